@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "db/TableDef.h"
+
+namespace qs {
+
+// The few statements in which the engines differ. Everything else is plain SQL
+// with unquoted identifiers, written once. Defaults are standard SQL; each
+// engine overrides only what differs.
+class Dialect {
+ public:
+  virtual ~Dialect() = default;
+
+  virtual QString name() const = 0;  // "sqlite", "postgresql", "sqlserver"
+
+  // Type of a column in CREATE TABLE (fixtures and the version table).
+  virtual QString columnType(ColumnType type, int width) const;
+  // " COLLATE ..." for character columns the program creates; empty where the
+  // engine has no such collation.
+  virtual QString textCollation() const { return {}; }
+  // CREATE TABLE with the given column definitions (already rendered).
+  virtual QString createTable(const QString& table, const QStringList& columnDefinitions) const;
+  // Creates the table only when no user table of that name exists.
+  virtual QString createTableIfMissing(const QString& table,
+                                       const QStringList& columnDefinitions) const = 0;
+  // ALTER TABLE ... ADD one column. `declaredType` is written as given
+  // ("integer", "VARCHAR(30)"); a non-empty `notNullDefault` (an SQL literal)
+  // makes the column NOT NULL with that default. Character columns get the
+  // collation where `collate` is true.
+  virtual QString addColumn(const QString& table, const QString& column,
+                            const QString& declaredType, const QString& notNullDefault,
+                            bool collate) const;
+  // Changes the declared type of an existing column. Where the engine cannot
+  // (SQLite), a statement that still fails when the column is missing.
+  virtual QString alterColumnType(const QString& table, const QString& column,
+                                  const QString& declaredType) const = 0;
+  // The text of one batch made of the given statements.
+  virtual QString batch(const QStringList& statements) const;
+};
+
+}  // namespace qs

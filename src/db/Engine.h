@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+#include "db/Dialect.h"
+
+namespace qs {
+
+// What a connection needs to reach its database.
+struct ConnectionParams {
+  QString engine = QStringLiteral("sqlite");  // "sqlite", "postgresql", "sqlserver"
+  QString serverName;                         // the alias's SERVER NAME
+  QString databaseName;                       // the alias's DATABASE NAME
+  QString userName;
+  QString password;
+  QString sqliteDataFolder;  // sqlite: <DataFolder>/<SERVER NAME>/<DATABASE NAME>.sqlite
+  QString odbcDriver = QStringLiteral("FreeTDS");
+  int loginTimeoutSeconds = 5;
+};
+
+// One database engine: its dialect, how a QSqlDatabase is set up for it and
+// how it runs a batch of statements.
+class Engine : public Dialect {
+ public:
+  virtual QString qtDriver() const = 0;
+  // Sets host, database name and options on `db`; throws DbError when the
+  // parameters cannot name a database (a sqlite file that does not exist).
+  virtual void configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
+  // Runs once the connection is open (sqlite: WAL mode, busy timeout).
+  virtual void afterOpen(QSqlDatabase& db) const;
+  // Runs a text of several statements as one batch, without a result.
+  virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
+};
+
+// The engine of that name; throws DbError for an unknown name.
+std::unique_ptr<Engine> makeEngine(const QString& name);
+
+}  // namespace qs

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include "db/Connection.h"
+#include "db/TableDef.h"
+
+namespace qs {
+
+// A query with named parameters whose rows are fetched into memory when it is
+// opened. A cursor is a row index; -1 means no current row (closed or empty).
+// Columns are found by name, case-insensitively. A NULL reads as empty text,
+// 0 or an invalid date through the typed readers.
+class Query : public QObject {
+  Q_OBJECT
+
+ public:
+  // `table`, when given, describes the columns (widths for cutting texts).
+  Query(Connection& connection, QString sql, const TableDef* table = nullptr,
+        QObject* parent = nullptr);
+
+  Connection& connection() const { return connection_; }
+  const TableDef* table() const { return table_; }
+  QString sql() const { return sql_; }
+  void setSql(const QString& sql);  // closes the query
+  void setParam(const QString& name, const QVariant& value);
+  QVariant param(const QString& name) const;
+
+  // Runs the statement and fetches every row; the first row becomes current.
+  // Throws DbError. Opening an open query closes it first.
+  void open();
+  void close();
+  bool isOpen() const { return open_; }
+
+  int rowCount() const { return int(rows_.size()); }
+  int currentRow() const { return current_; }
+  // Moves the cursor; out of range is clamped (-1 when there are no rows).
+  void setCurrentRow(int row);
+  void first() { setCurrentRow(0); }
+  bool next();  // false (and no move) at the last row
+  bool hasCurrentRow() const { return current_ >= 0; }
+
+  QStringList columnNames() const { return columns_; }
+  int columnIndex(const QString& name) const;  // -1 when absent
+
+  // Values of the current row. An unknown column throws DbError; without a
+  // current row the value is NULL.
+  QVariant value(const QString& column) const;
+  QVariant value(int row, const QString& column) const;
+  QString text(const QString& column) const;
+  int integer(const QString& column) const;
+  QDateTime dateTime(const QString& column) const;
+
+  // Makes current the first row whose key columns equal the values, compared
+  // exactly in C++ (texts case-sensitively). Returns false and keeps the
+  // cursor when no row matches.
+  bool locate(const QStringList& keyColumns, const QVariantList& values);
+
+ signals:
+  void currentRowChanged(int row);
+  // The rows were replaced: the query was opened or closed.
+  void rowsReset();
+
+ protected:
+  struct Row {
+    QVector<QVariant> values;
+  };
+  QVector<Row> rows_;
+  QStringList columns_;
+  int current_ = -1;
+  bool open_ = false;
+
+  int requireColumn(const QString& name) const;
+  QVariant fitToColumn(const QString& column, const QVariant& value) const;
+  void moveTo(int row);
+
+ private:
+  Connection& connection_;
+  QString sql_;
+  const TableDef* table_;
+  Params params_;
+};
+
+}  // namespace qs

@@ -1,0 +1,79 @@
+#include "schema/CentralQueries.h"
+
+#include <QStringList>
+
+#include "schema/CentralTables.h"
+
+namespace qs::central {
+namespace {
+
+// The columns of EMPRESAS up to and including `last`.
+QStringList empresasColumnsUpTo(const QString& last) {
+  QStringList names;
+  for (const ColumnDef& c : empresas().columns) {
+    names << c.name;
+    if (c.name == last) break;
+  }
+  return names;
+}
+
+QString paramList(const QStringList& columns, const QString& prefix = {}) {
+  QStringList params;
+  for (const QString& c : columns) params << ":" + prefix + c;
+  return params.join(", ");
+}
+
+QString insertSql(const QString& table, const QStringList& columns) {
+  return QStringLiteral("insert into %1 (%2) values (%3)")
+      .arg(table, columns.join(", "), paramList(columns));
+}
+
+QString setList(const QStringList& columns) {
+  QStringList sets;
+  for (const QString& c : columns) sets << c + " = :" + c;
+  return sets.join(", ");
+}
+
+QString keyCondition(const QStringList& keys) {
+  QStringList conditions;
+  for (const QString& k : keys) conditions << k + " = :OLD_" + k;
+  return conditions.join(" and ");
+}
+
+UpdateSql updatesFor(const QString& table, const QStringList& columns, const QStringList& keys) {
+  return {insertSql(table, columns),
+          QStringLiteral("update %1 set %2 where %3").arg(table, setList(columns), keyCondition(keys)),
+          QStringLiteral("delete from %1 where %2").arg(table, keyCondition(keys))};
+}
+
+}  // namespace
+
+QString empresasSelect(bool serverBuild) {
+  if (!serverBuild) return QStringLiteral("SELECT * FROM EMPRESAS");
+  return "SELECT " + empresasColumnsUpTo("SERVERNAME").join(", ") + " FROM EMPRESAS";
+}
+
+UpdateSql empresasUpdates(bool serverBuild) {
+  const QStringList columns =
+      serverBuild ? empresasColumnsUpTo("GESVENDAS") : empresas().columnNames();
+  return updatesFor("EMPRESAS", columns, {"EMPNRO"});
+}
+
+UpdateSql paramutilUpdates() {
+  return updatesFor("PARAMUTIL", paramutil().columnNames(),
+                    {"COMP_NAME", "UTIL", "EMPNRO", "APLICACAO"});
+}
+
+UpdateSql versaolocalUpdates() {
+  return updatesFor("VERSAOLOCAL", versaolocal().columnNames(), {"COMP_NAME", "DESC_PROG"});
+}
+
+QString alterEmpresas(const Dialect& dialect) {
+  QStringList statements;
+  for (const char* column :
+       {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"})
+    statements << dialect.alterColumnType("EMPRESAS", column, "VARCHAR(40)");
+  return dialect.batch(statements);
+}
+
+}  // namespace qs::central

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include "db/CachedQuery.h"
+
+namespace qs::central {
+
+// The statements through which the menu reads and writes the central tables.
+// `serverBuild`: the server build reads EMPRESAS only up to SERVERNAME and
+// writes it only up to GESVENDAS.
+
+QString empresasSelect(bool serverBuild);
+UpdateSql empresasUpdates(bool serverBuild);  // UpEmpresasSQL
+
+inline constexpr auto kUtilemprSelect =
+    "Select * from UTILEMPR Where UTIL = :WUtil Order By EMPNOME";
+inline constexpr auto kUtilpasswordSelect =
+    "Select UTIL, EMPRESA, BDUSERNAME, BDPASSWORD from UTILPASSWORD "
+    "Where Util = :WUtil and Empresa = :WEmpNro";
+inline constexpr auto kParamutilSelect = "Select * from PARAMUTIL\nWhere Comp_Name=:XCompStr";
+inline constexpr auto kVersaoGeralSelect = "Select * From VERSAO ";
+inline constexpr auto kVersaoLocalSelect = "Select * From VERSAOLOCAL\nWhere Comp_Name=:XCompStr";
+
+UpdateSql paramutilUpdates();    // UpParamUtilSQL
+UpdateSql versaolocalUpdates();  // UPVERSAO
+
+// ALTEREMP: widens the five MTBD... columns of EMPRESAS to VARCHAR(40).
+QString alterEmpresas(const Dialect& dialect);
+
+}  // namespace qs::central

@@ -1,0 +1,41 @@
+#include "station/StationRoot.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace qs {
+
+StationRoot StationRoot::fromArguments(const QStringList& arguments) {
+  const int at = arguments.indexOf(QStringLiteral("--root"));
+  if (at >= 0 && at + 1 < arguments.size())
+    return StationRoot(QFileInfo(arguments.at(at + 1)).absoluteFilePath());
+  const QString fromEnvironment = qEnvironmentVariable("QUILLETSOFT_ROOT");
+  if (!fromEnvironment.isEmpty()) return StationRoot(QFileInfo(fromEnvironment).absoluteFilePath());
+#ifdef Q_OS_WIN
+  return StationRoot(QStringLiteral("C:/QuilletSoft"));
+#else
+  return StationRoot(QStringLiteral("/opt/QuilletSoft"));
+#endif
+}
+
+QString StationRoot::programsFolder() const { return QDir(path_).filePath("Programas"); }
+QString StationRoot::layoutsFolder() const { return QDir(programsFolder()).filePath("Layouts"); }
+QString StationRoot::stationFolder() const { return QDir(programsFolder()).filePath("Computador"); }
+QString StationRoot::computerNameFile() const {
+  return QDir(stationFolder()).filePath("Computador.txt");
+}
+QString StationRoot::stationTypeFile() const {
+  return QDir(stationFolder()).filePath("TipoComputador.txt");
+}
+QString StationRoot::backupCommandsFile() const {
+  return QDir(stationFolder()).filePath("Copias.Txt");
+}
+QString StationRoot::aliasFile() const { return QDir(path_).filePath("Aliases.cfg"); }
+QString StationRoot::settingsFile() const { return QDir(path_).filePath("Menu.ini"); }
+
+QString StationRoot::resolve(const QString& path) const {
+  if (QDir::isAbsolutePath(path)) return path;
+  return QDir(path_).filePath(path);
+}
+
+}  // namespace qs
