@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <memory>
+
+#include "app/Variant.h"
+#include "db/Connection.h"
+#include "platform/Prompter.h"
+#include "station/MenuSettings.h"
+#include "station/StartupUi.h"
+#include "station/StationIdentity.h"
+#include "station/StationRoot.h"
+
+namespace qs {
+
+class AliasProvisioner;
+class SchemaModule;
+
+// The start-up of the main form up to the point where the company list is
+// opened: station identity, central alias, central connection, ALTEREMP,
+// version row and, when the stored schema is older, the upgrade form.
+class StartupSequence {
+ public:
+  StartupSequence(const Variant& variant, const StationRoot& root, Prompter& prompter,
+                  StartupUi& ui, AliasProvisioner& aliases, SchemaModule& schema);
+  ~StartupSequence();
+
+  // Runs from reading the station files to the version comparison (the
+  // upgrade form included). Returns true when start-up goes on to the login;
+  // false when it stopped after telling the UI to close or terminate. A
+  // DbError or AliasError escapes for the caller's error guard.
+  bool run();
+
+  const StationIdentity& identity() const { return identity_; }
+  QString storedVersion() const { return storedVersion_; }
+  // The open central connection after a successful run; stays owned here.
+  Connection* connection() const { return connection_.get(); }
+  const MenuSettings& settings() const { return settings_; }
+
+ private:
+  const Variant& variant_;
+  const StationRoot& root_;
+  Prompter& prompter_;
+  StartupUi& ui_;
+  AliasProvisioner& aliases_;
+  SchemaModule& schema_;
+  StationIdentity identity_;
+  MenuSettings settings_;
+  QString storedVersion_;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace qs
