@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 #include "app/Variant.h"
@@ -31,6 +32,20 @@ class StartupSequence {
   // DbError or AliasError escapes for the caller's error guard.
   bool run();
 
+  // The two halves of run(), for callers that need the station identity
+  // without a database. identifyStation() reads the station files, has the
+  // central alias re-created and sets the caption; it returns false when it
+  // told the UI to close or terminate. openCentralDatabase() opens the
+  // central connection, runs ALTEREMP and the version check, and shows the
+  // upgrade form when the stored schema is older.
+  bool identifyStation();
+  void openCentralDatabase();
+
+  // Called after each line of the station-type file has been split and the
+  // central alias re-created for it, with the identity as it stands then.
+  using TypeLineObserver = std::function<void(const StationIdentity&)>;
+  void setTypeLineObserver(TypeLineObserver observer) { typeLineObserver_ = std::move(observer); }
+
   const StationIdentity& identity() const { return identity_; }
   QString storedVersion() const { return storedVersion_; }
   // The open central connection after a successful run; stays owned here.
@@ -48,6 +63,10 @@ class StartupSequence {
   MenuSettings settings_;
   QString storedVersion_;
   std::unique_ptr<Connection> connection_;
+  TypeLineObserver typeLineObserver_;
+
+  bool readComputerName();
+  bool readStationType();
 };
 
 }  // namespace qs

@@ -1,0 +1,111 @@
+#include "station/StartupSequence.h"
+
+#include "QuilletSoft.h"
+#include "alias/AliasProvisioner.h"
+#include "db/DbError.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+#include "schema/SchemaModule.h"
+#include "station/CentralConnection.h"
+#include "station/StationFiles.h"
+
+namespace qs {
+namespace {
+
+constexpr int kTypeLineLength = 41;  // the type character and up to 40 of server name
+
+}  // namespace
+
+StartupSequence::StartupSequence(const Variant& variant, const StationRoot& root,
+                                 Prompter& prompter, StartupUi& ui, AliasProvisioner& aliases,
+                                 SchemaModule& schema)
+    : variant_(variant),
+      root_(root),
+      prompter_(prompter),
+      ui_(ui),
+      aliases_(aliases),
+      schema_(schema) {}
+
+StartupSequence::~StartupSequence() = default;
+
+bool StartupSequence::run() {
+  if (!identifyStation()) return false;
+  openCentralDatabase();
+  return true;
+}
+
+bool StartupSequence::identifyStation() {
+  ui_.showServerName(QString());
+  ui_.hideModuleButtons();
+  if (!readComputerName() || !readStationType()) return false;
+
+  ui_.showServerName(identity_.serverName);
+  if (identity_.stationType != QLatin1String("P") && identity_.stationType != QLatin1String("S")) {
+    prompter_.beep();
+    prompter_.message(
+        QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor"));
+    ui_.terminateApplication();
+    return false;
+  }
+  ui_.setCaption(identity_.stationType == QLatin1String("P") ? QStringLiteral("Posto de Trabalho")
+                                                             : QStringLiteral("Servidor"));
+  return true;
+}
+
+bool StartupSequence::readComputerName() {
+  for (const QString& line : StationFiles::readLines(root_.computerNameFile())) {
+    identity_.computerName = StationFiles::firstCharacters(line, variant_.computerNameLimit);
+    if (identity_.computerName.isEmpty()) {
+      prompter_.message(QStringLiteral("Parâmetros de Pc_Name não definidos ..."));
+      ui_.closeMainForm();
+      return false;
+    }
+  }
+  // The computer's rows in PARAMUTIL and VERSAOLOCAL are keyed by a name of
+  // COMP_NAME's width; a longer name would be cut there, so this computer
+  // would miss its own rows and could take over another computer's.
+  const int stored = central::paramutil().column(QStringLiteral("COMP_NAME"))->width;
+  if (identity_.computerName.size() > stored) {
+    prompter_.message(QStringLiteral("O nome do computador tem mais de %1 caracteres: %2")
+                          .arg(stored)
+                          .arg(identity_.computerName));
+    ui_.closeMainForm();
+    return false;
+  }
+  return true;
+}
+
+bool StartupSequence::readStationType() {
+  identity_.stationType.clear();
+  identity_.serverName.clear();
+  for (const QString& line : StationFiles::readLines(root_.stationTypeFile())) {
+    const QString typeLine = StationFiles::firstCharacters(line, kTypeLineLength);
+    identity_.stationType = StationFiles::firstCharacters(typeLine, 1);
+    identity_.serverName = typeLine.mid(identity_.stationType.size());
+    aliases_.createAliasNameQvxGeral(identity_.serverName);
+    if (typeLineObserver_) typeLineObserver_(identity_);
+    if (typeLine.isEmpty()) {
+      prompter_.message(
+          QStringLiteral("Parâmetros de Tipo de Computador = [S..P], não definidos ..."));
+      ui_.closeMainForm();
+      return false;
+    }
+  }
+  return true;
+}
+
+void StartupSequence::openCentralDatabase() {
+  settings_ = MenuSettings::load(root_.settingsFile());
+  // The credential library is asked once for each, the user name first.
+  const QString userName = QString::fromUtf8(QuilletSoftUserName());
+  const QString password = QString::fromUtf8(QuilletSoftPassword());
+  connection_ = CentralConnection::open(root_, settings_, userName, password);
+  schema_.setConnection(connection_.get());
+
+  connection_->executeBatch(central::alterEmpresas(connection_->dialect()));
+  schema_.testActualVersao();
+  storedVersion_ = schema_.readStoredVersion();
+  if (versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_)) ui_.runSchemaUpgrade();
+}
+
+}  // namespace qs

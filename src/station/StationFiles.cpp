@@ -1,0 +1,45 @@
+#include "station/StationFiles.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace qs {
+
+QStringList StationFiles::readLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return splitLines(file.readAll());
+}
+
+QStringList StationFiles::splitLines(const QByteArray& bytes) {
+  QStringList lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0) end = bytes.size();
+    qsizetype length = end - start;
+    if (length > 0 && bytes.at(start + length - 1) == '\r') --length;
+    lines << decodeLine(bytes.mid(start, length));
+    start = end + 1;
+  }
+  return lines;
+}
+
+QString StationFiles::decodeLine(const QByteArray& line) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(line);
+  if (!utf8.hasError()) return text;
+  return QString::fromLatin1(line);
+}
+
+QString StationFiles::firstCharacters(const QString& text, int count) {
+  qsizetype units = 0;
+  for (int taken = 0; taken < count && units < text.size(); ++taken) {
+    const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                      text.at(units + 1).isLowSurrogate();
+    units += pair ? 2 : 1;
+  }
+  return text.left(units);
+}
+
+}  // namespace qs
