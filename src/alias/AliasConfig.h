@@ -5,11 +5,16 @@
 #include <optional>
 
 #include "alias/Alias.h"
+#include "alias/AliasError.h"
 
 namespace qs {
 
 // The aliases of one alias configuration file, in memory, in file order.
 // Parsing and formatting only; AliasFile does the locked read-modify-save.
+//
+// The text is one section per alias: "[NAME]", then "DRIVER=...", then one
+// "KEY=VALUE" line per parameter, in order; a blank line between sections.
+// Every line ends in LF (CR LF is read too). Names are compared exactly.
 class AliasConfig {
  public:
   // Throws AliasError when the text is not a valid configuration.
@@ -23,8 +28,18 @@ class AliasConfig {
   // Adds an alias at the end. Throws AliasError, changing nothing, when the
   // name, driver or a parameter would break the format.
   void addAlias(const Alias& alias);
+  // Replaces the alias of the same name where it stands, or adds it at the
+  // end when there is none, so the other aliases keep their order. Throws
+  // AliasError, changing nothing, as addAlias does.
+  void replaceAlias(const Alias& alias);
+
+  // Throws AliasError naming the offending text when the alias cannot be
+  // written in the format.
+  static void validate(const Alias& alias);
 
  private:
+  int indexOf(const QString& name) const;
+
   QVector<Alias> aliases_;
 };
 

@@ -3,39 +3,47 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 
 #include "alias/AliasConfig.h"
+#include "alias/AliasError.h"
 
 namespace qs {
-
-// A failure of the alias configuration: a name or value that would break the
-// format, a file that does not parse, a file that cannot be locked or written.
-class AliasError : public std::runtime_error {
- public:
-  explicit AliasError(const QString& text) : std::runtime_error(text.toStdString()) {}
-};
 
 // The alias configuration file of a computer. Every change is a locked
 // read-modify-save: the file is read afresh under a cross-process lock, the
 // change applied, and the file replaced atomically, so two programs never lose
 // each other's aliases and a crash never leaves half a file.
+//
+// The file is UTF-8. The lock is the file "<path>.lock" beside it; a lock left
+// by a process that died is taken over, and a lock held by a live process is
+// waited for up to lockTimeoutMs before the change fails with AliasError.
 class AliasFile {
  public:
+  static constexpr int kDefaultLockTimeoutMs = 10000;
+
   explicit AliasFile(QString path) : path_(std::move(path)) {}
   QString path() const { return path_; }
+  QString lockPath() const { return path_ + QStringLiteral(".lock"); }
+
+  int lockTimeoutMs() const { return lockTimeoutMs_; }
+  void setLockTimeoutMs(int ms) { lockTimeoutMs_ = ms; }
 
   // The current configuration; an absent file is an empty configuration.
+  // Throws AliasError when the file cannot be read or does not parse.
   AliasConfig read() const;
   std::optional<Alias> find(const QString& name) const;
   // Runs `change` on the configuration and saves it, all under the lock.
   // Throws AliasError; when `change` throws, nothing is written.
   void update(const std::function<void(AliasConfig&)>& change);
-  // Remove any alias of that name, add the new one, save.
+  // Remove any alias of that name, add the new one, save. The new alias takes
+  // the old one's place in the file, or goes at the end when there was none.
   void replaceAlias(const Alias& alias);
 
  private:
+  void save(const AliasConfig& config) const;
+
   QString path_;
+  int lockTimeoutMs_ = kDefaultLockTimeoutMs;
 };
 
 }  // namespace qs

@@ -18,6 +18,16 @@ class AliasProvisioner {
   // server name is empty.
   void createAliasNameQvxGeral(const QString& serverName);
 
+  // Re-creates one alias of the suite: driver "MSSQL" and the four
+  // parameters DATABASE NAME, TDS PACKET SIZE, SERVER NAME, USER NAME in that
+  // order, saved at once. Does nothing when disabled. Throws AliasError.
+  void createMssqlAlias(const QString& aliasName, const QString& databaseName,
+                        const QString& serverName);
+
+  // The alias createMssqlAlias writes.
+  static Alias mssqlAlias(const QString& aliasName, const QString& databaseName,
+                          const QString& serverName);
+
  private:
   AliasFile file_;
   bool enabled_;

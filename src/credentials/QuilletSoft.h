@@ -3,7 +3,24 @@
 
 /* The credential library: the user name and password of the central database.
    Both return a zero-terminated string owned by the library, valid until the
-   program ends; never NULL (an empty string when nothing is configured). */
+   program ends; never NULL (an empty string when nothing is configured).
+
+   Where the strings come from, for each of the two on its own:
+   1. the environment variable QUILLETSOFT_DB_USER (user name) or
+      QUILLETSOFT_DB_PASSWORD (password), when it is set;
+   2. otherwise the credentials file: the path in QUILLETSOFT_CREDENTIALS_FILE
+      when set, else $XDG_CONFIG_HOME/QuilletSoft/credentials, else
+      ~/.config/QuilletSoft/credentials. It holds two lines:
+          user=<user name>
+          password=<password>
+      Lines end in LF or CR LF; the value is everything after the first "="
+      up to the line end, untrimmed. Other lines are ignored.
+   A credentials file that its group or others may read is refused: both
+   strings from it are empty and one line on stderr names the file and the
+   reason (never its content). A missing file gives empty strings silently.
+
+   Each function works out its answer on its first call and returns the same
+   pointer afterwards. The strings are never printed, logged or written. */
 
 #ifdef _WIN32
 #define QUILLETSOFT_API __declspec(dllexport)

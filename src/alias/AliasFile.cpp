@@ -1,0 +1,82 @@
+#include "alias/AliasFile.h"
+
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace qs {
+
+namespace {
+
+QString lockFailure(const QLockFile& lock, const QString& path) {
+  switch (lock.error()) {
+    case QLockFile::LockFailedError:
+      return QStringLiteral(
+                 "O ficheiro de aliases %1 está a ser alterado por outro programa; "
+                 "tente de novo.")
+          .arg(path);
+    case QLockFile::PermissionError:
+      return QStringLiteral(
+                 "Não foi possível criar o bloqueio %1 do ficheiro de aliases: sem "
+                 "permissão na pasta.")
+          .arg(path + QStringLiteral(".lock"));
+    default:
+      return QStringLiteral("Não foi possível criar o bloqueio %1 do ficheiro de aliases.")
+          .arg(path + QStringLiteral(".lock"));
+  }
+}
+
+}  // namespace
+
+AliasConfig AliasFile::read() const {
+  QFile file(path_);
+  if (!file.exists()) return {};
+  if (!file.open(QIODevice::ReadOnly))
+    throw AliasError(QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
+                         .arg(path_, file.errorString()));
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw AliasError(QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
+                         .arg(path_, file.errorString()));
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  const QString text = decoder(bytes);
+  if (decoder.hasError())
+    throw AliasError(
+        QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(path_));
+  try {
+    return AliasConfig::parse(text);
+  } catch (const AliasError& e) {
+    throw AliasError(
+        QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(path_, e.text()));
+  }
+}
+
+std::optional<Alias> AliasFile::find(const QString& name) const { return read().find(name); }
+
+void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
+  QLockFile lock(lockPath());
+  if (!lock.tryLock(lockTimeoutMs_)) throw AliasError(lockFailure(lock, path_));
+  AliasConfig config = read();
+  change(config);
+  save(config);
+}
+
+void AliasFile::replaceAlias(const Alias& alias) {
+  // Refuse a bad alias before touching the lock or the file.
+  AliasConfig::validate(alias);
+  update([&alias](AliasConfig& config) { config.replaceAlias(alias); });
+}
+
+void AliasFile::save(const AliasConfig& config) const {
+  QSaveFile file(path_);
+  if (!file.open(QIODevice::WriteOnly))
+    throw AliasError(QStringLiteral("Não foi possível gravar o ficheiro de aliases %1: %2")
+                         .arg(path_, file.errorString()));
+  const QByteArray bytes = config.format().toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.commit())
+    throw AliasError(QStringLiteral("Não foi possível gravar o ficheiro de aliases %1: %2")
+                         .arg(path_, file.errorString()));
+}
+
+}  // namespace qs
