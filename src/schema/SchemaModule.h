@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include "db/Connection.h"
+#include "schema/UpgradeStep.h"
 
 namespace qs {
 
@@ -24,12 +26,37 @@ class SchemaModule : public QObject {
   // TESTACTUAL_VERSAO: creates ACTUAL_VERSAO when missing and the version row
   // with "01.000" when missing.
   void testActualVersao();
+  // The text of TESTACTUAL_VERSAO in the given dialect, one batch.
+  static QString testActualVersaoBatch(const Dialect& dialect);
   // ACTUAL_VERSAO: the first 6 characters of VERSAO of the version row
   // (empty for an empty or NULL VERSAO).
   QString readStoredVersion();
+  // UPACTUAL_VERSAO: VERSAO := `version`, DATULTACT := `day` (no time of day)
+  // in the version row.
+  void writeVersion(const QString& version, const QDate& day);
+
+  // Runs one upgrade step in one transaction: locks the version row, re-reads
+  // it, runs the step's statement sets and writes the step's version with
+  // `today`. Returns false, having changed nothing, when the row already names
+  // this step's version or a later one (another program upgraded meanwhile).
+  // A failure rolls the whole step back and raises the DbError.
+  bool runStep(const UpgradeStep& step, const QString& serverName, const QDate& today);
+
+  // The names of the statement sets run by runStep since the last clear, in
+  // order (sets of steps that were then rolled back included).
+  QStringList ranSets() const { return ranSets_; }
+  void clearRanSets() { ranSets_.clear(); }
+
+ signals:
+  // A statement set is about to run.
+  void setStarting(const QString& name);
 
  private:
+  Connection& requireConnection() const;
+  void runSet(const StatementSet& set, const QString& serverName);
+
   Connection* connection_ = nullptr;
+  QStringList ranSets_;
 };
 
 class TDTVERSAOPS : public SchemaModule {

@@ -1,0 +1,201 @@
+#include "schema/VersionUpgradeForm.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "app/Variant.h"
+#include "platform/ErrorGuard.h"
+#include "schema/SchemaUpgrade.h"
+#include "schema/UpgradeFormPictures.h"
+
+namespace qs {
+namespace {
+
+constexpr int kWidth = 360;
+constexpr int kPanelHeight = 220;
+const QString kDesignVersion = QStringLiteral("00.000");
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
+                  bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setGeometry(geometry);
+  QFont font = label->font();
+  font.setPointSize(10);
+  font.setBold(bold);
+  label->setFont(font);
+  label->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+  return label;
+}
+
+QFrame* makeShape(QWidget* parent, const QString& name, QRect geometry) {
+  auto* shape = new QFrame(parent);
+  shape->setObjectName(name);
+  shape->setGeometry(geometry);
+  shape->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid rgb(0, 64, "
+                                      "128); border-radius: 4px; }")
+                           .arg(name));
+  return shape;
+}
+
+}  // namespace
+
+VersionUpgradeForm::VersionUpgradeForm(SchemaModule& schema, QString storedVersion,
+                                       QString serverName, Clock& clock, Prompter& prompter,
+                                       QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      schema_(schema),
+      storedVersion_(std::move(storedVersion)),
+      serverName_(std::move(serverName)),
+      clock_(clock),
+      prompter_(prompter) {
+  setWindowTitle(QStringLiteral("Actualiz. de Versão ..."));
+  buildControls();
+}
+
+void VersionUpgradeForm::buildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* panel = new QFrame(this);
+  panel->setObjectName(QStringLiteral("Panel1"));
+  panel->setFixedSize(kWidth, kPanelHeight);
+  layout->addWidget(panel);
+
+  auto* image1 = new QLabel(panel);
+  image1->setObjectName(QStringLiteral("Image1"));
+  image1->setGeometry(0, 0, kWidth, kPanelHeight);
+  image1->setScaledContents(true);
+  image1->setPixmap(UpgradeFormPictures::background(QSize(kWidth, kPanelHeight)));
+
+  image7_ = new QLabel(panel);
+  image7_->setObjectName(QStringLiteral("Image7"));
+  image7_->setGeometry(70, 10, 220, 70);
+  image7_->setPixmap(UpgradeFormPictures::logo(QSize(220, 70)));
+
+  const QRect frame(30, 95, 300, 110);
+  shape1_ = makeShape(panel, QStringLiteral("Shape1"), frame);
+  label3_ = makeLabel(panel, QStringLiteral("Label3"), QStringLiteral("Versão  Anterior : "),
+                      QRect(60, 135, 150, 24));
+  labelActVersao_ = makeLabel(panel, QStringLiteral("Label_ActVersao"), kDesignVersion,
+                              QRect(215, 135, 90, 24), true);
+
+  shape2_ = makeShape(panel, QStringLiteral("Shape2"), frame);
+  label1_ =
+      makeLabel(panel, QStringLiteral("Label1"),
+                QStringLiteral("Actualização da Versão finalizada"), QRect(45, 105, 270, 24), true);
+  label2_ = makeLabel(panel, QStringLiteral("Label2"), QStringLiteral("com Sucesso !!! "),
+                      QRect(45, 130, 270, 24), true);
+  label4_ = makeLabel(panel, QStringLiteral("Label4"), QStringLiteral("Nova Versão :"),
+                      QRect(60, 168, 150, 24));
+  labelVersao_ = makeLabel(panel, QStringLiteral("LabelVersao"), kDesignVersion,
+                           QRect(215, 168, 90, 24), true);
+  label1_->setAlignment(Qt::AlignCenter);
+  label2_->setAlignment(Qt::AlignCenter);
+
+  statusBar_ = new QStatusBar(this);
+  statusBar_->setObjectName(QStringLiteral("StatusBar"));
+  statusBar_->setSizeGripEnabled(false);
+  statusPanel_ = new QLabel(statusBar_);
+  statusPanel_->setObjectName(QStringLiteral("StatusBarPanel"));
+  statusPanel_->setAlignment(Qt::AlignCenter);
+  statusBar_->addWidget(statusPanel_, 1);
+  layout->addWidget(statusBar_);
+
+  // Design state: nothing of the finished display yet.
+  for (QWidget* w : {static_cast<QWidget*>(shape2_), static_cast<QWidget*>(label1_),
+                     static_cast<QWidget*>(label2_), static_cast<QWidget*>(label4_),
+                     static_cast<QWidget*>(labelVersao_)})
+    w->hide();
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void VersionUpgradeForm::showInProgress() {
+  statusPanel_->setText(QStringLiteral("Processamento em curso ... "));
+  shape1_->show();
+  label3_->show();
+  labelActVersao_->show();
+  labelActVersao_->setText(storedVersion_);
+  shape2_->hide();
+  label1_->hide();
+  label2_->hide();
+  label4_->hide();
+  labelVersao_->hide();
+  statusPanel_->repaint();
+}
+
+void VersionUpgradeForm::FormActivate() {
+  if (started_) return;
+  started_ = true;
+  showInProgress();
+  runGuarded(prompter_, [this] { ActualizaVersao(); });
+}
+
+void VersionUpgradeForm::ActualizaVersao() {
+  SchemaUpgrade upgrade(schema_, clock_);
+  const auto result = upgrade.run(storedVersion_, serverName_, [this](const QString& version) {
+    storedVersion_ = version;
+    labelActVersao_->setText(version);
+    // The steps run without returning to the event loop: paint the version
+    // under way now, so the user sees where the upgrade is.
+    labelActVersao_->repaint();
+  });
+  switch (result) {
+    case SchemaUpgrade::Result::UpToDate:
+      break;
+    case SchemaUpgrade::Result::Completed:
+      ActVersao();
+      break;
+    case SchemaUpgrade::Result::NoStepApplies:
+      prompter_.message(SchemaUpgrade::noStepMessage(storedVersion_));
+      close();
+      break;
+  }
+}
+
+void VersionUpgradeForm::ActVersao() {
+  // The version row was written by the last step, in that step's transaction.
+  statusPanel_->setText(QStringLiteral(" "));
+  shape1_->hide();
+  label3_->hide();
+  labelActVersao_->hide();
+  shape2_->show();
+  label1_->show();
+  label2_->show();
+  label4_->show();
+  labelVersao_->show();
+  labelVersao_->setText(QString::fromLatin1(kMenuVersion));
+}
+
+void VersionUpgradeForm::FormClose() {}
+
+bool VersionUpgradeForm::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && !started_) FormActivate();
+  return QDialog::event(event);
+}
+
+void VersionUpgradeForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  // Without a window manager a dialog may never be activated: start from the
+  // first show as well, once the dialog is on screen.
+  if (!activationQueued_) {
+    activationQueued_ = true;
+    QMetaObject::invokeMethod(this, &VersionUpgradeForm::FormActivate, Qt::QueuedConnection);
+  }
+}
+
+void VersionUpgradeForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QDialog::closeEvent(event);
+}
+
+}  // namespace qs
