@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "db/Query.h"
 
 namespace qs {
@@ -35,7 +37,8 @@ class CachedQuery : public Query {
   void post();
   // Drops the row being edited.
   void cancel();
-  // Marks the current row deleted and removes it from the rows.
+  // Marks the current row deleted and removes it from the rows (a row
+  // appended and not yet applied just goes). Throws DbError without one.
   void deleteCurrent();
 
   bool isEditing() const;
@@ -46,10 +49,19 @@ class CachedQuery : public Query {
   // cache is marked written; on failure the transaction is rolled back, the
   // cache keeps every change and the DbError is raised.
   void applyUpdates();
-  // Forgets every pending change and reloads nothing.
+  // Forgets every pending change and reloads nothing: the rows are again as
+  // they were fetched or last applied.
   void cancelUpdates();
+  // Several changes to one row make one change (an edited row one modify
+  // from its fetched values, an appended row one insert), at the place of
+  // the row's first change.
+  int pendingChangeCount() const;
 
  private:
+  void rowsReplaced() override;
+  void markWritten();
+  int rowIndexOf(int id) const;
+
   UpdateSql updates_;
   // Implementation state lives in the .cpp.
   struct State;

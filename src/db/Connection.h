@@ -31,6 +31,7 @@ class Connection {
   // Several statements as one batch, no result, no parameters.
   void executeBatch(const QString& text);
 
+  // A transaction is not nested: begin() inside one throws DbError.
   void begin();
   void commit();
   void rollback();
@@ -40,6 +41,7 @@ class Connection {
 
   std::unique_ptr<Engine> engine_;
   QString connectionName_;
+  QSqlDatabase db_;
   bool inTransaction_ = false;
 };
 

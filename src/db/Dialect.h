@@ -39,6 +39,9 @@ class Dialect {
                                   const QString& declaredType) const = 0;
   // The text of one batch made of the given statements.
   virtual QString batch(const QStringList& statements) const;
+
+  // True for the declared types that hold characters ("varchar(1)", "CHAR(3)").
+  static bool isCharacterType(const QString& declaredType);
 };
 
 }  // namespace qs

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "db/Dialect.h"
 
@@ -32,6 +34,12 @@ class Engine : public Dialect {
   virtual void afterOpen(QSqlDatabase& db) const;
   // Runs a text of several statements as one batch, without a result.
   virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
+  // The type of result column `column` of an executed `query`, as declared
+  // where the engine tells it; nullopt when it cannot say (an expression).
+  virtual std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const;
+  // A result column's name as the program spells it (unquoted names are
+  // upper case here; PostgreSQL hands them back folded to lower case).
+  virtual QString columnName(const QString& engineName) const { return engineName; }
 };
 
 // The engine of that name; throws DbError for an unknown name.

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 #include "db/Connection.h"
 #include "db/TableDef.h"
@@ -68,6 +69,8 @@ class Query : public QObject {
  protected:
   struct Row {
     QVector<QVariant> values;
+    QVector<QVariant> fetched;  // as read from the database (or last written)
+    int id = 0;                 // stable while the rows are in memory
   };
   QVector<Row> rows_;
   QStringList columns_;
@@ -77,8 +80,18 @@ class Query : public QObject {
   int requireColumn(const QString& name) const;
   QVariant fitToColumn(const QString& column, const QVariant& value) const;
   void moveTo(int row);
+  int nextRowId() { return ++lastRowId_; }
+  // Called after open() or close() replaced the rows, before rowsReset.
+  virtual void rowsReplaced() {}
+  // A value read from the engine in the program's own types: integers as
+  // int, texts as QString, date-times as QDateTime, money and floats as
+  // double, NULL as an invalid QVariant.
+  QVariant normalised(int column, const QVariant& value) const;
 
  private:
+  QVector<std::optional<ColumnType>> types_;
+  int lastRowId_ = 0;
+
   Connection& connection_;
   QString sql_;
   const TableDef* table_;

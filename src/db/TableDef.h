@@ -11,8 +11,8 @@ enum class ColumnType { Integer, SmallInt, Text, DateTime, Money, Float };
 struct ColumnDef {
   QString name;
   ColumnType type = ColumnType::Text;
-  int width = 0;       // characters, for Text columns
-  int sinceStep = 0;   // 0: exists at schema "01.000"; k: added by upgrade step k
+  int width = 0;      // characters, for Text columns
+  int sinceStep = 0;  // 0: exists at schema "01.000"; k: added by upgrade step k
 };
 
 // A table described once: every column in table order.

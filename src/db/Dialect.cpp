@@ -1,0 +1,46 @@
+#include "db/Dialect.h"
+
+namespace qs {
+
+QString Dialect::columnType(ColumnType type, int width) const {
+  switch (type) {
+    case ColumnType::Integer:
+      return QStringLiteral("integer");
+    case ColumnType::SmallInt:
+      return QStringLiteral("smallint");
+    case ColumnType::Text:
+      return QStringLiteral("varchar(%1)").arg(width);
+    case ColumnType::DateTime:
+      return QStringLiteral("timestamp");
+    case ColumnType::Money:
+      return QStringLiteral("numeric(19,4)");
+    case ColumnType::Float:
+      return QStringLiteral("double precision");
+  }
+  return {};
+}
+
+QString Dialect::createTable(const QString& table, const QStringList& columnDefinitions) const {
+  return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columnDefinitions.join(", "));
+}
+
+QString Dialect::addColumn(const QString& table, const QString& column, const QString& declaredType,
+                           const QString& notNullDefault, bool collate) const {
+  QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, declaredType);
+  if (collate && isCharacterType(declaredType)) sql += textCollation();
+  if (!notNullDefault.isEmpty()) sql += QStringLiteral(" NOT NULL DEFAULT ") + notNullDefault;
+  return sql;
+}
+
+QString Dialect::batch(const QStringList& statements) const {
+  return statements.join(QStringLiteral(";\n"));
+}
+
+bool Dialect::isCharacterType(const QString& declaredType) {
+  const QString t = declaredType.trimmed().toLower();
+  return t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("char")) ||
+         t.startsWith(QLatin1String("nvarchar")) || t.startsWith(QLatin1String("nchar")) ||
+         t.startsWith(QLatin1String("text"));
+}
+
+}  // namespace qs

@@ -1,0 +1,56 @@
+#include "db/Engine.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include "db/DbError.h"
+#include "db/PostgresEngine.h"
+#include "db/SqlServerEngine.h"
+#include "db/SqliteEngine.h"
+
+namespace qs {
+
+void Engine::afterOpen(QSqlDatabase&) const {}
+
+void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  // Servers that take several statements in one request get the text as it
+  // stands, unprepared: nothing in a batch is bound.
+  QSqlQuery query(db);
+  if (!query.exec(text)) throw DbError(DbError::Category::Statement, query.lastError().text());
+}
+
+std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {
+  switch (query.record().field(column).metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return ColumnType::Integer;
+    case QMetaType::Short:
+    case QMetaType::UShort:
+      return ColumnType::SmallInt;
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return ColumnType::Float;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+      return ColumnType::DateTime;
+    case QMetaType::QString:
+      return ColumnType::Text;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::unique_ptr<Engine> makeEngine(const QString& name) {
+  if (name == QLatin1String("sqlite")) return std::make_unique<SqliteEngine>();
+  if (name == QLatin1String("postgresql")) return std::make_unique<PostgresEngine>();
+  if (name == QLatin1String("sqlserver")) return std::make_unique<SqlServerEngine>();
+  throw DbError(DbError::Category::Connection,
+                QStringLiteral("Motor de base de dados desconhecido: \"%1\" (use sqlite, "
+                               "postgresql ou sqlserver).")
+                    .arg(name));
+}
+
+}  // namespace qs

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "db/Engine.h"
+
+namespace qs {
+
+// PostgreSQL through Qt's QPSQL driver. The server name is "host" or
+// "host:port".
+class PostgresEngine : public Engine {
+ public:
+  QString name() const override { return QStringLiteral("postgresql"); }
+  QString qtDriver() const override { return QStringLiteral("QPSQL"); }
+
+  QString createTableIfMissing(const QString& table,
+                               const QStringList& columnDefinitions) const override;
+  QString alterColumnType(const QString& table, const QString& column,
+                          const QString& declaredType) const override;
+
+  void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+  QString columnName(const QString& engineName) const override { return engineName.toUpper(); }
+};
+
+}  // namespace qs

@@ -1,0 +1,265 @@
+#include "db/Query.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+#include <limits>
+
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+namespace qs {
+namespace {
+
+QVariant asInteger(const QVariant& value) {
+  bool ok = false;
+  const qlonglong n = value.toLongLong(&ok);
+  if (!ok) {
+    const double d = value.toDouble(&ok);
+    if (!ok) return value;
+    return asInteger(QVariant(qlonglong(d)));
+  }
+  if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+    return QVariant(int(n));
+  return QVariant(n);
+}
+
+QVariant asDateTime(const QVariant& value) {
+  switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+      return value;
+    case QMetaType::QDate:
+      return QVariant(value.toDate().startOfDay());
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+      // SQLite keeps date-times as text: Qt writes ISO with a "T" and
+      // milliseconds, other programs "yyyy-MM-dd HH:mm:ss".
+      QString text = value.toString().trimmed();
+      if (text.size() > 10 && text.at(10) == QLatin1Char(' ')) text[10] = QLatin1Char('T');
+      QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+      if (!dt.isValid()) {
+        const QDate date = QDate::fromString(text, Qt::ISODate);
+        if (date.isValid()) dt = date.startOfDay();
+      }
+      return dt.isValid() ? QVariant(dt) : value;
+    }
+    default:
+      return value;
+  }
+}
+
+bool sameValue(const QVariant& stored, const QVariant& wanted) {
+  const bool storedNull = stored.isNull() || !stored.isValid();
+  const bool wantedNull = wanted.isNull() || !wanted.isValid();
+  if (storedNull || wantedNull) return storedNull && wantedNull;
+  switch (stored.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+      bool ok = false;
+      const double w = wanted.toDouble(&ok);
+      return ok && w == stored.toDouble();
+    }
+    case QMetaType::QDateTime:
+      return wanted.toDateTime() == stored.toDateTime();
+    default:
+      // Texts exactly, case and blanks included: never the server's collation.
+      return stored.toString() == wanted.toString();
+  }
+}
+
+}  // namespace
+
+Query::Query(Connection& connection, QString sql, const TableDef* table, QObject* parent)
+    : QObject(parent), connection_(connection), sql_(std::move(sql)), table_(table) {}
+
+void Query::setSql(const QString& sql) {
+  close();
+  sql_ = sql;
+}
+
+void Query::setParam(const QString& name, const QVariant& value) { params_.insert(name, value); }
+
+QVariant Query::param(const QString& name) const { return params_.value(name); }
+
+void Query::open() {
+  if (open_) close();
+  Statement statement(connection_.database(), sql_);
+  for (const QString& name : statement.parameterNames()) {
+    auto it = params_.constFind(name);
+    if (it == params_.constEnd()) {
+      for (auto p = params_.constBegin(); p != params_.constEnd(); ++p)
+        if (p.key().compare(name, Qt::CaseInsensitive) == 0) it = p;
+    }
+    statement.bind(name, it == params_.constEnd() ? QVariant() : it.value());
+  }
+  statement.exec();
+
+  QSqlQuery& q = statement.query();
+  const QSqlRecord record = q.record();
+  QStringList columns;
+  QVector<std::optional<ColumnType>> types;
+  for (int i = 0; i < record.count(); ++i) {
+    const QString name = connection_.engine().columnName(record.fieldName(i));
+    columns << name;
+    const ColumnDef* def = table_ ? table_->column(name) : nullptr;
+    types << (def ? std::optional<ColumnType>(def->type)
+                  : connection_.engine().resultColumnType(q, i));
+  }
+  columns_ = columns;
+  types_ = types;
+  // Columns the table describes read under its spelling.
+  if (table_)
+    for (QString& name : columns_)
+      if (const ColumnDef* def = table_->column(name)) name = def->name;
+
+  QVector<Row> rows;
+  while (q.next()) {
+    Row row;
+    row.values.reserve(columns_.size());
+    for (int i = 0; i < columns_.size(); ++i) row.values << normalised(i, q.value(i));
+    row.fetched = row.values;
+    row.id = nextRowId();
+    rows << row;
+  }
+  rows_ = rows;
+  open_ = true;
+  current_ = rows_.isEmpty() ? -1 : 0;
+  rowsReplaced();
+  emit rowsReset();
+  emit currentRowChanged(current_);
+}
+
+void Query::close() {
+  const bool hadRows = open_ || !rows_.isEmpty();
+  rows_.clear();
+  open_ = false;
+  current_ = -1;
+  if (!hadRows) return;
+  rowsReplaced();
+  emit rowsReset();
+  emit currentRowChanged(current_);
+}
+
+void Query::setCurrentRow(int row) {
+  if (rows_.isEmpty()) {
+    moveTo(-1);
+    return;
+  }
+  moveTo(qBound(0, row, int(rows_.size()) - 1));
+}
+
+bool Query::next() {
+  if (current_ < 0 || current_ + 1 >= rows_.size()) return false;
+  moveTo(current_ + 1);
+  return true;
+}
+
+void Query::moveTo(int row) {
+  if (row == current_) return;
+  current_ = row;
+  emit currentRowChanged(current_);
+}
+
+int Query::columnIndex(const QString& name) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+int Query::requireColumn(const QString& name) const {
+  const int index = columnIndex(name);
+  if (index < 0)
+    throw DbError(DbError::Category::Data, QStringLiteral("Campo não encontrado: %1").arg(name));
+  return index;
+}
+
+QVariant Query::value(const QString& column) const { return value(current_, column); }
+
+QVariant Query::value(int row, const QString& column) const {
+  const int index = requireColumn(column);
+  if (row < 0 || row >= rows_.size()) return {};
+  return rows_.at(row).values.at(index);
+}
+
+QString Query::text(const QString& column) const {
+  const QVariant v = value(column);
+  return v.isNull() ? QString(QLatin1String("")) : v.toString();
+}
+
+int Query::integer(const QString& column) const {
+  const QVariant v = value(column);
+  return v.isNull() ? 0 : v.toInt();
+}
+
+QDateTime Query::dateTime(const QString& column) const {
+  const QVariant v = asDateTime(value(column));
+  return v.metaType().id() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
+}
+
+bool Query::locate(const QStringList& keyColumns, const QVariantList& values) {
+  if (keyColumns.size() != values.size())
+    throw DbError(DbError::Category::Data, QStringLiteral("Procura com %1 campos e %2 valores.")
+                                               .arg(keyColumns.size())
+                                               .arg(values.size()));
+  QVector<int> indexes;
+  for (const QString& column : keyColumns) indexes << requireColumn(column);
+  for (int row = 0; row < rows_.size(); ++row) {
+    bool match = true;
+    for (int k = 0; k < indexes.size() && match; ++k)
+      match = sameValue(rows_.at(row).values.at(indexes.at(k)), values.at(k));
+    if (match) {
+      moveTo(row);
+      return true;
+    }
+  }
+  return false;
+}
+
+QVariant Query::fitToColumn(const QString& column, const QVariant& value) const {
+  QVariant v = Statement::bindable(value);
+  if (v.isNull()) return v;
+  const ColumnDef* def = table_ ? table_->column(column) : nullptr;
+  if (def && def->type == ColumnType::Text && def->width > 0) {
+    const QString text = v.toString();
+    if (text.size() > def->width) return QVariant(text.left(def->width));
+    return QVariant(text);
+  }
+  return v;
+}
+
+QVariant Query::normalised(int column, const QVariant& value) const {
+  if (value.isNull() || !value.isValid()) return {};
+  const std::optional<ColumnType> type = types_.value(column);
+  if (!type) {
+    switch (value.metaType().id()) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+        return asInteger(value);
+      case QMetaType::QByteArray:
+        return QVariant(QString::fromUtf8(value.toByteArray()));
+      case QMetaType::QDate:
+        return asDateTime(value);
+      default:
+        return value;
+    }
+  }
+  switch (*type) {
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+      return asInteger(value);
+    case ColumnType::Text:
+      return QVariant(value.toString());
+    case ColumnType::DateTime:
+      return asDateTime(value);
+    case ColumnType::Money:
+    case ColumnType::Float:
+      return QVariant(value.toDouble());
+  }
+  return value;
+}
+
+}  // namespace qs

@@ -1,0 +1,87 @@
+#include "db/SqlServerEngine.h"
+
+#include "db/DbError.h"
+
+namespace qs {
+
+QString SqlServerEngine::columnType(ColumnType type, int width) const {
+  switch (type) {
+    case ColumnType::Integer:
+      return QStringLiteral("int");
+    case ColumnType::DateTime:
+      return QStringLiteral("datetime");
+    case ColumnType::Money:
+      return QStringLiteral("money");
+    case ColumnType::Float:
+      return QStringLiteral("float");
+    default:
+      return Dialect::columnType(type, width);
+  }
+}
+
+QString SqlServerEngine::createTableIfMissing(const QString& table,
+                                              const QStringList& columnDefinitions) const {
+  return QStringLiteral(
+             "if not exists (select * from dbo.sysobjects where id = object_id(N'[dbo].[%1]') "
+             "and OBJECTPROPERTY(id, N'IsUserTable') = 1)\n"
+             "CREATE TABLE [dbo].[%1] (%2) ON [PRIMARY]")
+      .arg(table, columnDefinitions.join(", "));
+}
+
+QString SqlServerEngine::alterColumnType(const QString& table, const QString& column,
+                                         const QString& declaredType) const {
+  return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(table, column, declaredType);
+}
+
+QString SqlServerEngine::batch(const QStringList& statements) const {
+  return statements.join(QLatin1Char('\n'));
+}
+
+QString SqlServerEngine::odbcValue(const QString& value) {
+  if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
+      !value.contains(QLatin1Char('}')))
+    return value;
+  QString quoted = value;
+  quoted.replace(QLatin1String("}"), QLatin1String("}}"));
+  return QLatin1Char('{') + quoted + QLatin1Char('}');
+}
+
+QString SqlServerEngine::connectionString(const ConnectionParams& params) {
+  QString host = params.serverName;
+  QString port = QStringLiteral("1433");
+  const int separator =
+      qMax(host.lastIndexOf(QLatin1Char(',')), host.lastIndexOf(QLatin1Char(':')));
+  if (separator > 0) {
+    port = host.mid(separator + 1).trimmed();
+    host.truncate(separator);
+  }
+  QString driver = params.odbcDriver;
+  driver.replace(QLatin1String("}"), QLatin1String("}}"));
+  return QStringLiteral(
+             "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset=UTF-8;"
+             "TDS_Version=7.4")
+      .arg(driver, odbcValue(host), odbcValue(port), odbcValue(params.databaseName),
+           odbcValue(params.userName), odbcValue(params.password));
+}
+
+void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
+  bool ok = false;
+  const int separator = qMax(params.serverName.lastIndexOf(QLatin1Char(',')),
+                             params.serverName.lastIndexOf(QLatin1Char(':')));
+  if (separator > 0) {
+    const int port = params.serverName.mid(separator + 1).trimmed().toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+      throw DbError(
+          DbError::Category::Connection,
+          QStringLiteral("Porta inválida no nome do servidor: %1").arg(params.serverName));
+  }
+  // User and password stay inside the connection string, quoted there: the
+  // ODBC driver would append them unquoted.
+  db.setDatabaseName(connectionString(params));
+  // Without a login timeout a port that accepts and never answers hangs.
+  const int timeout = qMax(1, params.loginTimeoutSeconds);
+  db.setConnectOptions(
+      QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout));
+}
+
+}  // namespace qs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "db/Engine.h"
+
+namespace qs {
+
+// Microsoft SQL Server through Qt's ODBC driver (FreeTDS on Linux). The
+// server name is "host", "host,port" or "host:port" (port 1433 by default).
+class SqlServerEngine : public Engine {
+ public:
+  QString name() const override { return QStringLiteral("sqlserver"); }
+  QString qtDriver() const override { return QStringLiteral("QODBC"); }
+
+  QString columnType(ColumnType type, int width) const override;
+  QString textCollation() const override {
+    return QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
+  }
+  QString createTableIfMissing(const QString& table,
+                               const QStringList& columnDefinitions) const override;
+  QString alterColumnType(const QString& table, const QString& column,
+                          const QString& declaredType) const override;
+  QString batch(const QStringList& statements) const override;
+
+  // The ODBC connection string; every value that could end or open a
+  // keyword is brace-quoted, so a password cannot add keywords.
+  static QString connectionString(const ConnectionParams& params);
+  // A value as ODBC wants it inside a connection string.
+  static QString odbcValue(const QString& value);
+
+  void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+};
+
+}  // namespace qs

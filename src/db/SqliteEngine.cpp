@@ -1,0 +1,135 @@
+#include "db/SqliteEngine.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlResult>
+
+#include "db/DbError.h"
+
+namespace qs {
+namespace {
+
+sqlite3* nativeHandle(QSqlDatabase& db) {
+  const QVariant handle = db.driver()->handle();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+    return *static_cast<sqlite3* const*>(handle.constData());
+  return nullptr;
+}
+
+// Declared types in the SQLite tables we read: "integer", "smallint",
+// "varchar(n)", "datetime", "numeric", "real" and their spellings in the
+// statements of the upgrade ("INT", "VARCHAR(30)").
+std::optional<ColumnType> fromDeclaredType(const QString& declared) {
+  const QString t = declared.trimmed().toLower();
+  if (t.isEmpty()) return std::nullopt;
+  if (t.startsWith(QLatin1String("smallint"))) return ColumnType::SmallInt;
+  if (t.contains(QLatin1String("int"))) return ColumnType::Integer;
+  if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")))
+    return ColumnType::Text;
+  if (t.contains(QLatin1String("date")) || t.contains(QLatin1String("time")))
+    return ColumnType::DateTime;
+  if (t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal")) ||
+      t.startsWith(QLatin1String("money")))
+    return ColumnType::Money;
+  if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("floa")) ||
+      t.contains(QLatin1String("doub")))
+    return ColumnType::Float;
+  return std::nullopt;
+}
+
+}  // namespace
+
+QString SqliteEngine::columnType(ColumnType type, int width) const {
+  switch (type) {
+    case ColumnType::DateTime:
+      return QStringLiteral("datetime");
+    case ColumnType::Money:
+      return QStringLiteral("numeric");
+    case ColumnType::Float:
+      return QStringLiteral("real");
+    default:
+      return Dialect::columnType(type, width);
+  }
+}
+
+QString SqliteEngine::createTableIfMissing(const QString& table,
+                                           const QStringList& columnDefinitions) const {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+      .arg(table, columnDefinitions.join(", "));
+}
+
+QString SqliteEngine::addColumn(const QString& table, const QString& column,
+                                const QString& declaredType, const QString& notNullDefault,
+                                bool) const {
+  QString sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaredType);
+  if (!notNullDefault.isEmpty()) sql += QStringLiteral(" NOT NULL DEFAULT ") + notNullDefault;
+  return sql;
+}
+
+QString SqliteEngine::alterColumnType(const QString& table, const QString& column,
+                                      const QString&) const {
+  // SQLite keeps no declared widths to change; the statement still proves
+  // that the column is there, as the other engines' ALTER does.
+  return QStringLiteral("SELECT %1 FROM %2 WHERE 1=0").arg(column, table);
+}
+
+QString SqliteEngine::databaseFile(const ConnectionParams& params) {
+  return QDir(params.sqliteDataFolder)
+      .filePath(params.serverName + QLatin1Char('/') + params.databaseName +
+                QStringLiteral(".sqlite"));
+}
+
+void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
+  const QString file = databaseFile(params);
+  // Opening a file that is not there would create an empty database under a
+  // mistyped server name; only an existing file is a database.
+  if (!QFileInfo(file).isFile())
+    throw DbError(DbError::Category::Connection,
+                  QStringLiteral("O ficheiro da base de dados não existe: %1")
+                      .arg(QDir::toNativeSeparators(file)));
+  db.setDatabaseName(file);
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+}
+
+void SqliteEngine::afterOpen(QSqlDatabase& db) const {
+  QSqlQuery query(db);
+  if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+    throw DbError(DbError::Category::Connection, query.lastError().text());
+}
+
+void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  // Qt's driver runs only the first statement of a text; sqlite3_exec runs
+  // them all, in order, stopping at the first error.
+  sqlite3* handle = nativeHandle(db);
+  if (!handle)
+    throw DbError(DbError::Category::Connection,
+                  QStringLiteral("A ligação SQLite não está aberta."));
+  char* message = nullptr;
+  const int rc = sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
+    const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
+    sqlite3_free(message);
+    throw DbError(DbError::Category::Statement, error);
+  }
+}
+
+std::optional<ColumnType> SqliteEngine::resultColumnType(const QSqlQuery& query, int column) const {
+  // Qt reports most SQLite columns as text; the declared type says what the
+  // column holds (a datetime is stored as text).
+  const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
+    auto* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    if (stmt) {
+      const char* declared = sqlite3_column_decltype(stmt, column);
+      if (declared) return fromDeclaredType(QString::fromUtf8(declared));
+      return std::nullopt;
+    }
+  }
+  return Engine::resultColumnType(query, column);
+}
+
+}  // namespace qs

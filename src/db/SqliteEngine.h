@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/Engine.h"
+
+namespace qs {
+
+// The embedded engine: one existing file per database, shared by the
+// programs of one computer (WAL mode, busy timeout).
+class SqliteEngine : public Engine {
+ public:
+  QString name() const override { return QStringLiteral("sqlite"); }
+  QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
+
+  QString columnType(ColumnType type, int width) const override;
+  QString createTableIfMissing(const QString& table,
+                               const QStringList& columnDefinitions) const override;
+  QString addColumn(const QString& table, const QString& column, const QString& declaredType,
+                    const QString& notNullDefault, bool collate) const override;
+  QString alterColumnType(const QString& table, const QString& column,
+                          const QString& declaredType) const override;
+
+  // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite
+  static QString databaseFile(const ConnectionParams& params);
+
+  void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+  void afterOpen(QSqlDatabase& db) const override;
+  void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const override;
+};
+
+}  // namespace qs

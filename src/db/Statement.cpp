@@ -1,0 +1,60 @@
+#include "db/Statement.h"
+
+#include <QSqlError>
+
+#include "db/DbError.h"
+
+namespace qs {
+namespace {
+
+bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+}  // namespace
+
+Statement::Statement(const QSqlDatabase& db, const QString& sql)
+    : query_(db), names_(parameterNamesOf(sql)) {
+  query_.setForwardOnly(true);
+  query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  if (!query_.prepare(sql)) throw DbError(DbError::Category::Statement, query_.lastError().text());
+}
+
+void Statement::bind(const QString& name, const QVariant& value) {
+  query_.bindValue(QLatin1Char(':') + name, bindable(value));
+}
+
+void Statement::exec() {
+  if (!query_.exec()) throw DbError(DbError::Category::Statement, query_.lastError().text());
+}
+
+QStringList Statement::parameterNamesOf(const QString& sql) {
+  QStringList names;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+      for (++i; i < n && sql.at(i) != close; ++i) {
+      }
+    } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+    } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+      ++i;  // a cast, "value::type"
+    } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {
+      qsizetype end = i + 1;
+      while (end < n && isNameChar(sql.at(end))) ++end;
+      const QString name = sql.mid(i + 1, end - i - 1);
+      if (!names.contains(name)) names << name;
+      i = end - 1;
+    }
+  }
+  return names;
+}
+
+QVariant Statement::bindable(const QVariant& value) {
+  if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+    return QVariant(QString::fromLatin1("", 0));
+  return value;
+}
+
+}  // namespace qs

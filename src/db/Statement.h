@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace qs {
+
+// One prepared statement with named parameters (":Name"). Binds only the
+// names the text holds; an empty text binds as '' and never as NULL.
+// Throws DbError with the engine's text when preparing or running fails.
+class Statement {
+ public:
+  Statement(const QSqlDatabase& db, const QString& sql);
+
+  // The distinct parameter names of the text, without the colon, in order.
+  const QStringList& parameterNames() const { return names_; }
+  void bind(const QString& name, const QVariant& value);
+  void exec();
+  QSqlQuery& query() { return query_; }
+
+  // The parameter names of an SQL text; quoted texts, quoted names, comments
+  // and "::" casts hold none.
+  static QStringList parameterNamesOf(const QString& sql);
+  // The value as the drivers should bind it: a null QString becomes ''.
+  static QVariant bindable(const QVariant& value);
+
+ private:
+  QSqlQuery query_;
+  QStringList names_;
+};
+
+}  // namespace qs
