@@ -1,0 +1,238 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+
+#include "alias/AliasFile.h"
+
+using namespace qs;
+
+Q_DECLARE_METATYPE(qs::Alias)
+
+namespace {
+
+Alias mssql(const QString& name, const QString& server = QStringLiteral("SRV01")) {
+  return Alias{name,
+               QStringLiteral("MSSQL"),
+               {QStringLiteral("DATABASE NAME=") + name, QStringLiteral("TDS PACKET SIZE=8192"),
+                QStringLiteral("SERVER NAME=") + server, QStringLiteral("USER NAME=QVX_ADM")}};
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList namesOf(const AliasConfig& config) {
+  QStringList names;
+  for (const Alias& a : config.aliases()) names << a.name;
+  return names;
+}
+
+}  // namespace
+
+// The alias file on disk: refusals that write nothing, replacing in place,
+// damaged files, file-system errors and the cross-process lock.
+class TestAliasFile : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void refusedAliasWritesNothing_data();
+  void refusedAliasWritesNothing();
+  void replaceKeepsOthersAndTheirOrder();
+  void changeThatThrowsWritesNothing();
+  void absentFileIsEmptyAndCreatedOnFirstChange();
+  void damagedFileIsRefused_data();
+  void damagedFileIsRefused();
+  void fileSystemErrorCarriesSystemText();
+  void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
+
+ private:
+  QTemporaryDir dir_;
+  QString path_;
+};
+
+void TestAliasFile::init() {
+  QVERIFY(dir_.isValid());
+  path_ = dir_.filePath(QStringLiteral("Aliases-%1.cfg").arg(QTest::currentTestFunction()) +
+                        QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_'));
+  QFile::remove(path_);
+}
+
+void TestAliasFile::refusedAliasWritesNothing_data() {
+  QTest::addColumn<Alias>("alias");
+  QTest::addColumn<QString>("named");  // the offending text as the message shows it
+  const auto withName = [](const QString& name) { return mssql(name); };
+  const auto withParam = [](const QString& param) {
+    Alias a = mssql(QStringLiteral("GOOD"));
+    a.params.insert(2, param);
+    return a;
+  };
+  QTest::addRow("empty name") << withName(QString()) << QStringLiteral("vazio");
+  QTest::addRow("line feed in name") << withName("A\nB") << QStringLiteral("\"A\\nB\"");
+  QTest::addRow("carriage return in name") << withName("A\rB") << QStringLiteral("\"A\\rB\"");
+  QTest::addRow("closing bracket in name") << withName("A]B") << QStringLiteral("\"A]B\"");
+  QTest::addRow("opening bracket in name") << withName("[A") << QStringLiteral("\"[A\"");
+  QTest::addRow("equals in name") << withName("A=B") << QStringLiteral("\"A=B\"");
+  QTest::addRow("line break in driver")
+      << Alias{"GOOD", "MS\nSQL", {}} << QStringLiteral("\"MS\\nSQL\"");
+  QTest::addRow("line break in key")
+      << withParam("SERVER\nNAME=X") << QStringLiteral("\"SERVER\\nNAME=X\"");
+  QTest::addRow("line break in value")
+      << withParam("SERVER NAME=SRV\n[EVIL]") << QStringLiteral("\"SERVER NAME=SRV\\n[EVIL]\"");
+  QTest::addRow("parameter without equals")
+      << withParam("SERVER NAME") << QStringLiteral("\"SERVER NAME\"");
+  QTest::addRow("empty key") << withParam("=SRV") << QStringLiteral("\"=SRV\"");
+  QTest::addRow("key starting with bracket") << withParam("[X]=1") << QStringLiteral("\"[X]=1\"");
+}
+
+void TestAliasFile::refusedAliasWritesNothing() {
+  QFETCH(Alias, alias);
+  QFETCH(QString, named);
+  AliasFile file(path_);
+
+  // On an absent file: refused, and the file is not created.
+  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(alias));
+  QVERIFY(!QFile::exists(path_));
+
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  file.replaceAlias(mssql(QStringLiteral("GOOD")));
+  const QByteArray before = bytesOf(path_);
+
+  try {
+    file.replaceAlias(alias);
+    QFAIL("the alias was accepted");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+  }
+  QVERIFY_THROWS_EXCEPTION(AliasError,
+                           file.update([&alias](AliasConfig& config) { config.addAlias(alias); }));
+  QCOMPARE(bytesOf(path_), before);
+}
+
+void TestAliasFile::replaceKeepsOthersAndTheirOrder() {
+  AliasFile file(path_);
+  for (const char* n : {"QVXGERAL", "CONTAB", "FACTURA"}) file.replaceAlias(mssql(n));
+
+  file.replaceAlias(mssql(QStringLiteral("CONTAB"), QStringLiteral("SRV02")));
+  AliasConfig config = file.read();
+  QCOMPARE(namesOf(config), (QStringList{"QVXGERAL", "CONTAB", "FACTURA"}));
+  QCOMPARE(file.find(QStringLiteral("CONTAB")), mssql(QStringLiteral("CONTAB"), "SRV02"));
+  QCOMPARE(file.find(QStringLiteral("QVXGERAL")), mssql(QStringLiteral("QVXGERAL")));
+  QCOMPARE(file.find(QStringLiteral("FACTURA")), mssql(QStringLiteral("FACTURA")));
+
+  file.replaceAlias(mssql(QStringLiteral("SALARIOS")));
+  QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB", "FACTURA", "SALARIOS"}));
+  QVERIFY(!file.find(QStringLiteral("contab")));
+  QVERIFY(!QFile::exists(file.lockPath()));
+}
+
+void TestAliasFile::changeThatThrowsWritesNothing() {
+  AliasFile file(path_);
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, file.update([](AliasConfig& config) {
+    config.addAlias(mssql(QStringLiteral("A")));
+    throw std::runtime_error("stop");
+  }));
+  QVERIFY(!QFile::exists(path_));
+
+  file.replaceAlias(mssql(QStringLiteral("A")));
+  const QByteArray before = bytesOf(path_);
+  QVERIFY_THROWS_EXCEPTION(std::runtime_error, file.update([](AliasConfig& config) {
+    config.deleteAlias(QStringLiteral("A"));
+    config.addAlias(mssql(QStringLiteral("B")));
+    throw std::runtime_error("stop");
+  }));
+  QCOMPARE(bytesOf(path_), before);
+  // The lock was given back: the next change goes through at once.
+  file.setLockTimeoutMs(0);
+  file.replaceAlias(mssql(QStringLiteral("B")));
+  QCOMPARE(namesOf(file.read()), (QStringList{"A", "B"}));
+}
+
+void TestAliasFile::absentFileIsEmptyAndCreatedOnFirstChange() {
+  AliasFile file(path_);
+  QVERIFY(file.read().aliases().isEmpty());
+  QVERIFY(!file.find(QStringLiteral("QVXGERAL")));
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  QCOMPARE(bytesOf(path_), QByteArray("[QVXGERAL]\nDRIVER=MSSQL\nDATABASE NAME=QVXGERAL\n"
+                                      "TDS PACKET SIZE=8192\nSERVER NAME=SRV01\n"
+                                      "USER NAME=QVX_ADM\n"));
+}
+
+void TestAliasFile::damagedFileIsRefused_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addRow("cut off") << QByteArray("[QVXGERAL]\nDRIVER=MSSQL\nSERVER NAME=SR");
+  QTest::addRow("not UTF-8") << QByteArray("[CONTAB\xC7]\nDRIVER=MSSQL\n");
+  QTest::addRow("garbled") << QByteArray("\0\0\0\0\n", 5);
+}
+
+void TestAliasFile::damagedFileIsRefused() {
+  QFETCH(QByteArray, bytes);
+  writeBytes(path_, bytes);
+  AliasFile file(path_);
+  try {
+    file.read();
+    QFAIL("the damaged file was read");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
+  }
+  // A change must not paper over the damage by writing a fresh file.
+  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
+  QCOMPARE(bytesOf(path_), bytes);
+}
+
+void TestAliasFile::fileSystemErrorCarriesSystemText() {
+  QVERIFY(QDir().mkpath(path_));  // a folder where the file should be
+  QFile probe(path_);
+  QVERIFY(!probe.open(QIODevice::ReadOnly));
+  AliasFile file(path_);
+  try {
+    file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+    QFAIL("a folder was taken for the alias file");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(probe.errorString()), qPrintable(e.text()));
+  }
+}
+
+void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered() {
+  AliasFile file(path_);
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  const QByteArray before = bytesOf(path_);
+
+  QProcess holder;
+  holder.start(QStringLiteral(ALIAS_WRITER), {QStringLiteral("hold"), path_});
+  QVERIFY(holder.waitForStarted());
+  QVERIFY(holder.waitForReadyRead(10000));
+  QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+  file.setLockTimeoutMs(300);
+  try {
+    file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+    QFAIL("the change went through while another program held the lock");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(QStringLiteral("outro programa")), qPrintable(e.text()));
+  }
+  QCOMPARE(bytesOf(path_), before);
+
+  // The holder dies without giving the lock back.
+  ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+  QVERIFY(holder.waitForFinished());
+  QVERIFY(QFile::exists(file.lockPath()));
+
+  file.setLockTimeoutMs(AliasFile::kDefaultLockTimeoutMs);
+  file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+  QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
+}
+
+QTEST_GUILESS_MAIN(TestAliasFile)
+#include "tst_AliasFile.moc"
