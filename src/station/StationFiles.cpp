@@ -26,7 +26,9 @@ QStringList StationFiles::splitLines(const QByteArray& bytes) {
 }
 
 QString StationFiles::decodeLine(const QByteArray& line) {
-  QStringDecoder utf8(QStringDecoder::Utf8);
+  // Stateless: a line ending inside a multi-byte sequence is an error, not
+  // bytes held back for a next call that never comes.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(line);
   if (!utf8.hasError()) return text;
   return QString::fromLatin1(line);

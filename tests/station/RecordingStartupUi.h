@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+
+#include "station/StartupUi.h"
+
+namespace qs {
+
+// Records what start-up does to the main window, in order.
+class RecordingStartupUi : public StartupUi {
+ public:
+  void hideModuleButtons() override { events << QStringLiteral("hideModuleButtons"); }
+  void showServerName(const QString& name) override {
+    serverLabel = name;
+    events << QStringLiteral("showServerName: ") + name;
+  }
+  void setCaption(const QString& text) override {
+    caption = text;
+    events << QStringLiteral("setCaption: ") + text;
+  }
+  void closeMainForm() override {
+    ending = QStringLiteral("close");
+    events << ending;
+  }
+  void terminateApplication() override {
+    ending = QStringLiteral("terminate");
+    events << ending;
+  }
+  void runSchemaUpgrade() override {
+    ++upgradeRuns;
+    events << QStringLiteral("runSchemaUpgrade");
+  }
+
+  QStringList events;
+  QString serverLabel;
+  QString caption;
+  QString ending;  // "close", "terminate" or empty while start-up goes on
+  int upgradeRuns = 0;
+};
+
+}  // namespace qs

@@ -1,0 +1,241 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "RecordingPrompter.h"
+#include "RecordingStartupUi.h"
+#include "alias/AliasFile.h"
+#include "alias/AliasProvisioner.h"
+#include "schema/SchemaModule.h"
+#include "station/StartupSequence.h"
+
+using namespace qs;
+
+namespace {
+
+const QString kPcName = QStringLiteral("Parâmetros de Pc_Name não definidos ...");
+const QString kType =
+    QStringLiteral("Parâmetros de Tipo de Computador = [S..P], não definidos ...");
+const QString kNoType =
+    QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor");
+const QString kPosto = QStringLiteral("Posto de Trabalho");
+const QString kServidor = QStringLiteral("Servidor");
+
+// A null QByteArray in a row means the file does not exist; an empty one is an
+// empty file.
+const QByteArray kAbsent;
+
+// The central alias the station holds before start-up, marked so that a test
+// sees whether start-up wrote it again.
+const QString kSeedMark = QStringLiteral("SEEDED=1");
+Alias seededAlias() {
+  return {QStringLiteral("QVXGERAL"),
+          QStringLiteral("MSSQL"),
+          {QStringLiteral("DATABASE NAME=QVXGERAL"), QStringLiteral("TDS PACKET SIZE=8192"),
+           QStringLiteral("SERVER NAME=OLDSRV"), QStringLiteral("USER NAME=QVX_ADM"), kSeedMark}};
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  if (bytes.isNull()) return;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray repeat(char c, int n) { return QByteArray(n, c); }
+
+}  // namespace
+
+// Reading the station identity at start-up: the two station files, the central
+// alias re-created after each station-type line, and the caption or the
+// message that ends the program.
+class StationIdentityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsStation_data();
+  void readsStation();
+};
+
+void StationIdentityTest::readsStation_data() {
+  QTest::addColumn<QByteArray>("computerFile");
+  QTest::addColumn<QByteArray>("typeFile");
+  QTest::addColumn<bool>("serverBuild");
+  QTest::addColumn<QString>("computerName");
+  QTest::addColumn<QString>("stationType");
+  QTest::addColumn<QString>("serverName");
+  QTest::addColumn<QString>("label");    // Label_ServerName at the end
+  QTest::addColumn<QString>("caption");  // empty: never set
+  QTest::addColumn<QStringList>("prompts");
+  QTest::addColumn<QString>("ending");              // "", "close" or "terminate"
+  QTest::addColumn<QStringList>("aliasWrittenTo");  // server of each rewrite of QVXGERAL
+
+  const QStringList none;
+  const QStringList noTypePrompts{"beep", "message: " + kNoType};
+  const QString name45 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghi";
+  const QString server45 = "S0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 41 after the P
+
+  // clang-format off
+  QTest::addRow("P and a server name")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n") << false
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("S and a server name")
+      << QByteArray("PC01\r\n") << QByteArray("SSRV01\r\n") << false
+      << "PC01" << "S" << "SRV01" << "SRV01" << kServidor << none << "" << QStringList{"SRV01"};
+  QTest::addRow("lower-case p is refused")
+      << QByteArray("PC01\r\n") << QByteArray("psrv01\r\n") << false
+      << "PC01" << "p" << "srv01" << "srv01" << "" << noTypePrompts << "terminate"
+      << QStringList{"srv01"};
+  QTest::addRow("lower-case s is refused")
+      << QByteArray("PC01\r\n") << QByteArray("sSRV01\r\n") << false
+      << "PC01" << "s" << "SRV01" << "SRV01" << "" << noTypePrompts << "terminate"
+      << QStringList{"SRV01"};
+  QTest::addRow("P alone leaves the alias and the label empty")
+      << QByteArray("PC01\r\n") << QByteArray("P\r\n") << false
+      << "PC01" << "P" << "" << "" << kPosto << none << "" << none;
+  QTest::addRow("type line over 41 characters")
+      << QByteArray("PC01\r\n") << ("P" + server45.toLatin1() + "XYZ\r\n") << false
+      << "PC01" << "P" << server45.left(40) << server45.left(40) << kPosto << none << ""
+      << QStringList{server45.left(40)};
+  QTest::addRow("server build: 45-character name keeps 30")
+      << name45.toLatin1() + "\r\n" << QByteArray("SSRV01\r\n") << true
+      << name45.left(30) << "S" << "SRV01" << "SRV01" << kServidor << none << "" << none;
+  QTest::addRow("workstation: 45-character name is refused")
+      << name45.toLatin1() + "\r\n" << QByteArray("PSRV01\r\n") << false
+      << name45.left(40) << "" << "" << "" << ""
+      << QStringList{"message: O nome do computador tem mais de 30 caracteres: " + name45.left(40)}
+      << "close" << none;
+  QTest::addRow("workstation: 31-character name is refused")
+      << repeat('N', 31) + "\r\n" << QByteArray("PSRV01\r\n") << false
+      << QString(31, 'N') << "" << "" << "" << ""
+      << QStringList{"message: O nome do computador tem mais de 30 caracteres: " + QString(31, 'N')}
+      << "close" << none;
+  QTest::addRow("workstation: 30-character name is taken")
+      << repeat('N', 30) + "\r\n" << QByteArray("PSRV01\r\n") << false
+      << QString(30, 'N') << "P" << "SRV01" << "SRV01" << kPosto << none << ""
+      << QStringList{"SRV01"};
+  QTest::addRow("workstation: 30 UTF-8 characters of two bytes each")
+      << QString(30, u'Ç').toUtf8() + "\r\n" << QByteArray("PSRV01\r\n") << false
+      << QString(30, u'Ç') << "P" << "SRV01" << "SRV01" << kPosto << none << ""
+      << QStringList{"SRV01"};
+  QTest::addRow("blanks are kept")
+      << QByteArray(" PC 01 \r\n") << QByteArray("P SRV 01 \r\n") << false
+      << " PC 01 " << "P" << " SRV 01 " << " SRV 01 " << kPosto << none << ""
+      << QStringList{" SRV 01 "};
+  QTest::addRow("two computer-name lines: the second wins")
+      << QByteArray("PC01\r\nPC02\r\n") << QByteArray("PSRV01\r\n") << false
+      << "PC02" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("empty second computer-name line")
+      << QByteArray("PC01\r\n\r\n") << QByteArray("PSRV01\r\n") << false
+      << "" << "" << "" << "" << "" << QStringList{"message: " + kPcName} << "close" << none;
+  QTest::addRow("empty first computer-name line")
+      << QByteArray("\r\nPC02\r\n") << QByteArray("PSRV01\r\n") << false
+      << "" << "" << "" << "" << "" << QStringList{"message: " + kPcName} << "close" << none;
+  QTest::addRow("two type lines: alias written twice, the second wins")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\nSSRV02\r\n") << false
+      << "PC01" << "S" << "SRV02" << "SRV02" << kServidor << none << ""
+      << QStringList{"SRV01", "SRV02"};
+  QTest::addRow("empty second type line")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n\r\n") << false
+      << "PC01" << "" << "" << "" << "" << QStringList{"message: " + kType} << "close"
+      << QStringList{"SRV01"};
+  QTest::addRow("LF line ends")
+      << QByteArray("PC01\n") << QByteArray("PSRV01\n") << false
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("no line end after the last line")
+      << QByteArray("PC01") << QByteArray("PSRV01") << false
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("Latin-1 bytes")
+      << QByteArray("Jo\xe3o\r\n") << QByteArray("PSERVIDOR-CAF\xc9\r\n") << false
+      << u"João"_qs << "P" << u"SERVIDOR-CAFÉ"_qs << u"SERVIDOR-CAFÉ"_qs << kPosto << none << ""
+      << QStringList{u"SERVIDOR-CAFÉ"_qs};
+  QTest::addRow("UTF-8 bytes")
+      << QByteArray("Jo\xc3\xa3o\r\n") << QByteArray("PSERVIDOR-CAF\xc3\x89\r\n") << false
+      << u"João"_qs << "P" << u"SERVIDOR-CAFÉ"_qs << u"SERVIDOR-CAFÉ"_qs << kPosto << none << ""
+      << QStringList{u"SERVIDOR-CAFÉ"_qs};
+  QTest::addRow("missing computer-name file: empty name, start-up goes on")
+      << kAbsent << QByteArray("PSRV01\r\n") << false
+      << "" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("missing type file")
+      << QByteArray("PC01\r\n") << kAbsent << false
+      << "PC01" << "" << "" << "" << "" << noTypePrompts << "terminate" << none;
+  QTest::addRow("empty type file")
+      << QByteArray("PC01\r\n") << QByteArray("") << false
+      << "PC01" << "" << "" << "" << "" << noTypePrompts << "terminate" << none;
+  QTest::addRow("server build: P and a server name, alias untouched")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n") << true
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << none;
+  QTest::addRow("server build: two type lines, alias untouched")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\nSSRV02\r\n") << true
+      << "PC01" << "S" << "SRV02" << "SRV02" << kServidor << none << "" << none;
+  // clang-format on
+}
+
+void StationIdentityTest::readsStation() {
+  QFETCH(QByteArray, computerFile);
+  QFETCH(QByteArray, typeFile);
+  QFETCH(bool, serverBuild);
+  QFETCH(QString, computerName);
+  QFETCH(QString, stationType);
+  QFETCH(QString, serverName);
+  QFETCH(QString, label);
+  QFETCH(QString, caption);
+  QFETCH(QStringList, prompts);
+  QFETCH(QString, ending);
+  QFETCH(QStringList, aliasWrittenTo);
+
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const StationRoot root(dir.path());
+  writeFile(root.computerNameFile(), computerFile);
+  writeFile(root.stationTypeFile(), typeFile);
+  AliasFile aliasFile(root.aliasFile());
+  aliasFile.replaceAlias(seededAlias());
+
+  const Variant variant = serverBuild ? Variant::server() : Variant::workstation();
+  RecordingPrompter prompter;
+  RecordingStartupUi ui;
+  AliasProvisioner aliases(aliasFile, variant.aliasOperations);
+  TDTVERSAOPS schema;
+  StartupSequence startup(variant, root, prompter, ui, aliases, schema);
+
+  // After each type line, see whether the alias was written again, then put
+  // the marked one back so that the next line is judged by itself.
+  QStringList writtenTo;
+  int typeLines = 0;
+  startup.setTypeLineObserver([&](const StationIdentity& now) {
+    ++typeLines;
+    const std::optional<Alias> alias = aliasFile.find("QVXGERAL");
+    QVERIFY(alias.has_value());
+    if (alias->params.contains(kSeedMark)) return;
+    writtenTo << alias->param("SERVER NAME");
+    QCOMPARE(alias->param("SERVER NAME"), now.serverName);
+    QCOMPARE(alias->param("DATABASE NAME"), QStringLiteral("QVXGERAL"));
+    aliasFile.replaceAlias(seededAlias());
+  });
+
+  const bool goesOn = startup.identifyStation();
+
+  QCOMPARE(startup.identity().computerName, computerName);
+  QCOMPARE(startup.identity().stationType, stationType);
+  QCOMPARE(startup.identity().serverName, serverName);
+  QCOMPARE(ui.serverLabel, label);
+  QCOMPARE(ui.caption, caption);
+  QCOMPARE(prompter.events, prompts);
+  QCOMPARE(ui.ending, ending);
+  QCOMPARE(goesOn, ending.isEmpty());
+  QCOMPARE(writtenTo, aliasWrittenTo);
+  QVERIFY(typeLines >= aliasWrittenTo.size());
+  // The module buttons are hidden and the label emptied before anything else.
+  QVERIFY(ui.events.size() >= 2);
+  QCOMPARE(ui.events.at(0), QStringLiteral("showServerName: "));
+  QCOMPARE(ui.events.at(1), QStringLiteral("hideModuleButtons"));
+  QCOMPARE(ui.upgradeRuns, 0);
+  // Nothing is opened before the station is known.
+  QCOMPARE(startup.connection(), nullptr);
+}
+
+QTEST_GUILESS_MAIN(StationIdentityTest)
+#include "tst_StationIdentity.moc"
