@@ -1,0 +1,47 @@
+// A stand-in for a business module: a window titled with its own file name
+// that shows the handover rows the menu left for this computer.
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <exception>
+
+#include "HandoverSummary.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+
+  QString text;
+  try {
+    const qs::StationRoot root =
+        qs::HandoverSummary::rootFor(app.arguments(), QCoreApplication::applicationDirPath());
+    const QStringList rows = qs::HandoverSummary::read(root);
+    text = rows.isEmpty() ? QStringLiteral("No handover row for this computer.")
+                          : QStringLiteral("Handover rows for this computer:\n") + rows.join('\n');
+  } catch (const std::exception& error) {
+    // Shown, not thrown: the demo module has nothing else to do.
+    text = QStringLiteral("Cannot read the handover row:\n") + QString::fromUtf8(error.what());
+  }
+
+  QWidget window;
+  window.setObjectName(QStringLiteral("DemoModule"));
+  window.setWindowTitle(name);
+  auto* layout = new QVBoxLayout(&window);
+  auto* title = new QLabel(name, &window);
+  title->setObjectName(QStringLiteral("Label_Module"));
+  QFont font = title->font();
+  font.setPointSize(font.pointSize() * 2);
+  title->setFont(font);
+  auto* rows = new QPlainTextEdit(text, &window);
+  rows->setObjectName(QStringLiteral("Memo_Handover"));
+  rows->setReadOnly(true);
+  layout->addWidget(title);
+  layout->addWidget(rows);
+  window.resize(520, 260);
+  window.show();
+  return app.exec();
+}

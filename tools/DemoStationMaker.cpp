@@ -1,0 +1,142 @@
+#include "DemoStationMaker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "DemoModules.h"
+#include "DemoRows.h"
+#include "alias/AliasFile.h"
+#include "alias/AliasProvisioner.h"
+#include "db/Connection.h"
+#include "station/CentralConnection.h"
+#include "station/MenuSettings.h"
+
+namespace qs {
+
+namespace {
+
+void makeFolder(const QString& path) {
+  if (!QDir().mkpath(path))
+    throw DemoStationError(QStringLiteral("Cannot create folder %1").arg(path));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  makeFolder(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw DemoStationError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+// A byte-for-byte copy that may be run: the demo module stands in for every
+// module program.
+void copyProgram(const QString& from, const QString& to) {
+  makeFolder(QFileInfo(to).absolutePath());
+  QFile::remove(to);
+  QFile source(from);
+  if (!source.copy(to))
+    throw DemoStationError(
+        QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, source.errorString()));
+  QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                QFile::ExeOther);
+}
+
+}  // namespace
+
+DemoStationMaker::DemoStationMaker(QString rootPath, QString moduleProgram)
+    : root_(QFileInfo(rootPath).absoluteFilePath()), moduleProgram_(std::move(moduleProgram)) {}
+
+void DemoStationMaker::make() {
+  if (!QFileInfo(moduleProgram_).isFile())
+    throw DemoStationError(QStringLiteral("No demo module program at %1").arg(moduleProgram_));
+  writeStationFiles();
+  writeSettings();
+  writeAliases();
+  createDatabase();
+  installModules();
+  publishModules();
+  writeBackupScript();
+}
+
+void DemoStationMaker::writeStationFiles() const {
+  const QByteArray crlf("\r\n");
+  writeFile(root_.computerNameFile(), QByteArray(kComputerName) + crlf);
+  // Workstation ("P") whose central database lives on DEMOSRV.
+  writeFile(root_.stationTypeFile(), QByteArray("P") + kServerName + crlf);
+  writeFile(
+      root_.backupCommandsFile(),
+      "Cópias de segurança do servidor DEMOSRV\r\n"
+      "\r\n"
+      "1. Base de dados central: BACKUP DATABASE QVXGERAL TO DISK = 'D:\\Copias\\QVXGERAL.bak' "
+      "WITH INIT\r\n"
+      "2. Empresas: BACKUP DATABASE CONT0001 TO DISK = 'D:\\Copias\\CONT0001.bak' WITH INIT\r\n"
+      "3. Guardar a pasta D:\\Copias num disco externo no fim de cada semana.\r\n");
+}
+
+void DemoStationMaker::writeSettings() const {
+  writeFile(root_.settingsFile(),
+            "; Settings of the menu on this station.\n"
+            "; Engine: sqlite (a file below DataFolder), postgresql or sqlserver.\n"
+            "[Database]\n"
+            "Engine=sqlite\n"
+            "DataFolder=Dados\n");
+}
+
+void DemoStationMaker::writeAliases() const {
+  // The menu writes this alias again at every start from TipoComputador.txt;
+  // the maker needs it first to reach the database it makes.
+  AliasProvisioner aliases(AliasFile(root_.aliasFile()), true);
+  aliases.createAliasNameQvxGeral(QString::fromLatin1(kServerName));
+}
+
+void DemoStationMaker::installModules() const {
+  for (const DemoModule& module : DemoModules::all())
+    copyProgram(moduleProgram_, QDir(root_.programsFolder()).filePath(module.startedFile));
+}
+
+void DemoStationMaker::publishModules() const {
+  const QString share = root_.resolve(QString::fromLatin1(kShare));
+  makeFolder(share);
+  for (const DemoModule& module : DemoModules::all()) {
+    // One published row names a file the share lacks, so that its button
+    // shows the update's failure messages and starts the module all the same.
+    if (module.updateCode == DemoRows::kUnpublishedCode) continue;
+    copyProgram(moduleProgram_, QDir(share).filePath(module.publishedFile));
+  }
+}
+
+void DemoStationMaker::writeBackupScript() const {
+  // Harmless on every engine: the menu runs it as the backup, and it changes
+  // nothing.
+  writeFile(root_.resolve(QString::fromLatin1(kBackupScript)),
+            "UPDATE ACTUAL_VERSAO SET DATULTACT = DATULTACT WHERE EMPRESA = -1;\n");
+}
+
+void DemoStationMaker::createDatabase() const {
+  const MenuSettings settings = MenuSettings::load(root_.settingsFile());
+  const QString file =
+      QDir(root_.resolve(settings.dataFolder))
+          .filePath(QString::fromLatin1(kServerName) + QStringLiteral("/QVXGERAL.sqlite"));
+  if (QFileInfo::exists(file))
+    throw DemoStationError(QStringLiteral("%1 already holds a central database").arg(root_.path()));
+  // The engine opens existing files only, so that a wrong server name never
+  // makes an empty database: the maker makes the empty file itself.
+  writeFile(file, {});
+  auto connection = openCentral(root_);
+  DemoRows::create(*connection);
+}
+
+std::unique_ptr<Connection> DemoStationMaker::openCentral(const StationRoot& root) {
+  // SQLite asks for no login.
+  return CentralConnection::open(root, MenuSettings::load(root.settingsFile()), {}, {});
+}
+
+bool DemoStationMaker::grantBackup(const StationRoot& root) {
+  auto connection = openCentral(root);
+  return DemoRows::grantBackup(*connection, QString::fromLatin1(kBackupUser),
+                               QString::fromLatin1(kBackupScript));
+}
+
+}  // namespace qs

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+#include "station/StationRoot.h"
+
+namespace qs {
+
+class Connection;
+
+// A file of the demo station that could not be written or copied.
+class DemoStationError : public std::runtime_error {
+ public:
+  explicit DemoStationError(const QString& text) : std::runtime_error(text.toStdString()) {}
+};
+
+// Makes a demo station root: station files, settings, the alias file, a
+// central SQLite database at schema "01.000" with demo companies, users,
+// rights, credentials and published versions, the demo module program under
+// every module's file name, published copies on the share Partilha/ and a
+// backup script.
+class DemoStationMaker {
+ public:
+  static constexpr auto kComputerName = "DEMO-PC";
+  static constexpr auto kServerName = "DEMOSRV";
+  static constexpr auto kShare = "Partilha/";
+  static constexpr auto kBackupScript = "Copias/backup.sql";
+  // The user whose rows get the backup screen once the schema has the columns.
+  static constexpr auto kBackupUser = "ANA";
+
+  // `moduleProgram`: the program copied under each module file name.
+  DemoStationMaker(QString rootPath, QString moduleProgram);
+
+  // Makes the whole station. Refuses a root that already holds a central
+  // database. Throws DemoStationError, DbError or AliasError.
+  void make();
+
+  // The schema upgrade sets COPIAS to 'N' and PATHCOPIAS to '' in every row;
+  // this gives the backup user's rows the backup screen again. Returns false,
+  // changing nothing, while the schema has no COPIAS column yet.
+  static bool grantBackup(const StationRoot& root);
+
+  // The central database of a station made here, opened like the menu does.
+  static std::unique_ptr<Connection> openCentral(const StationRoot& root);
+
+ private:
+  void writeStationFiles() const;
+  void writeSettings() const;
+  void writeAliases() const;
+  void installModules() const;
+  void publishModules() const;
+  void writeBackupScript() const;
+  void createDatabase() const;
+
+  StationRoot root_;
+  QString moduleProgram_;
+};
+
+}  // namespace qs

@@ -1,0 +1,58 @@
+#include "HandoverSummary.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "QuilletSoft.h"
+#include "db/Query.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+#include "station/CentralConnection.h"
+#include "station/MenuSettings.h"
+#include "station/StationFiles.h"
+
+namespace qs {
+
+StationRoot HandoverSummary::rootFor(const QStringList& arguments, const QString& programFolder) {
+  if (arguments.contains(QStringLiteral("--root")) ||
+      !qEnvironmentVariable("QUILLETSOFT_ROOT").isEmpty())
+    return StationRoot::fromArguments(arguments);
+  QDir folder(QFileInfo(programFolder).absoluteFilePath());
+  for (QDir up = folder;;) {
+    if (up.dirName() == QLatin1String("Programas") && up.cdUp())
+      return StationRoot(up.absolutePath());
+    if (!up.cdUp()) break;
+  }
+  folder.cdUp();
+  return StationRoot(folder.absolutePath());
+}
+
+QStringList HandoverSummary::read(const StationRoot& root) {
+  // The menu takes the computer name from the last line of the file, 40
+  // characters at most; so does a module looking for its row.
+  const QStringList lines = StationFiles::readLines(root.computerNameFile());
+  const QString computerName =
+      lines.isEmpty() ? QString() : StationFiles::firstCharacters(lines.last(), 40);
+
+  const MenuSettings settings = MenuSettings::load(root.settingsFile());
+  auto connection =
+      CentralConnection::open(root, settings, QString::fromUtf8(QuilletSoftUserName()),
+                              QString::fromUtf8(QuilletSoftPassword()));
+  Query handover(*connection, QString::fromLatin1(central::kParamutilSelect),
+                 &central::paramutil());
+  handover.setParam(QStringLiteral("XCompStr"), computerName);
+  handover.open();
+
+  QStringList rows;
+  for (int row = 0; row < handover.rowCount(); ++row) {
+    rows << QStringLiteral("%1 | company %2 | %3 | %4 | %5")
+                .arg(handover.value(row, "UTIL").toString(),
+                     handover.value(row, "EMPNRO").toString(),
+                     handover.value(row, "APLICACAO").toString(),
+                     handover.value(row, "ANO").toString(),
+                     handover.value(row, "DATA").toDate().toString(Qt::ISODate));
+  }
+  return rows;
+}
+
+}  // namespace qs
