@@ -1,0 +1,22 @@
+/* Test helper: prints what the credential library returns, password first
+   when asked with "password-first", and whether a second call gives the same
+   pointer. Prints the strings, so it is for tests only. */
+#include <stdio.h>
+#include <string.h>
+
+#include "QuilletSoft.h"
+
+int main(int argc, char** argv) {
+  const char* user;
+  const char* password;
+  if (argc > 1 && strcmp(argv[1], "password-first") == 0) {
+    password = QuilletSoftPassword();
+    user = QuilletSoftUserName();
+  } else {
+    user = QuilletSoftUserName();
+    password = QuilletSoftPassword();
+  }
+  int same = QuilletSoftUserName() == user && QuilletSoftPassword() == password;
+  printf("user=[%s]\npassword=[%s]\nsame=%d\n", user, password, same);
+  return 0;
+}

@@ -1,0 +1,180 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The credential library, run in a child process per case because each of its
+// functions answers once per process.
+class TestCredentials : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void answers_data();
+  void answers();
+  void refusesFileOthersCanRead_data();
+  void refusesFileOthersCanRead();
+
+ private:
+  struct Run {
+    QString out;
+    QString err;
+  };
+  Run probe(const QProcessEnvironment& env, const QStringList& args = {});
+  QProcessEnvironment cleanEnvironment(const QTemporaryDir& home);
+  static void writeFile(const QString& path, const QByteArray& bytes,
+                        QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner);
+};
+
+QProcessEnvironment TestCredentials::cleanEnvironment(const QTemporaryDir& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QUILLETSOFT_DB_USER", "QUILLETSOFT_DB_PASSWORD",
+                           "QUILLETSOFT_CREDENTIALS_FILE", "XDG_CONFIG_HOME"})
+    env.remove(QString::fromLatin1(name));
+  env.insert(QStringLiteral("HOME"), home.path());
+  return env;
+}
+
+void TestCredentials::writeFile(const QString& path, const QByteArray& bytes,
+                                QFile::Permissions perms) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  QCOMPARE(f.write(bytes), bytes.size());
+  f.close();
+  QVERIFY(f.setPermissions(perms));
+}
+
+TestCredentials::Run TestCredentials::probe(const QProcessEnvironment& env,
+                                            const QStringList& args) {
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(CREDENTIALS_PROBE), args);
+  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return {QStringLiteral("probe failed: ") + p.errorString(), {}};
+  return {QString::fromUtf8(p.readAllStandardOutput()),
+          QString::fromUtf8(p.readAllStandardError())};
+}
+
+void TestCredentials::answers_data() {
+  QTest::addColumn<QString>("envUser");  // "-" leaves the variable unset
+  QTest::addColumn<QString>("envPassword");
+  QTest::addColumn<QString>("fileAt");  // "explicit", "xdg", "home" or "none"
+  QTest::addColumn<QByteArray>("fileText");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+
+  const QByteArray file("user=file_user\npassword=file pass=1\n");
+  QTest::addRow("environment wins over the file") << "env_user"
+                                                  << "env pass"
+                                                  << "explicit" << file << "env_user"
+                                                  << "env pass";
+  QTest::addRow("environment, set but empty") << ""
+                                              << ""
+                                              << "explicit" << file << ""
+                                              << "";
+  QTest::addRow("file named by its variable") << "-"
+                                              << "-"
+                                              << "explicit" << file << "file_user"
+                                              << "file pass=1";
+  QTest::addRow("file in XDG_CONFIG_HOME") << "-"
+                                           << "-"
+                                           << "xdg" << file << "file_user"
+                                           << "file pass=1";
+  QTest::addRow("file in ~/.config") << "-"
+                                     << "-"
+                                     << "home" << file << "file_user"
+                                     << "file pass=1";
+  QTest::addRow("each string on its own") << "env_user"
+                                          << "-"
+                                          << "explicit" << file << "env_user"
+                                          << "file pass=1";
+  QTest::addRow("CR LF, other lines, order")
+      << "-"
+      << "-"
+      << "explicit" << QByteArray("# menu\r\npassword= sp ace \r\nusername=no\r\nuser=U\r\n") << "U"
+      << " sp ace ";
+  QTest::addRow("last line without line end")
+      << "-"
+      << "-"
+      << "explicit" << QByteArray("user=U\npassword=P") << "U"
+      << "P";
+  QTest::addRow("missing file") << "-"
+                                << "-"
+                                << "none" << QByteArray() << ""
+                                << "";
+  QTest::addRow("file without the keys") << "-"
+                                         << "-"
+                                         << "explicit" << QByteArray("USER=U\npassword\n") << ""
+                                         << "";
+}
+
+void TestCredentials::answers() {
+  QFETCH(QString, envUser);
+  QFETCH(QString, envPassword);
+  QFETCH(QString, fileAt);
+  QFETCH(QByteArray, fileText);
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  QProcessEnvironment env = cleanEnvironment(home);
+  if (envUser != QLatin1String("-")) env.insert(QStringLiteral("QUILLETSOFT_DB_USER"), envUser);
+  if (envPassword != QLatin1String("-"))
+    env.insert(QStringLiteral("QUILLETSOFT_DB_PASSWORD"), envPassword);
+
+  QString folder;
+  QString path;
+  if (fileAt == QLatin1String("explicit")) {
+    path = home.filePath(QStringLiteral("secrets/menu.cred"));
+    env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
+  } else if (fileAt == QLatin1String("xdg")) {
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("xdg")));
+    path = home.filePath(QStringLiteral("xdg/QuilletSoft/credentials"));
+  } else if (fileAt == QLatin1String("home")) {
+    path = home.filePath(QStringLiteral(".config/QuilletSoft/credentials"));
+  } else {
+    env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"),
+               home.filePath(QStringLiteral("nothing-here")));
+  }
+  if (!path.isEmpty()) {
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    writeFile(path, fileText);
+  }
+
+  const QString expected = QStringLiteral("user=[%1]\npassword=[%2]\nsame=1\n").arg(user, password);
+  for (const QStringList& args : {QStringList{}, QStringList{"password-first"}}) {
+    const Run run = probe(env, args);
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.err, QString());
+  }
+}
+
+void TestCredentials::refusesFileOthersCanRead_data() {
+  QTest::addColumn<int>("perms");
+  QTest::addRow("group may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  QTest::addRow("others may read") << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+  QTest::addRow("everyone may read")
+      << int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+void TestCredentials::refusesFileOthersCanRead() {
+  QFETCH(int, perms);
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString path = home.filePath(QStringLiteral("credentials"));
+  writeFile(path, "user=secret_user_x\npassword=secret_pass_y\n", QFile::Permissions(perms));
+  QProcessEnvironment env = cleanEnvironment(home);
+  env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
+
+  const Run run = probe(env);
+  QCOMPARE(run.out, QStringLiteral("user=[]\npassword=[]\nsame=1\n"));
+  QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+  QVERIFY2(run.err.contains(path), qPrintable(run.err));
+  QVERIFY2(run.err.contains(QStringLiteral("group or others")), qPrintable(run.err));
+  QVERIFY(!run.err.contains(QStringLiteral("secret")));
+}
+
+QTEST_GUILESS_MAIN(TestCredentials)
+#include "tst_Credentials.moc"
