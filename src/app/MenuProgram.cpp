@@ -1,0 +1,50 @@
+#include "app/MenuProgram.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "login/TFMenuGeralPs.h"
+#include "login/TFSERVERMenuGeral.h"
+#include "platform/Clock.h"
+#include "platform/QtPrompter.h"
+#include "schema/SchemaModule.h"
+#include "station/StationRoot.h"
+
+namespace qs {
+
+int runMenuProgram(int argc, char** argv, const Variant& variant) {
+  QApplication app(argc, argv);
+  // Every message box takes its title from here.
+  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  const StationRoot root = StationRoot::fromArguments(QCoreApplication::arguments());
+
+  QtPrompter prompter;
+  SystemClock clock;
+  std::unique_ptr<SchemaModule> schema;
+  std::unique_ptr<MenuGeralForm> form;
+  if (variant.serverBuild) {
+    schema = std::make_unique<TDTVERSAOGERAL>();
+    form = std::make_unique<TFSERVERMenuGeral>(root, *schema, prompter, clock);
+  } else {
+    schema = std::make_unique<TDTVERSAOPS>();
+    form = std::make_unique<TFMenuGeralPs>(root, *schema, prompter, clock);
+  }
+  prompter.setParent(form.get());
+
+  if (qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1")) {
+    QObject::connect(form.get(), &MenuGeralForm::loginStateReached, &app, [] {
+      std::puts("login-ready");
+      std::fflush(stdout);
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+  }
+
+  form->show();
+  const int code = app.exec();
+  form.reset();  // before the schema module it refers to
+  return code;
+}
+
+}  // namespace qs

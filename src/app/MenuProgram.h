@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/Variant.h"
+
+namespace qs {
+
+// The whole life of one of the two programs: the application and its title,
+// the station root (--root DIR or QUILLETSOFT_ROOT), the main window of the
+// build and the schema data module, then the event loop. Returns the exit code.
+//
+// With QUILLETSOFT_EXIT_AT_LOGIN=1 in the environment the program prints
+// "login-ready" and ends as soon as the window reaches its login state; the
+// start-up benchmark times that.
+int runMenuProgram(int argc, char** argv, const Variant& variant);
+
+}  // namespace qs

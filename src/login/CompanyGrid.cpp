@@ -1,0 +1,66 @@
+#include "login/CompanyGrid.h"
+
+#include <QHeaderView>
+
+#include "db/Query.h"
+
+namespace qs {
+
+CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, Binding binding,
+                         QWidget* parent)
+    : QTableView(parent),
+      model_(new CompanyListModel(nameTitle, numberTitle, this)),
+      binding_(binding) {
+  setModel(model_);
+  setSelectionBehavior(SelectRows);
+  setSelectionMode(SingleSelection);
+  setEditTriggers(NoEditTriggers);
+  setAlternatingRowColors(false);
+  setWordWrap(false);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  verticalHeader()->setFixedWidth(12);  // the row indicator column
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+
+  connect(model_, &QAbstractItemModel::modelReset, this, &CompanyGrid::followQuery);
+  connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) {
+            Query* q = query();
+            if (binding_ != Binding::Bound || !q || !current.isValid()) return;
+            if (current.row() != q->currentRow()) q->setCurrentRow(current.row());
+          });
+}
+
+void CompanyGrid::setQuery(Query* query) {
+  if (Query* old = this->query()) disconnect(old, nullptr, this, nullptr);
+  model_->setQuery(query);
+  if (query && binding_ == Binding::Bound)
+    connect(query, &Query::currentRowChanged, this, &CompanyGrid::followQuery);
+  followQuery();
+}
+
+int CompanyGrid::currentRowIndex() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void CompanyGrid::selectRow(int row) {
+  const int rows = model_->rowCount();
+  if (row < 0 || rows == 0) {
+    selectionModel()->clear();
+    return;
+  }
+  row = std::min(row, rows - 1);
+  if (row == currentRowIndex()) return;
+  const QModelIndex index = model_->index(row, 0);
+  selectionModel()->setCurrentIndex(
+      index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  scrollTo(index);
+}
+
+void CompanyGrid::followQuery() {
+  Query* q = query();
+  selectRow(q && q->isOpen() ? q->currentRow() : -1);
+}
+
+}  // namespace qs

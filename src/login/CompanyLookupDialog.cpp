@@ -1,0 +1,51 @@
+#include "login/CompanyLookupDialog.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "db/Query.h"
+#include "login/CompanyGrid.h"
+
+namespace qs {
+
+CompanyLookupDialog::CompanyLookupDialog(Query& companyList, QWidget* parent)
+    : QDialog(parent),
+      companyList_(companyList),
+      grid_(new CompanyGrid(QStringLiteral("Nome da Empresa"), QStringLiteral("Empresa Nº"),
+                            CompanyGrid::Binding::Unbound, this)) {
+  setObjectName(QStringLiteral("wwLookupEmpresa"));
+  setWindowTitle(QStringLiteral("Localizar Empresa"));
+  grid_->setObjectName(QStringLiteral("LookupGrid"));
+  grid_->setQuery(&companyList_);
+  grid_->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
+  grid_->setTabKeyNavigation(true);
+
+  // Column widths in characters of the grid's own font, as the lookup names them.
+  const int charWidth = grid_->fontMetrics().averageCharWidth();
+  grid_->setColumnWidth(CompanyListModel::NameColumn, 40 * charWidth);
+  grid_->setColumnWidth(CompanyListModel::NumberColumn, 10 * charWidth);
+  grid_->horizontalHeader()->setStretchLastSection(true);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(grid_, &QAbstractItemView::activated, this, &QDialog::accept);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  layout->addWidget(grid_);
+  layout->addWidget(buttons);
+  setMaximumHeight(209);
+  resize(grid_->verticalHeader()->width() + 50 * charWidth + 30, 209);
+}
+
+void CompanyLookupDialog::accept() {
+  const int row = grid_->currentRowIndex();
+  // Moving the list's cursor is what runs the company change.
+  if (row >= 0 && row != companyList_.currentRow()) companyList_.setCurrentRow(row);
+  QDialog::accept();
+}
+
+}  // namespace qs

@@ -1,0 +1,73 @@
+#include "login/LoginSequence.h"
+
+#include "db/CachedQuery.h"
+#include "platform/Prompter.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+
+namespace qs {
+
+namespace {
+const QString kWUtil = QStringLiteral("WUtil");
+}
+
+LoginSequence::LoginSequence(Connection& connection, LoginState& state, bool serverBuild)
+    : connection_(connection),
+      state_(state),
+      companyList_(std::make_unique<Query>(
+          connection, QString::fromLatin1(central::kUtilemprSelect), &central::utilempr())),
+      companies_(std::make_unique<CachedQuery>(connection, central::empresasSelect(serverBuild),
+                                               central::empresas(),
+                                               central::empresasUpdates(serverBuild))) {}
+
+LoginSequence::~LoginSequence() = default;
+
+QString LoginSequence::accessDeniedMessage() {
+  return QStringLiteral("Problemas com o acesso à empresa !! Contacte o seu Gestor de Sistema");
+}
+
+void LoginSequence::openForLogin() {
+  state_.currentUserName.clear();
+  companyList_->close();
+  companyList_->setParam(kWUtil, QString());
+  companyList_->open();
+  companies_->open();
+}
+
+void LoginSequence::closeCompanyList() { companyList_->close(); }
+
+void LoginSequence::openCompanyListFor(const QString& userField) {
+  state_.currentUserName = userField.toUpper();
+  companyList_->close();
+  companyList_->setParam(kWUtil, state_.currentUserName);
+  companyList_->open();
+}
+
+std::optional<CompanyLayout> LoginSequence::companyChange(const QString& userField) {
+  if (state_.currentUserName.isEmpty()) return std::nullopt;
+  state_.currentUserName = userField.toUpper();
+  CompanyLayout layout = CompanyLayout::fromCurrentRow(*companyList_);
+  state_.currentCompanyNumber = layout.companyNumber;
+  return layout;
+}
+
+bool LoginSequence::checkAccess(Prompter& prompter) {
+  if (state_.currentUserName.isEmpty() || state_.currentCompanyNumber == 0) return true;
+
+  Query passwords(connection_, QString::fromLatin1(central::kUtilpasswordSelect),
+                  &central::utilpassword());
+  passwords.setParam(kWUtil, state_.currentUserName);
+  passwords.setParam(QStringLiteral("WEmpNro"), state_.currentCompanyNumber);
+  passwords.open();
+  // The server may compare without letter case; the row must match exactly.
+  const bool found = passwords.locate({QStringLiteral("UTIL"), QStringLiteral("EMPRESA")},
+                                      {state_.currentUserName, state_.currentCompanyNumber});
+  const bool granted = found && !passwords.text(QStringLiteral("BDUSERNAME")).isEmpty();
+  passwords.close();
+  if (granted) return true;
+  prompter.beep();
+  prompter.message(accessDeniedMessage());
+  return false;
+}
+
+}  // namespace qs

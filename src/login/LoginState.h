@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace qs {
+
+// The program-wide values of the login, shared by the main form, the launch
+// of a module and the handover record. The password and the working date are
+// not kept here: a launch reads them from their fields.
+struct LoginState {
+  QString currentUserName;       // upper case text of the user field
+  int currentCompanyNumber = 0;  // EMPRESA of the current company row
+  QString applicationKey;        // the module being launched
+  int launchFailureFlag = 0;     // 0 or 1
+  QDate startupDate;             // the date at the first activation
+  int startupYear = 0;           // its year
+
+  // What start-up clears before the company list is opened.
+  void clearLogin() {
+    currentUserName.clear();
+    currentCompanyNumber = 0;
+    applicationKey.clear();
+  }
+  void setStartupDate(QDate day) {
+    startupDate = day;
+    startupYear = day.year();
+  }
+};
+
+}  // namespace qs

@@ -1,0 +1,253 @@
+#include "login/MenuGeralControls.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QToolButton>
+
+#include "app/Variant.h"
+#include "login/CompanyGrid.h"
+#include "login/MaskCharacterStyle.h"
+#include "login/MenuPictures.h"
+#include "login/ModuleButton.h"
+#include "login/UpperCaseValidator.h"
+
+namespace qs {
+
+namespace {
+
+const QColor kNavy(0, 64, 128);
+const QColor kCaption(175, 202, 228);
+const QColor kHighlight(255, 255, 128);
+const QColor kTeal(0, 128, 128);
+
+template <typename W>
+W* place(W* widget, const char* name, int x, int y, int w, int h) {
+  widget->setObjectName(QString::fromLatin1(name));
+  widget->setGeometry(x, y, w, h);
+  return widget;
+}
+
+QFrame* panel(QWidget* parent, const char* name, QRect rect, QColor colour) {
+  auto* frame = place(new QFrame(parent), name, rect.x(), rect.y(), rect.width(), rect.height());
+  frame->setFrameShape(QFrame::StyledPanel);
+  frame->setFrameShadow(QFrame::Raised);
+  QPalette pal = frame->palette();
+  pal.setColor(QPalette::Window, colour);
+  frame->setPalette(pal);
+  frame->setAutoFillBackground(true);
+  return frame;
+}
+
+// A stretched picture under a panel's other children.
+void backgroundPicture(QFrame* frame, const QPixmap& picture) {
+  auto* image = new QLabel(frame);
+  image->setObjectName(frame->objectName() + QStringLiteral("_Fundo"));
+  image->setGeometry(frame->rect().adjusted(1, 1, -1, -1));
+  image->setPixmap(picture);
+  image->setScaledContents(true);
+  image->lower();
+}
+
+QToolButton* toolButton(QWidget* parent, const char* name, QRect rect, const QString& caption,
+                        const QString& hint, const QPixmap& glyph) {
+  auto* button =
+      place(new QToolButton(parent), name, rect.x(), rect.y(), rect.width(), rect.height());
+  button->setText(caption);
+  button->setToolTip(hint);
+  button->setIcon(glyph);
+  button->setIconSize(glyph.size());
+  button->setAutoRaise(true);
+  button->setCursor(Qt::PointingHandCursor);
+  // Toolbar buttons take no focus: Enter and Tab walk the login fields only.
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly
+                                               : Qt::ToolButtonTextUnderIcon);
+  return button;
+}
+
+QLabel* fieldLabel(QWidget* parent, const char* name, int y, const QString& text) {
+  auto* label = place(new QLabel(text, parent), name, 24, y, 96, 21);
+  QFont font(QStringLiteral("Arial Narrow"));
+  font.setStretch(QFont::SemiCondensed);
+  font.setPixelSize(15);
+  font.setBold(true);
+  label->setFont(font);
+  label->setAutoFillBackground(true);
+  label->setIndent(6);
+  MenuGeralControls::setLabelHighlighted(label, false);
+  return label;
+}
+
+void styleCalendar(QCalendarWidget* calendar) {
+  QPalette pal = calendar->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Window, Qt::white);
+  pal.setColor(QPalette::Active, QPalette::Text, kNavy);
+  pal.setColor(QPalette::Inactive, QPalette::Text, kNavy);
+  // The calendar draws the days of the months before and after as disabled
+  // text: white on white, so only the month's own days show.
+  pal.setColor(QPalette::Disabled, QPalette::Text, Qt::white);
+  calendar->setPalette(pal);
+  if (auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+    QPalette titlePal = title->palette();
+    titlePal.setColor(QPalette::Window, kTeal);
+    titlePal.setColor(QPalette::ButtonText, Qt::white);
+    titlePal.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(titlePal);
+    title->setAutoFillBackground(true);
+  }
+}
+
+QString shortDateFormat() {
+  // The short format of many locales has a two-digit year, which a date edit
+  // reads as 19xx; the working date always shows its four digits.
+  QString format = QLocale().dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QStringLiteral("yyyy"))) format.replace(QStringLiteral("yy"), "yyyy");
+  return format;
+}
+
+}  // namespace
+
+void MenuGeralControls::setLabelHighlighted(QLabel* label, bool highlighted) {
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::Window, highlighted ? kHighlight : kCaption);
+  pal.setColor(QPalette::WindowText, kNavy);
+  label->setPalette(pal);
+}
+
+void MenuGeralControls::build(QWidget* form, const Variant& variant) {
+  Panel1 = panel(form, "Panel1", QRect(0, 0, 595, 499), kCaption);
+  Image7 = place(new QLabel(Panel1), "Image7", 124, 8, 225, 105);
+  Image7->setPixmap(MenuPictures::logo(Image7->size()));
+  Image7->setScaledContents(true);
+  Image7->setAlignment(Qt::AlignCenter);
+  Image7->setCursor(Qt::PointingHandCursor);
+  Image7->setToolTip(QStringLiteral("Click aqui, para consultar a nossa página"));
+
+  buildLogin(Panel1);
+  buildGrid(Panel1, variant);
+  buildModulePanel(Panel1);
+  buildRightPanel(form, Panel1, variant);
+
+  QWidget::setTabOrder(Edit_Utilizador, Edit_Password);
+  QWidget::setTabOrder(Edit_Password, Edit_Data);
+  QWidget::setTabOrder(Edit_Data, DBGrid1);
+}
+
+void MenuGeralControls::buildLogin(QWidget* parent) {
+  Label101 = fieldLabel(parent, "Label101", 122, QStringLiteral("Utilizador"));
+  Label102 = fieldLabel(parent, "Label102", 148, QStringLiteral("Palavra Passe"));
+  Label103 = fieldLabel(parent, "Label103", 174, QStringLiteral("Data"));
+
+  Edit_Utilizador = place(new QLineEdit(parent), "Edit_Utilizador", 124, 122, 200, 21);
+  Edit_Utilizador->setValidator(new UpperCaseValidator(Edit_Utilizador));
+
+  Edit_Password = place(new QLineEdit(parent), "Edit_Password", 124, 148, 200, 21);
+  Edit_Password->setValidator(new UpperCaseValidator(Edit_Password));
+  auto* mask = new MaskCharacterStyle(QChar(0x00A3));  // £
+  mask->setParent(Edit_Password);
+  Edit_Password->setStyle(mask);
+  Edit_Password->setEchoMode(QLineEdit::Password);
+
+  Edit_Data = place(new QDateEdit(parent), "Edit_Data", 124, 174, 110, 21);
+  Edit_Data->setCalendarPopup(true);
+  Edit_Data->setDisplayFormat(shortDateFormat());
+  styleCalendar(Edit_Data->calendarWidget());
+
+  BotData = toolButton(parent, "BotData", QRect(238, 173, 24, 23), QString(),
+                       QStringLiteral("Data do Sistema"), MenuPictures::dateGlyph());
+  for (QWidget* field : {static_cast<QWidget*>(Edit_Utilizador),
+                         static_cast<QWidget*>(Edit_Password), static_cast<QWidget*>(Edit_Data)})
+    field->setFocusPolicy(Qt::StrongFocus);
+}
+
+void MenuGeralControls::buildGrid(QWidget* parent, const Variant& variant) {
+  DBGrid1 = place(new CompanyGrid(QStringLiteral("Seleccione a Empresa"), QStringLiteral("Núm."),
+                                  CompanyGrid::Binding::Bound, parent),
+                  "DBGrid1", 4, 204, 465, 192);
+  DBGrid1->setToolTip(QStringLiteral("Tecla <Insert>, Seleccionar Empresa"));
+  DBGrid1->setColumnWidth(CompanyListModel::NameColumn, 335);
+  DBGrid1->setColumnWidth(CompanyListModel::NumberColumn, 95);
+  DBGrid1->setFocusPolicy(Qt::StrongFocus);
+  DBGrid1->setStyleSheet(
+      QStringLiteral("QTableView { background: white; selection-background-color: #004080; }"));
+
+  PopupMenu1 = new QMenu(DBGrid1);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  ProcurarEmpresa1 =
+      PopupMenu1->addAction(variant.serverBuild ? QStringLiteral("Procurar Empresa")
+                                                : QStringLiteral("Localizar Empresa"));
+  ProcurarEmpresa1->setObjectName(QStringLiteral("ProcurarEmpresa1"));
+  ProcurarEmpresa1->setShortcut(QKeySequence(Qt::Key_Insert));
+  // Insert opens the lookup only while the grid has the focus.
+  ProcurarEmpresa1->setShortcutContext(Qt::WidgetShortcut);
+  DBGrid1->addAction(ProcurarEmpresa1);
+  DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
+                   [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->mapToGlobal(at)); });
+}
+
+void MenuGeralControls::buildModulePanel(QWidget* parent) {
+  Panel2 = panel(parent, "Panel2", QRect(4, 401, 465, 91), Qt::white);
+  backgroundPicture(Panel2, MenuPictures::buttonPanelBackground(Panel2->size()));
+  for (const ModuleButton& b : ModuleButton::all()) {
+    QToolButton* button = toolButton(Panel2, "", QRect(b.designPos, QSize(40, 38)), QString(),
+                                     b.designHint, MenuPictures::moduleGlyph(b.word));
+    button->setObjectName(b.objectName);
+    button->hide();
+    moduleButtons.push_back(button);
+  }
+}
+
+void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Variant& variant) {
+  // The server build puts the server name across the bottom of the window, so
+  // its right-hand panel stops above it.
+  const int panelHeight = variant.serverBuild ? 466 : 488;
+  Panel3 = panel(parent, "Panel3", QRect(473, 4, 118, panelHeight), kCaption);
+  backgroundPicture(Panel3, MenuPictures::sidePanelBackground(Panel3->size()));
+
+  QFont serverFont(QStringLiteral("Arial"));
+  serverFont.setPixelSize(12);
+  serverFont.setBold(true);
+  if (variant.serverBuild)
+    Label_ServerName = place(new QLabel(form), "Label_ServerName", 473, 474, 118, 21);
+  else
+    Label_ServerName = place(new QLabel(Panel3), "Label_ServerName", 3, 6, 112, 20);
+  Label_ServerName->setFont(serverFont);
+  Label_ServerName->setAlignment(Qt::AlignCenter);
+  Label_ServerName->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+
+  if (!variant.serverBuild) {
+    LabelVersao = place(new QLabel(QStringLiteral("Versão 01.013, PS"), Panel3), "LabelVersao", 3,
+                        30, 112, 18);
+    LabelVersao->setAlignment(Qt::AlignCenter);
+    LabelVersao->setToolTip(QStringLiteral("Compare a sua versão com a nossa Página na Internet"));
+    LabelVersao->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+  }
+
+  BotBackup =
+      toolButton(Panel3, "BotBackup", QRect(3, 98, 115, 91), QStringLiteral("Cópias Segurança"),
+                 QStringLiteral("Cópias de Segurança"), MenuPictures::backupGlyph());
+  BotBackup->hide();
+  BotEmpresa =
+      toolButton(Panel3, "BotEmpresa", QRect(3, 230, 112, 70), QStringLiteral("&Localizar"),
+                 QStringLiteral("Localizar Empresa"), MenuPictures::searchGlyph());
+  BotTerminar =
+      toolButton(Panel3, "BotTerminar", QRect(3, panelHeight - 96, 112, 70),
+                 QStringLiteral("&Sair"), QStringLiteral("Terminar"), MenuPictures::exitGlyph());
+  for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
+    QFont font(QStringLiteral("Arial Narrow"));
+    font.setPixelSize(14);
+    font.setBold(true);
+    b->setFont(font);
+    b->setStyleSheet(QStringLiteral("QToolButton { color: rgb(0, 64, 128); }"));
+  }
+}
+
+}  // namespace qs

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "alias/AliasProvisioner.h"
+#include "app/Variant.h"
+#include "login/LoginState.h"
+#include "login/MenuGeralControls.h"
+#include "station/StartupUi.h"
+#include "station/StationRoot.h"
+
+class QDialog;
+class QKeyEvent;
+
+namespace qs {
+
+class Clock;
+class CompanyLayout;
+class LoginSequence;
+class Prompter;
+class SchemaModule;
+class StartupSequence;
+
+// The main menu window: start-up at its first activation, the login fields,
+// the company list and the module buttons. The two builds' windows are thin
+// subclasses that differ in the Variant and in the progress form they create.
+// Every handler runs inside the error guard, so no exception leaves it.
+class MenuGeralForm : public QWidget, public StartupUi {
+  Q_OBJECT
+
+ public:
+  MenuGeralForm(const Variant& variant, const StationRoot& root, SchemaModule& schema,
+                Prompter& prompter, Clock& clock, QWidget* parent = nullptr);
+  ~MenuGeralForm() override;
+
+  const Variant& variant() const { return variant_; }
+  const MenuGeralControls& controls() const { return ui_; }
+  LoginState& loginState() { return state_; }
+  // The company list and EMPRESAS, once start-up has opened them; else null.
+  LoginSequence* login() const { return login_.get(); }
+  StartupSequence* startup() const { return sequence_.get(); }
+  // True once start-up has left the window in its login state.
+  bool loginReady() const { return loginReady_; }
+  // True once something asked the program to end (failed access check...).
+  bool terminationRequested() const { return terminationRequested_; }
+
+  // StartupUi
+  void hideModuleButtons() override { BotoesInvisiveis(); }
+  void showServerName(const QString& name) override;
+  void setCaption(const QString& caption) override;
+  void closeMainForm() override;
+  void terminateApplication() override;
+  void runSchemaUpgrade() override;
+
+ public slots:
+  void FormActivate();
+  void BotTerminarClick();
+  void EnableEvents();
+  void Edit_UtilizadorEnter();
+  void Edit_UtilizadorExit();
+  void Edit_PasswordEnter();
+  void Edit_PasswordExit();
+  void Edit_DataEnter();
+  void Edit_DataExit();
+  void BotDataClick();
+  void ProcurarEmpresa1Click();
+  void BotoesInvisiveis();
+  void Edit_EmpNroChange();
+
+ signals:
+  // Start-up has finished and the focus is in the user field.
+  void loginStateReached();
+  void terminating();
+
+ protected:
+  // The progress form of this build, owned by `parent`.
+  virtual QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
+                                     const QString& serverName, Clock& clock, Prompter& prompter,
+                                     QWidget* parent) = 0;
+
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // FormKeyPress: true when the key was used and must go no further.
+  bool FormKeyPress(QKeyEvent* key);
+  void FormClose();
+  void guarded(const std::function<void()>& handler);
+  void finishStartup();
+  void focusMoved(QWidget* now);
+  void fieldEntered(QWidget* control);
+  void fieldLeft(QWidget* control);
+  void applyLayout(const CompanyLayout& layout);
+  void releaseSession();
+
+  Variant variant_;
+  StationRoot root_;
+  SchemaModule& schema_;
+  Prompter& prompter_;
+  Clock& clock_;
+  AliasProvisioner aliases_;
+  LoginState state_;
+  MenuGeralControls ui_;
+  std::unique_ptr<StartupSequence> sequence_;
+  std::unique_ptr<LoginSequence> login_;
+
+  quint16 activationGuard_ = 0;
+  bool startupRunning_ = false;
+  bool closedDuringStartup_ = false;
+  bool eventsEnabled_ = false;
+  bool loginReady_ = false;
+  bool terminationRequested_ = false;
+  bool shownOnce_ = false;
+  // The control the user last gave the focus to in this window. Focus that
+  // leaves for another window (a message box, a popup) does not change it,
+  // so enter and leave run only for moves inside the window.
+  QPointer<QWidget> activeControl_;
+};
+
+}  // namespace qs

@@ -1,0 +1,205 @@
+#include "login/MenuPictures.h"
+
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace qs {
+
+namespace {
+
+struct GlyphLook {
+  const char* letters;
+  QRgb colour;
+};
+
+// Two or three letters on a coloured tile: families of modules share a hue
+// (accounting greens, commerce blues, industries warm colours).
+const QHash<QString, GlyphLook>& looks() {
+  static const QHash<QString, GlyphLook> table{
+      {"MODULOBASE", {"MB", 0x3c6e9c}},   {"CONTAB", {"CG", 0x2e8b57}},
+      {"IMOBILIZADO", {"IM", 0x4f9a6a}},  {"REPORT", {"RP", 0x6a5acd}},
+      {"FACTURACAO", {"FT", 0x1f6fb2}},   {"CCORRENTES", {"CC", 0x2a86c8}},
+      {"STOCKS", {"ST", 0x1b8fa0}},       {"ENCOMENDAS", {"EN", 0x3a7fd0}},
+      {"SALARIOS", {"SL", 0x5d8f2f}},     {"ESPECIFICO01", {"ET", 0xc0632b}},
+      {"ESPECIFICO02", {"EM", 0xb5472f}}, {"ESPECIFICO03", {"TX", 0xc7813a}},
+      {"ESPECIFICO04", {"CT", 0xa65a2a}}, {"CONFEX", {"CF", 0xb8603e}},
+      {"CORTANTES", {"CR", 0x8f5a3c}},    {"GESTVENDAS", {"AG", 0x2f7f9f}},
+      {"ESTAMPARIAS", {"ES", 0xb04a6a}},  {"MANUTPREV", {"MP", 0x6f7f2f}},
+      {"POS", {"POS", 0x40607f}},         {"GRAFICAS", {"GR", 0x8a4fa0}},
+      {"DISPLAYS", {"DS", 0x7a55b0}},     {"CACHECOIS", {"CH", 0x9a4f8a}},
+  };
+  return table;
+}
+
+QPixmap transparent(QSize size) {
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::transparent);
+  return pixmap;
+}
+
+const QColor kNavy(0, 64, 128);
+
+}  // namespace
+
+QPixmap MenuPictures::moduleGlyph(const QString& word, QSize size) {
+  const GlyphLook look = looks().value(word, {"?", 0x808080});
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF tile = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
+  const QColor base(look.colour);
+  QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
+  fill.setColorAt(0, base.lighter(135));
+  fill.setColorAt(1, base.darker(115));
+  p.setPen(QPen(base.darker(150), 1));
+  p.setBrush(fill);
+  p.drawRoundedRect(tile, 5, 5);
+  // A soft gloss on the upper half.
+  QPainterPath gloss;
+  gloss.addRoundedRect(tile.adjusted(2, 2, -2, -tile.height() / 2), 4, 4);
+  p.fillPath(gloss, QColor(255, 255, 255, 55));
+  QFont font(QStringLiteral("Arial"));
+  font.setBold(true);
+  font.setPixelSize(qstrlen(look.letters) > 2 ? size.height() / 3 : size.height() * 2 / 5);
+  p.setFont(font);
+  p.setPen(Qt::white);
+  p.drawText(tile, Qt::AlignCenter, QString::fromLatin1(look.letters));
+  return pixmap;
+}
+
+QPixmap MenuPictures::dateGlyph(QSize size) {
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF page = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 3, -2, -1);
+  p.setPen(QPen(kNavy, 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(page, 2, 2);
+  p.fillRect(QRectF(page.left(), page.top(), page.width(), page.height() / 3), QColor(200, 40, 40));
+  p.setPen(kNavy);
+  const qreal cellW = page.width() / 4, cellH = (page.height() * 2 / 3) / 3;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c)
+      p.drawPoint(QPointF(page.left() + cellW * (c + 0.5),
+                          page.top() + page.height() / 3 + cellH * (r + 0.5)));
+  return pixmap;
+}
+
+QPixmap MenuPictures::searchGlyph(QSize size) {
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = size.width();
+  p.setPen(QPen(kNavy, w / 9));
+  p.setBrush(QColor(220, 235, 250));
+  p.drawEllipse(QRectF(w * 0.12, w * 0.12, w * 0.5, w * 0.5));
+  p.setPen(QPen(QColor(120, 80, 40), w / 7, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(w * 0.56, w * 0.56), QPointF(w * 0.86, w * 0.86));
+  return pixmap;
+}
+
+QPixmap MenuPictures::exitGlyph(QSize size) {
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = size.width();
+  p.setPen(QPen(kNavy, 1.5));
+  p.setBrush(QColor(190, 140, 90));
+  p.drawRect(QRectF(w * 0.15, w * 0.1, w * 0.45, w * 0.8));
+  p.setBrush(QColor(30, 30, 30));
+  p.drawEllipse(QPointF(w * 0.5, w * 0.52), w * 0.03, w * 0.03);
+  QPainterPath arrow;
+  arrow.moveTo(w * 0.62, w * 0.44);
+  arrow.lineTo(w * 0.78, w * 0.44);
+  arrow.lineTo(w * 0.78, w * 0.34);
+  arrow.lineTo(w * 0.95, w * 0.52);
+  arrow.lineTo(w * 0.78, w * 0.70);
+  arrow.lineTo(w * 0.78, w * 0.60);
+  arrow.lineTo(w * 0.62, w * 0.60);
+  arrow.closeSubpath();
+  p.setPen(QPen(QColor(150, 20, 20), 1));
+  p.setBrush(QColor(215, 45, 45));
+  p.drawPath(arrow);
+  return pixmap;
+}
+
+QPixmap MenuPictures::backupGlyph(QSize size) {
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = size.width(), h = size.height();
+  const QColor body(60, 120, 180);
+  // A database drum of three discs.
+  for (int i = 2; i >= 0; --i) {
+    const QRectF disc(w * 0.1, h * (0.18 + 0.2 * i), w * 0.6, h * 0.22);
+    p.setPen(QPen(body.darker(150), 1));
+    p.setBrush(body.lighter(100 + 20 * (2 - i)));
+    p.drawRect(QRectF(disc.left(), disc.center().y(), disc.width(), h * 0.2));
+    p.drawEllipse(disc);
+  }
+  p.setPen(QPen(QColor(40, 150, 60), w / 10, Qt::SolidLine, Qt::RoundCap));
+  p.drawArc(QRectF(w * 0.5, h * 0.5, w * 0.4, h * 0.4), 90 * 16, -270 * 16);
+  return pixmap;
+}
+
+QPixmap MenuPictures::logo(QSize size) {
+  QPixmap pixmap = transparent(size);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const qreal w = size.width(), h = size.height();
+  // The swoosh of a Q around the name.
+  QLinearGradient ring(0, 0, w, h);
+  ring.setColorAt(0, QColor(0, 64, 128));
+  ring.setColorAt(1, QColor(0, 128, 160));
+  p.setPen(QPen(QBrush(ring), h * 0.08, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  const QRectF circle(w * 0.04, h * 0.1, h * 0.62, h * 0.62);
+  p.drawArc(circle, 30 * 16, 300 * 16);
+  p.drawLine(QPointF(circle.center().x() + h * 0.1, circle.center().y() + h * 0.12),
+             QPointF(circle.right() + h * 0.04, circle.bottom() + h * 0.08));
+  QFont name(QStringLiteral("Arial"));
+  name.setBold(true);
+  name.setPixelSize(int(h * 0.3));
+  p.setFont(name);
+  p.setPen(kNavy);
+  const QRectF text(circle.right() + w * 0.03, h * 0.14, w - circle.right() - w * 0.04, h * 0.4);
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QuilletSoft"));
+  QFont tagline(QStringLiteral("Arial"));
+  tagline.setItalic(true);
+  tagline.setPixelSize(int(h * 0.14));
+  p.setFont(tagline);
+  p.setPen(QColor(0, 110, 140));
+  p.drawText(QRectF(text.left(), h * 0.52, text.width(), h * 0.2), Qt::AlignLeft | Qt::AlignTop,
+             QStringLiteral("Software Empresarial"));
+  p.setPen(QPen(QColor(0, 128, 160, 120), 2));
+  p.drawLine(QPointF(text.left(), h * 0.78), QPointF(w * 0.96, h * 0.78));
+  return pixmap;
+}
+
+QPixmap MenuPictures::buttonPanelBackground(QSize size) {
+  QPixmap pixmap(size);
+  pixmap.fill(Qt::white);
+  QPainter p(&pixmap);
+  QLinearGradient shade(0, 0, 0, size.height());
+  shade.setColorAt(0, QColor(255, 255, 255));
+  shade.setColorAt(1, QColor(226, 236, 247));
+  p.fillRect(pixmap.rect(), shade);
+  p.setPen(QColor(205, 220, 238));
+  for (int x = -size.height(); x < size.width(); x += 14)
+    p.drawLine(x, size.height(), x + size.height(), 0);
+  return pixmap;
+}
+
+QPixmap MenuPictures::sidePanelBackground(QSize size) {
+  QPixmap pixmap(size);
+  QPainter p(&pixmap);
+  QLinearGradient shade(0, 0, size.width(), 0);
+  shade.setColorAt(0, QColor(238, 244, 251));
+  shade.setColorAt(1, QColor(200, 220, 240));
+  p.fillRect(pixmap.rect(), shade);
+  return pixmap;
+}
+
+}  // namespace qs

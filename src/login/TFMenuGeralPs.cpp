@@ -1,0 +1,17 @@
+#include "login/TFMenuGeralPs.h"
+
+#include "schema/VersionUpgradeForm.h"
+
+namespace qs {
+
+TFMenuGeralPs::TFMenuGeralPs(const StationRoot& root, SchemaModule& schema, Prompter& prompter,
+                             Clock& clock, QWidget* parent)
+    : MenuGeralForm(Variant::workstation(), root, schema, prompter, clock, parent) {}
+
+QDialog* TFMenuGeralPs::createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
+                                          const QString& serverName, Clock& clock,
+                                          Prompter& prompter, QWidget* parent) {
+  return new TGERFVERSAOPS(schema, storedVersion, serverName, clock, prompter, parent);
+}
+
+}  // namespace qs

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "login/MenuGeralForm.h"
+
+namespace qs {
+
+// The main window of the workstation build.
+class TFMenuGeralPs : public MenuGeralForm {
+  Q_OBJECT
+
+ public:
+  TFMenuGeralPs(const StationRoot& root, SchemaModule& schema, Prompter& prompter, Clock& clock,
+                QWidget* parent = nullptr);
+
+ protected:
+  QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
+                             const QString& serverName, Clock& clock, Prompter& prompter,
+                             QWidget* parent) override;
+};
+
+}  // namespace qs

@@ -1,0 +1,17 @@
+#include "login/TFSERVERMenuGeral.h"
+
+#include "schema/VersionUpgradeForm.h"
+
+namespace qs {
+
+TFSERVERMenuGeral::TFSERVERMenuGeral(const StationRoot& root, SchemaModule& schema,
+                                     Prompter& prompter, Clock& clock, QWidget* parent)
+    : MenuGeralForm(Variant::server(), root, schema, prompter, clock, parent) {}
+
+QDialog* TFSERVERMenuGeral::createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
+                                              const QString& serverName, Clock& clock,
+                                              Prompter& prompter, QWidget* parent) {
+  return new TGERFVERSAOGERAL(schema, storedVersion, serverName, clock, prompter, parent);
+}
+
+}  // namespace qs
