@@ -6,12 +6,10 @@ namespace qs {
 
 class Connection;
 
-// The rows of the demo station's central database: companies, three users
-// with their rights and credentials, and the published module versions.
-//   ANA: four companies, many modules each, the backup screen once upgraded.
-//   RUI: one company.
-//   EVA: her first company by name has no credentials, so the access check
-//        stops the menu when she leaves the user field.
+// The rows of the demo station's central database: the sample rows the tests
+// use (three companies; ANA in all three with many modules, RUI in one, JOSE
+// whose first company by name has no credentials), laid out for a database
+// at schema "01.000", and published versions of every module.
 class DemoRows {
  public:
   // The update code whose published copy is missing from the share.
@@ -21,9 +19,10 @@ class DemoRows {
   // fills them.
   static void create(Connection& connection);
 
-  // Gives `user`'s UTILEMPR rows COPIAS 'S' and PATHCOPIAS `script`. Returns
-  // false, changing nothing, while UTILEMPR has no COPIAS column.
-  static bool grantBackup(Connection& connection, const QString& user, const QString& script);
+  // Gives the sample rows that have the backup screen COPIAS 'S' and their
+  // PATHCOPIAS. Returns false, changing nothing, while UTILEMPR has no COPIAS
+  // column (before the upgrade).
+  static bool grantBackup(Connection& connection);
 };
 
 }  // namespace qs

@@ -135,8 +135,7 @@ std::unique_ptr<Connection> DemoStationMaker::openCentral(const StationRoot& roo
 
 bool DemoStationMaker::grantBackup(const StationRoot& root) {
   auto connection = openCentral(root);
-  return DemoRows::grantBackup(*connection, QString::fromLatin1(kBackupUser),
-                               QString::fromLatin1(kBackupScript));
+  return DemoRows::grantBackup(*connection);
 }
 
 }  // namespace qs

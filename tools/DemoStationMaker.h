@@ -27,8 +27,6 @@ class DemoStationMaker {
   static constexpr auto kServerName = "DEMOSRV";
   static constexpr auto kShare = "Partilha/";
   static constexpr auto kBackupScript = "Copias/backup.sql";
-  // The user whose rows get the backup screen once the schema has the columns.
-  static constexpr auto kBackupUser = "ANA";
 
   // `moduleProgram`: the program copied under each module file name.
   DemoStationMaker(QString rootPath, QString moduleProgram);
@@ -38,7 +36,7 @@ class DemoStationMaker {
   void make();
 
   // The schema upgrade sets COPIAS to 'N' and PATHCOPIAS to '' in every row;
-  // this gives the backup user's rows the backup screen again. Returns false,
+  // this gives the sample users who have the backup screen it again. Returns false,
   // changing nothing, while the schema has no COPIAS column yet.
   static bool grantBackup(const StationRoot& root);
 

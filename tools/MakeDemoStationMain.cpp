@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
   try {
     if (parser.isSet(grant)) {
       if (qs::DemoStationMaker::grantBackup(qs::StationRoot(QDir(root).absolutePath())))
-        std::printf("Backup screen granted to %s.\n", qs::DemoStationMaker::kBackupUser);
+        std::printf("Backup screen granted again after the schema upgrade.\n");
       return 0;
     }
     qs::DemoStationMaker(root, parser.value(module)).make();
