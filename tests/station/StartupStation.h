@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <memory>
+
+#include "RecordingPrompter.h"
+#include "RecordingStartupUi.h"
+#include "alias/AliasFile.h"
+#include "alias/AliasProvisioner.h"
+#include "schema/SchemaModule.h"
+#include "station/StartupSequence.h"
+
+namespace qs {
+
+// A station root with its files, and a start-up sequence over it with a
+// recording prompter and UI.
+struct StartupStation {
+  StartupStation(const QString& rootPath, const Variant& v)
+      : variant(v),
+        root(rootPath),
+        aliases(AliasFile(root.aliasFile()), variant.aliasOperations),
+        startup(variant, root, prompter, ui, aliases, schema) {}
+
+  static void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      qFatal("cannot write %s", qPrintable(path));
+  }
+  void writeStationFiles(const QByteArray& computer, const QByteArray& type) {
+    write(root.computerNameFile(), computer);
+    write(root.stationTypeFile(), type);
+  }
+  void writeEngine(const QString& engine) {
+    write(root.settingsFile(), "[Database]\nEngine=" + engine.toUtf8() + "\n");
+  }
+  // The central alias as a station that was set up earlier holds it.
+  void writeCentralAlias(const QStringList& params) {
+    AliasFile(root.aliasFile()).replaceAlias({"QVXGERAL", "MSSQL", params});
+  }
+
+  Variant variant;
+  StationRoot root;
+  RecordingPrompter prompter;
+  RecordingStartupUi ui;
+  AliasProvisioner aliases;
+  TDTVERSAOPS schema;
+  StartupSequence startup;
+};
+
+}  // namespace qs

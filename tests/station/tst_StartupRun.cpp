@@ -1,0 +1,254 @@
+#include <QFile>
+#include <QTest>
+
+#include "CentralSchema.h"
+#include "PgSkip.h"
+#include "StartupStation.h"
+#include "TestDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+using namespace qs;
+
+namespace {
+
+// Marks a version row that does not exist: start-up must make the table.
+const QString kNoTable = QStringLiteral("<no table>");
+
+int versionRows(Connection& connection) {
+  Query q(connection,
+          "SELECT COUNT(*) AS N FROM ACTUAL_VERSAO WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'");
+  q.open();
+  return q.integer("N");
+}
+
+bool hasTable(Connection& connection, const QString& table) {
+  for (const QString& t : connection.database().tables())
+    if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The declared widths of EMPRESAS's MTBD... columns, by column name.
+QMap<QString, int> mtbdWidths(Connection& connection) {
+  Query q(connection,
+          "SELECT column_name AS NAME, character_maximum_length AS WIDTH "
+          "FROM information_schema.columns "
+          "WHERE table_name = 'empresas' AND column_name LIKE 'mtbd%'");
+  q.open();
+  QMap<QString, int> widths;
+  for (int row = 0; row < q.rowCount(); ++row)
+    widths.insert(q.value(row, "NAME").toString().toUpper(), q.value(row, "WIDTH").toInt());
+  return widths;
+}
+
+const QStringList kMtbd{"MTBDCONTAB", "MTBDESPECIF01", "MTBDESPECIF02", "MTBDFACTURA",
+                        "MTBDSALARIOS"};
+
+QMap<QString, int> allWidths(int width) {
+  QMap<QString, int> widths;
+  for (const QString& c : kMtbd) widths.insert(c, width);
+  return widths;
+}
+
+// The station of a test database: sqlite through the central alias that
+// start-up writes for the server in the type file; postgresql through an
+// alias written beforehand (its database has a name of its own), with a type
+// line of the letter alone so that start-up leaves that alias as it is.
+void prepare(StartupStation& station, TestDatabase& db, const QString& engine) {
+  if (engine == QLatin1String("sqlite")) {
+    station.writeStationFiles("PC01\r\n", "P" + db.params().serverName.toUtf8() + "\r\n");
+    return;
+  }
+  station.writeStationFiles("PC01\r\n", "P\r\n");
+  station.writeEngine(engine);
+  station.writeCentralAlias({"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+                             "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"});
+}
+
+}  // namespace
+
+// The whole start-up on a real central database, and how it fails when the
+// central database cannot be reached.
+class StartupRunTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The credential library reads these once, at its first call; start-up
+    // logs in with whatever it returns.
+    qputenv("QUILLETSOFT_DB_USER", qgetenv("QS_TEST_PG_USER"));
+    qputenv("QUILLETSOFT_DB_PASSWORD", qgetenv("QS_TEST_PG_PASSWORD"));
+  }
+
+  void runsOnCentralDatabase_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("before");  // VERSAO of the version row, or kNoTable
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("upgrade");
+
+    for (const QString engine : {"sqlite", "postgresql"}) {
+      const auto row = [&](const char* name) -> QTestData& {
+        return QTest::addRow("%s: %s", qPrintable(engine), name) << engine;
+      };
+      row("no version table") << kNoTable << "01.000" << true;
+      row("01.000") << "01.000"
+                    << "01.000" << true;
+      row("01.008, one below") << "01.008"
+                               << "01.008" << true;
+      row("empty version") << ""
+                           << "" << true;
+      row("NULL version") << QString() << "" << true;
+      row("01.009, equal") << "01.009"
+                           << "01.009" << false;
+      row("01.010, later minor") << "01.010"
+                                 << "01.010" << false;
+      row("02.000, later major") << "02.000"
+                                 << "02.000" << false;
+    }
+  }
+
+  void runsOnCentralDatabase() {
+    QFETCH(QString, engine);
+    QFETCH(QString, before);
+    QFETCH(QString, stored);
+    QFETCH(bool, upgrade);
+    QS_REQUIRE_ENGINE(engine);
+
+    TestDatabase db(engine, "SRV01");
+    CentralSchema::create(db.connection(), 0, before != kNoTable);
+    if (before != kNoTable)
+      db.connection().execute(
+          "UPDATE ACTUAL_VERSAO SET VERSAO = :V WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'",
+          {{"V", before.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(before)}});
+    const bool postgres = engine == QLatin1String("postgresql");
+    if (postgres) QCOMPARE(mtbdWidths(db.connection()), allWidths(20));
+
+    StartupStation station(db.root(), Variant::workstation());
+    prepare(station, db, engine);
+
+    QVERIFY(station.startup.run());
+
+    QVERIFY(station.startup.connection() != nullptr);
+    QCOMPARE(station.schema.connection(), station.startup.connection());
+    QCOMPARE(station.startup.settings().engine, engine);
+    QCOMPARE(station.startup.identity().computerName, QStringLiteral("PC01"));
+    QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
+    QCOMPARE(station.prompter.events, QStringList());
+    QCOMPARE(station.startup.storedVersion(), stored);
+    QCOMPARE(station.ui.upgradeRuns, upgrade ? 1 : 0);
+    QCOMPARE(station.ui.ending, QString());
+    // TESTACTUAL_VERSAO leaves exactly one version row.
+    QCOMPARE(versionRows(db.connection()), 1);
+    if (postgres) {
+      QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
+      Query who(*station.startup.connection(), "SELECT current_user AS WHO");
+      who.open();
+      QCOMPARE(who.text("WHO"), qEnvironmentVariable("QS_TEST_PG_USER"));
+    }
+  }
+
+  // A second start on the same database changes nothing more: the columns are
+  // already wide and the version row is there.
+  void secondStartFindsEverythingInPlace_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addRow("sqlite") << "sqlite";
+    QTest::addRow("postgresql") << "postgresql";
+  }
+  void secondStartFindsEverythingInPlace() {
+    QFETCH(QString, engine);
+    QS_REQUIRE_ENGINE(engine);
+    TestDatabase db(engine, "SRV01");
+    CentralSchema::create(db.connection(), 0, false);
+    for (int start = 1; start <= 2; ++start) {
+      StartupStation station(db.root(), Variant::workstation());
+      prepare(station, db, engine);
+      QVERIFY(station.startup.run());
+      QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.000"));
+      QCOMPARE(versionRows(db.connection()), 1);
+    }
+    if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
+  }
+
+  // The server build writes no alias: it connects through the one the station
+  // already has.
+  void serverBuildUsesTheStoredAlias() {
+    TestDatabase db("sqlite", "SRV01");
+    CentralSchema::create(db.connection(), 9, true);
+    StartupStation station(db.root(), Variant::server());
+    station.writeStationFiles("SERVIDOR01\r\n", "SOTHER\r\n");
+    station.writeCentralAlias({"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192",
+                               "SERVER NAME=SRV01", "USER NAME=QVX_ADM"});
+    QVERIFY(station.startup.run());
+    QCOMPARE(station.ui.caption, QStringLiteral("Servidor"));
+    QCOMPARE(station.ui.serverLabel, QStringLiteral("OTHER"));
+    QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.009"));
+    QCOMPARE(station.ui.upgradeRuns, 0);
+    QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL")->param("SERVER NAME"),
+             QStringLiteral("SRV01"));
+  }
+
+  void connectionFailures_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure");  // what is wrong with the station
+    QTest::addColumn<QString>("text");     // part of the error's text
+
+    for (const QString engine : {"sqlite", "postgresql"}) {
+      QTest::addRow("%s: no alias file", qPrintable(engine))
+          << engine << "no alias"
+          << "O alias QVXGERAL não está definido";
+      QTest::addRow("%s: alias without SERVER NAME", qPrintable(engine)) << engine << "no server"
+                                                                         << "não tem SERVER NAME";
+      QTest::addRow("%s: alias without DATABASE NAME", qPrintable(engine))
+          << engine << "no database"
+          << "não tem DATABASE NAME";
+    }
+    QTest::addRow("sqlite: no database file for the server")
+        << "sqlite"
+        << "wrong server"
+        << "O ficheiro da base de dados não existe";
+    QTest::addRow("postgresql: no such database") << "postgresql"
+                                                  << "wrong database"
+                                                  << "qs_no_such_database";
+  }
+
+  void connectionFailures() {
+    QFETCH(QString, engine);
+    QFETCH(QString, failure);
+    QFETCH(QString, text);
+    QS_REQUIRE_ENGINE(engine);
+
+    TestDatabase db(engine, "SRV01");
+    CentralSchema::create(db.connection(), 0, false);
+    StartupStation station(db.root(), Variant::workstation());
+    station.writeStationFiles("PC01\r\n", failure == "wrong server" ? "PNOSRV\r\n" : "P\r\n");
+    if (engine != QLatin1String("sqlite")) station.writeEngine(engine);
+    const QString server = "SERVER NAME=" + db.params().serverName;
+    const QString database =
+        "DATABASE NAME=" + (failure == "wrong database" ? QStringLiteral("qs_no_such_database")
+                                                        : db.params().databaseName);
+    if (failure == "no server") station.writeCentralAlias({database, "USER NAME=QVX_ADM"});
+    if (failure == "no database") station.writeCentralAlias({server, "USER NAME=QVX_ADM"});
+    if (failure == "wrong database") station.writeCentralAlias({database, server});
+
+    try {
+      station.startup.run();
+      QFAIL("start-up went on without a central database");
+    } catch (const DbError& e) {
+      QVERIFY2(e.text().contains(text), qPrintable(e.text()));
+      QCOMPARE(e.category(), DbError::Category::Connection);
+    }
+
+    // Nothing was opened, run or written.
+    QCOMPARE(station.startup.connection(), nullptr);
+    QCOMPARE(station.ui.upgradeRuns, 0);
+    QCOMPARE(station.startup.storedVersion(), QString());
+    QVERIFY(!hasTable(db.connection(), "ACTUAL_VERSAO"));
+    if (failure == "no alias") QVERIFY(!QFile::exists(station.root.aliasFile()));
+    if (failure == "wrong server")
+      QVERIFY(!QFile::exists(db.root() + "/Dados/NOSRV/QVXGERAL.sqlite"));
+    if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(20));
+  }
+};
+
+QTEST_GUILESS_MAIN(StartupRunTest)
+#include "tst_StartupRun.moc"
