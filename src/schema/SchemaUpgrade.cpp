@@ -9,9 +9,11 @@ SchemaUpgrade::Result SchemaUpgrade::run(const QString& storedVersion, const QSt
                                          const std::function<void(const QString&)>& stepStarting) {
   current_ = storedVersion;
   const QString menuVersion = QString::fromLatin1(kMenuVersion);
+  if (storedVersion == menuVersion) return Result::UpToDate;
+  // Before anything runs: a version without a minor number is an error.
+  const int minor = SchemaVersion::minorNumber(storedVersion);
   if (!versionIsGreater(menuVersion, storedVersion)) return Result::UpToDate;
 
-  const int minor = SchemaVersion::minorNumber(storedVersion);
   const QVector<UpgradeStep>& steps = UpgradeStep::all();
   // A hand-edited row such as "00.012" sorts below the menu version, yet no
   // step follows its minor number: say so rather than run or write anything.

@@ -21,9 +21,10 @@ class SchemaUpgrade {
   SchemaUpgrade(SchemaModule& schema, Clock& clock) : schema_(schema), clock_(clock) {}
 
   // Runs steps n+1 .. 9 for the stored version's minor number n, calling
-  // `stepStarting` with each step's version before it runs. Throws
-  // SchemaVersionError before anything runs when n cannot be formed, and the
-  // DbError of a failed step (that step rolled back, earlier steps kept).
+  // `stepStarting` with each step's version before it runs. Unless the stored
+  // version is the menu version, throws SchemaVersionError before anything
+  // runs when n cannot be formed; throws the DbError of a failed step (that
+  // step rolled back, earlier steps kept).
   Result run(const QString& storedVersion, const QString& serverName,
              const std::function<void(const QString&)>& stepStarting = {});
 
