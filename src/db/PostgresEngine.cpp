@@ -1,5 +1,9 @@
 #include "db/PostgresEngine.h"
 
+#include <libpq-fe.h>
+
+#include <QSqlDriver>
+
 #include "db/DbError.h"
 
 namespace qs {
@@ -33,6 +37,27 @@ void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params)
   db.setPassword(params.password);
   db.setConnectOptions(
       QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds)));
+}
+
+void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  const QVariant handle = db.driver()->handle();
+  // Qt names the handle after the struct behind the PGconn typedef.
+  if (!handle.isValid() ||
+      (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    throw DbError(DbError::Category::Connection,
+                  QStringLiteral("A ligação PostgreSQL não está aberta."));
+  PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
+  // PQexec runs every statement of the text and answers with the last
+  // result, or with the error of the statement that failed.
+  PGresult* result = PQexec(connection, text.toUtf8().constData());
+  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  const bool ok =
+      status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
+  const QString error =
+      QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection))
+          .trimmed();
+  PQclear(result);
+  if (!ok) throw DbError(DbError::Category::Statement, error);
 }
 
 }  // namespace qs

@@ -17,6 +17,9 @@ class PostgresEngine : public Engine {
                           const QString& declaredType) const override;
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+  // The whole text in one request; the first failing statement ends it and
+  // its error is raised.
+  void executeBatch(QSqlDatabase& db, const QString& text) const override;
   QString columnName(const QString& engineName) const override { return engineName.toUpper(); }
 };
 

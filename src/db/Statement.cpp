@@ -13,9 +13,12 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 }  // namespace
 
 Statement::Statement(const QSqlDatabase& db, const QString& sql)
-    : query_(db), names_(parameterNamesOf(sql)) {
+    : query_(db), names_(parameterNamesOf(sql)), sql_(sql) {
   query_.setForwardOnly(true);
   query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  // PostgreSQL prepares only SELECT, INSERT, UPDATE and DELETE; a statement
+  // with nothing to bind (CREATE TABLE, ALTER TABLE) runs as it stands.
+  if (names_.isEmpty()) return;
   if (!query_.prepare(sql)) throw DbError(DbError::Category::Statement, query_.lastError().text());
 }
 
@@ -24,7 +27,8 @@ void Statement::bind(const QString& name, const QVariant& value) {
 }
 
 void Statement::exec() {
-  if (!query_.exec()) throw DbError(DbError::Category::Statement, query_.lastError().text());
+  const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
+  if (!ok) throw DbError(DbError::Category::Statement, query_.lastError().text());
 }
 
 QStringList Statement::parameterNamesOf(const QString& sql) {

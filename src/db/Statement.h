@@ -9,7 +9,8 @@ namespace qs {
 
 // One prepared statement with named parameters (":Name"). Binds only the
 // names the text holds; an empty text binds as '' and never as NULL.
-// Throws DbError with the engine's text when preparing or running fails.
+// A text without parameters runs unprepared. Throws DbError with the
+// engine's text when preparing or running fails.
 class Statement {
  public:
   Statement(const QSqlDatabase& db, const QString& sql);
@@ -29,6 +30,7 @@ class Statement {
  private:
   QSqlQuery query_;
   QStringList names_;
+  QString sql_;
 };
 
 }  // namespace qs

@@ -1,0 +1,273 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QTcpServer>
+#include <QTest>
+
+#include "EngineRows.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "db/Statement.h"
+
+using namespace qs;
+
+namespace {
+
+int count(Connection& c, const QString& sql) {
+  Query q(c, sql);
+  q.open();
+  return q.integer(q.columnNames().value(0));
+}
+
+// A port on which nothing listens: one the system just handed out and took
+// back.
+quint16 closedPort() {
+  QTcpServer server;
+  server.listen(QHostAddress::LocalHost, 0);
+  const quint16 port = server.serverPort();
+  server.close();
+  return port;
+}
+
+ConnectionParams sqlServerParams(quint16 port) {
+  ConnectionParams p;
+  p.engine = QStringLiteral("sqlserver");
+  p.serverName = QStringLiteral("127.0.0.1,%1").arg(port);
+  p.databaseName = QStringLiteral("QVXGERAL");
+  p.userName = QStringLiteral("sa");
+  p.password = QStringLiteral("x");
+  p.loginTimeoutSeconds = 2;
+  return p;
+}
+
+}  // namespace
+
+class TestConnection : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void missingSqliteFileIsNeverCreated();
+  void unknownEngineIsRefused();
+  void refusedPostgresLogin();
+  void sqlServerWithoutServerFailsFast_data();
+  void sqlServerWithoutServerFailsFast();
+  void namedParameters_data() { addEngineRows(); }
+  void namedParameters();
+  void batchRunsEveryStatement_data() { addEngineRows(); }
+  void batchRunsEveryStatement();
+  void batchErrorCarriesEngineText_data() { addEngineRows(); }
+  void batchErrorCarriesEngineText();
+  void transactions_data() { addEngineRows(); }
+  void transactions();
+  void statementErrorCarriesEngineText_data() { addEngineRows(); }
+  void statementErrorCarriesEngineText();
+  void parameterNames_data();
+  void parameterNames();
+};
+
+void TestConnection::missingSqliteFileIsNeverCreated() {
+  TestDatabase existing;  // a station root to point next to
+  ConnectionParams p = existing.params();
+  p.serverName = QStringLiteral("SRVERRADO");
+  const QString file = QDir(p.sqliteDataFolder).filePath("SRVERRADO/QVXGERAL.sqlite");
+  try {
+    Connection::open(p);
+    QFAIL("a missing database file was opened");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(file)), qPrintable(e.text()));
+  }
+  QVERIFY(!QFileInfo::exists(file));
+  QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
+  // The connection it tried is gone: only the fixture's own remains.
+  QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+}
+
+void TestConnection::unknownEngineIsRefused() {
+  ConnectionParams p;
+  p.engine = QStringLiteral("oracle");
+  try {
+    Connection::open(p);
+    QFAIL("an unknown engine was accepted");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    QVERIFY2(e.text().contains("oracle"), qPrintable(e.text()));
+  }
+  QVERIFY_THROWS_EXCEPTION(DbError, makeEngine(QStringLiteral("SQLITE")));
+}
+
+void TestConnection::refusedPostgresLogin() {
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  ConnectionParams p = TestDatabase::postgresParams(QStringLiteral("postgres"));
+  p.userName = QStringLiteral("qs_no_such_user");
+  p.password = QStringLiteral("wrong");
+  try {
+    Connection::open(p);
+    QFAIL("a login with an unknown user was accepted");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    // The server's own words, naming the user it refused.
+    QVERIFY2(e.text().contains("qs_no_such_user"), qPrintable(e.text()));
+  }
+  QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
+}
+
+void TestConnection::sqlServerWithoutServerFailsFast_data() {
+  QTest::addColumn<bool>("accepting");
+  QTest::addRow("closed port") << false;
+  QTest::addRow("port that accepts and never answers") << true;
+}
+
+void TestConnection::sqlServerWithoutServerFailsFast() {
+  QFETCH(bool, accepting);
+  const bool ci = qEnvironmentVariable("CI") == QLatin1String("true");
+  if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
+    if (ci) QFAIL("CI=true: Qt's ODBC driver is not installed");
+    QSKIP("Qt's ODBC driver (QODBC) is not installed");
+  }
+  QTcpServer silent;  // the kernel accepts; nobody ever answers
+  quint16 port = 0;
+  if (accepting) {
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    port = silent.serverPort();
+  } else {
+    port = closedPort();
+  }
+  try {
+    Connection::open(sqlServerParams(port));
+    QFAIL("a SQL Server connection without a server succeeded");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    if (e.text().contains("Can't open lib") || e.text().contains("Data source name not found")) {
+      if (ci) QFAIL(qPrintable("CI=true: FreeTDS is not registered: " + e.text()));
+      QSKIP(qPrintable("FreeTDS is not registered with unixODBC: " + e.text()));
+    }
+    // The driver's text: it names the ODBC layer, not ours.
+    QVERIFY2(e.text().contains("ODBC") || e.text().contains("FreeTDS") || e.text().contains("TDS"),
+             qPrintable(e.text()));
+  }
+}
+
+void TestConnection::namedParameters() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE T (A varchar(10), B varchar(10), C integer, D varchar(20))");
+  // A name used twice, an empty text, a NULL, a colon inside a quoted text
+  // and a parameter the statement does not name.
+  c.execute("INSERT INTO T (A, B, C, D) VALUES (:Um, :Vazio, :Nada, 'hora 10:30 :Um')",
+            {{"Um", "ana"}, {"Vazio", QString()}, {"Nada", QVariant()}, {"Extra", 1}});
+  c.execute("UPDATE T SET C = :N WHERE A = :Um AND B = :Vazio",
+            {{"Um", "ana"}, {"N", 7}, {"Vazio", QString()}});
+  Query q(c, "SELECT A, B, C, D FROM T");
+  q.open();
+  QCOMPARE(q.rowCount(), 1);
+  QCOMPARE(q.text("A"), QString("ana"));
+  QCOMPARE(q.value("B").isNull(), false);
+  QCOMPARE(q.text("B"), QString(""));
+  QCOMPARE(q.integer("C"), 7);
+  QCOMPARE(q.text("D"), QString("hora 10:30 :Um"));
+  QCOMPARE(count(c, "SELECT COUNT(*) FROM T WHERE B IS NULL"), 0);
+}
+
+void TestConnection::batchRunsEveryStatement() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.executeBatch(c.dialect().batch({"CREATE TABLE B1 (N integer)", "INSERT INTO B1 (N) VALUES (1)",
+                                    "INSERT INTO B1 (N) VALUES (2)", "UPDATE B1 SET N = N * 10"}));
+  QCOMPARE(count(c, "SELECT SUM(N) FROM B1"), 30);
+}
+
+void TestConnection::batchErrorCarriesEngineText() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE B2 (N integer)");
+  try {
+    c.executeBatch(c.dialect().batch(
+        {"INSERT INTO B2 (N) VALUES (1)", "INSERT INTO NAOEXISTE (N) VALUES (2)"}));
+    QFAIL("a batch with a missing table succeeded");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Statement);
+    QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
+  }
+  // The connection is still usable afterwards.
+  QCOMPARE(count(c, "SELECT COUNT(*) FROM B2 WHERE N = 2"), 0);
+}
+
+void TestConnection::transactions() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE TX (N integer)");
+
+  c.begin();
+  QVERIFY(c.inTransaction());
+  c.execute("INSERT INTO TX (N) VALUES (1)");
+  QVERIFY_THROWS_EXCEPTION(DbError, c.begin());
+  c.rollback();
+  QVERIFY(!c.inTransaction());
+  QCOMPARE(count(c, "SELECT COUNT(*) FROM TX"), 0);
+
+  {
+    Transaction t(c);
+    c.execute("INSERT INTO TX (N) VALUES (2)");
+  }  // not committed: rolled back
+  QVERIFY(!c.inTransaction());
+  QCOMPARE(count(c, "SELECT COUNT(*) FROM TX"), 0);
+
+  {
+    Transaction t(c);
+    c.execute("INSERT INTO TX (N) VALUES (3)");
+    t.commit();
+  }
+  auto other = db.openAnother();
+  QCOMPARE(count(*other, "SELECT COUNT(*) FROM TX WHERE N = 3"), 1);
+  QVERIFY_THROWS_EXCEPTION(DbError, c.commit());
+}
+
+void TestConnection::statementErrorCarriesEngineText() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  try {
+    db.connection().execute("UPDATE TABELAAUSENTE SET N = :N", {{"N", 1}});
+    QFAIL("a statement on a missing table succeeded");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Statement);
+    QVERIFY2(e.text().contains("tabelaausente", Qt::CaseInsensitive), qPrintable(e.text()));
+  }
+}
+
+void TestConnection::parameterNames_data() {
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QStringList>("names");
+  QTest::addRow("plain") << "Select * from UTILEMPR Where UTIL = :WUtil Order By EMPNOME"
+                         << QStringList{"WUtil"};
+  QTest::addRow("repeated once") << "update T set A = :A where A = :OLD_A or B = :A"
+                                 << QStringList{"A", "OLD_A"};
+  QTest::addRow("no space before")
+      << "Select * from PARAMUTIL\nWhere Comp_Name=:XCompStr" << QStringList{"XCompStr"};
+  QTest::addRow("quoted text") << "select ':Nao' , \":Nem\", [:Tambem] from T where a=:Sim"
+                               << QStringList{"Sim"};
+  QTest::addRow("cast") << "select a::text from T where b = :B" << QStringList{"B"};
+  QTest::addRow("comment") << "select 1 -- :Comentario\nfrom T where c = :C" << QStringList{"C"};
+  QTest::addRow("time literal") << "select '10:30' from T" << QStringList{};
+  QTest::addRow("escaped quote") << "select 'it''s :Nao' from T where d=:D" << QStringList{"D"};
+}
+
+void TestConnection::parameterNames() {
+  QFETCH(QString, sql);
+  QFETCH(QStringList, names);
+  QCOMPARE(Statement::parameterNamesOf(sql), names);
+}
+
+QTEST_GUILESS_MAIN(TestConnection)
+#include "tst_Connection.moc"

@@ -1,0 +1,266 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "EngineRows.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+using namespace qs;
+
+namespace {
+
+// A table whose NOME column the server compares without regard to case:
+// the program's locate must still tell "ana" from "ANA".
+void createCaseBlindTable(Connection& c) {
+  if (c.engine().name() == QLatin1String("postgresql")) {
+    c.execute(
+        "CREATE COLLATION sem_caixa (provider = icu, locale = 'und-u-ks-level2', "
+        "deterministic = false)");
+    c.execute("CREATE TABLE PESSOAS (NOME varchar(10) COLLATE sem_caixa, EMPRESA integer)");
+  } else {
+    c.execute("CREATE TABLE PESSOAS (NOME varchar(10) COLLATE NOCASE, EMPRESA integer)");
+  }
+  int n = 0;
+  for (const char* nome : {"ana", "ANA", "Ana ", "RUI", "ANA"})
+    c.execute("INSERT INTO PESSOAS (NOME, EMPRESA) VALUES (:N, :E)", {{"N", nome}, {"E", ++n}});
+}
+
+const TableDef kTipos{"TIPOS",
+                      {{"I", ColumnType::Integer},
+                       {"S", ColumnType::SmallInt},
+                       {"T", ColumnType::Text, 10},
+                       {"D", ColumnType::DateTime},
+                       {"M", ColumnType::Money},
+                       {"F", ColumnType::Float}}};
+
+void createTypesTable(Connection& c) {
+  QStringList defs;
+  for (const ColumnDef& col : kTipos.columns)
+    defs << col.name + " " + c.dialect().columnType(col.type, col.width);
+  c.execute(c.dialect().createTable(kTipos.name, defs));
+}
+
+}  // namespace
+
+class TestQuery : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void locateIsExactWhereTheServerIgnoresCase_data() { addEngineRows(); }
+  void locateIsExactWhereTheServerIgnoresCase();
+  void locateByTwoColumns_data() { addEngineRows(); }
+  void locateByTwoColumns();
+  void nullReadsAsEmptyZeroOrNoDate_data() { addEngineRows(); }
+  void nullReadsAsEmptyZeroOrNoDate();
+  void valuesReadTheSameOnEveryEngine_data();
+  void valuesReadTheSameOnEveryEngine();
+  void emptyTextParameterIsNotNull_data() { addEngineRows(); }
+  void emptyTextParameterIsNotNull();
+  void columnsByNameAnyCase_data() { addEngineRows(); }
+  void columnsByNameAnyCase();
+  void cursorAndSignals_data() { addEngineRows(); }
+  void cursorAndSignals();
+  void openErrorCarriesEngineText_data() { addEngineRows(); }
+  void openErrorCarriesEngineText();
+};
+
+void TestQuery::locateIsExactWhereTheServerIgnoresCase() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  createCaseBlindTable(c);
+
+  // The server itself finds every spelling of "ana" ...
+  Query server(c, "SELECT COUNT(*) AS N FROM PESSOAS WHERE NOME = :N");
+  server.setParam("N", "ana");
+  server.open();
+  QCOMPARE(server.integer("N"), 3);
+
+  // ... the program's locate only the exact one, and the first of those.
+  Query q(c, "SELECT NOME, EMPRESA FROM PESSOAS ORDER BY EMPRESA");
+  q.open();
+  QVERIFY(q.locate({"NOME"}, {"ANA"}));
+  QCOMPARE(q.currentRow(), 1);
+  QCOMPARE(q.integer("EMPRESA"), 2);
+  QVERIFY(q.locate({"NOME"}, {"ana"}));
+  QCOMPARE(q.currentRow(), 0);
+  QVERIFY(q.locate({"NOME"}, {"Ana "}));
+  QCOMPARE(q.currentRow(), 2);
+  q.setCurrentRow(3);
+  // No match keeps the cursor where it was.
+  QVERIFY(!q.locate({"NOME"}, {"aNa"}));
+  QVERIFY(!q.locate({"NOME"}, {"Ana"}));
+  QCOMPARE(q.currentRow(), 3);
+}
+
+void TestQuery::locateByTwoColumns() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  createCaseBlindTable(c);
+  Query q(c, "SELECT NOME, EMPRESA FROM PESSOAS ORDER BY EMPRESA");
+  q.open();
+  QVERIFY(q.locate({"NOME", "EMPRESA"}, {"ANA", 5}));
+  QCOMPARE(q.currentRow(), 4);
+  QVERIFY(q.locate({"EMPRESA", "NOME"}, {QString("4"), "RUI"}));
+  QCOMPARE(q.currentRow(), 3);
+  QVERIFY(!q.locate({"NOME", "EMPRESA"}, {"ANA", 1}));
+  QCOMPARE(q.currentRow(), 3);
+  QVERIFY_THROWS_EXCEPTION(DbError, q.locate({"NOME", "NADA"}, {"ANA", 1}));
+  QVERIFY_THROWS_EXCEPTION(DbError, q.locate({"NOME"}, {"ANA", 1}));
+}
+
+void TestQuery::nullReadsAsEmptyZeroOrNoDate() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  createTypesTable(c);
+  c.execute("INSERT INTO TIPOS (I) VALUES (NULL)");
+  for (const TableDef* table : {&kTipos, static_cast<const TableDef*>(nullptr)}) {
+    Query q(c, "SELECT * FROM TIPOS", table);
+    q.open();
+    QCOMPARE(q.rowCount(), 1);
+    for (const char* column : {"I", "S", "T", "D", "M", "F"}) {
+      QVERIFY2(q.value(column).isNull(), column);
+      QCOMPARE(q.text(column), QString(""));
+      QVERIFY(!q.text(column).isNull());
+      QCOMPARE(q.integer(column), 0);
+      QVERIFY(!q.dateTime(column).isValid());
+    }
+  }
+  // No current row: NULL, but an unknown column is still an error.
+  Query empty(c, "SELECT * FROM TIPOS WHERE I = 1");
+  empty.open();
+  QCOMPARE(empty.currentRow(), -1);
+  QVERIFY(empty.value("T").isNull());
+  QCOMPARE(empty.text("T"), QString(""));
+  QVERIFY_THROWS_EXCEPTION(DbError, empty.value("NAOHA"));
+}
+
+void TestQuery::valuesReadTheSameOnEveryEngine_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<bool>("described");
+  for (const QString& engine : testEngines()) {
+    QTest::addRow("%s/described table", qPrintable(engine)) << engine << true;
+    QTest::addRow("%s/bare query", qPrintable(engine)) << engine << false;
+  }
+}
+
+void TestQuery::valuesReadTheSameOnEveryEngine() {
+  QFETCH(QString, engine);
+  QFETCH(bool, described);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  createTypesTable(c);
+  const QDateTime when(QDate(2026, 12, 18), QTime(9, 45, 30));
+  c.execute("INSERT INTO TIPOS (I, S, T, D, M, F) VALUES (:I, :S, :T, :D, :M, :F)",
+            {{"I", 2147483647}, {"S", 12}, {"T", "Olá"}, {"D", when}, {"M", 1234.5}, {"F", 0.25}});
+  Query q(c, "SELECT * FROM TIPOS", described ? &kTipos : nullptr);
+  q.open();
+  QCOMPARE(q.columnNames(), (QStringList{"I", "S", "T", "D", "M", "F"}));
+  QCOMPARE(q.value("I").metaType().id(), int(QMetaType::Int));
+  QCOMPARE(q.value("I").toInt(), 2147483647);
+  QCOMPARE(q.value("S").metaType().id(), int(QMetaType::Int));
+  QCOMPARE(q.value("S").toInt(), 12);
+  QCOMPARE(q.value("T").metaType().id(), int(QMetaType::QString));
+  QCOMPARE(q.text("T"), QString("Olá"));
+  QCOMPARE(q.value("D").metaType().id(), int(QMetaType::QDateTime));
+  QCOMPARE(q.dateTime("D"), when);
+  QCOMPARE(q.value("M").metaType().id(), int(QMetaType::Double));
+  QCOMPARE(q.value("M").toDouble(), 1234.5);
+  QCOMPARE(q.value("F").metaType().id(), int(QMetaType::Double));
+  QCOMPARE(q.value("F").toDouble(), 0.25);
+}
+
+void TestQuery::emptyTextParameterIsNotNull() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE U (UTIL varchar(10), N integer)");
+  c.execute("INSERT INTO U (UTIL, N) VALUES ('', 1)");
+  c.execute("INSERT INTO U (UTIL, N) VALUES (NULL, 2)");
+  c.execute("INSERT INTO U (UTIL, N) VALUES ('ANA', 3)");
+  Query q(c, "Select * from U Where UTIL = :WUtil");
+  q.setParam("WUtil", QString());  // the user field before anyone typed
+  q.open();
+  QCOMPARE(q.rowCount(), 1);
+  QCOMPARE(q.integer("N"), 1);
+  q.setParam("WUtil", "ANA");
+  q.open();
+  QCOMPARE(q.rowCount(), 1);
+  QCOMPARE(q.integer("N"), 3);
+  QCOMPARE(q.param("WUtil").toString(), QString("ANA"));
+}
+
+void TestQuery::columnsByNameAnyCase() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE EMPRESAS (EMPNRO integer, NOME varchar(40))");
+  c.execute("INSERT INTO EMPRESAS (EMPNRO, NOME) VALUES (1, 'Ave')");
+  Query q(c, "SELECT * FROM EMPRESAS");
+  q.open();
+  QCOMPARE(q.columnNames(), (QStringList{"EMPNRO", "NOME"}));
+  QCOMPARE(q.columnIndex("nome"), 1);
+  QCOMPARE(q.columnIndex("Nome "), -1);
+  QCOMPARE(q.text("Nome"), QString("Ave"));
+  QCOMPARE(q.integer("empnro"), 1);
+}
+
+void TestQuery::cursorAndSignals() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE N3 (N integer)");
+  for (int n : {10, 20, 30}) c.execute("INSERT INTO N3 (N) VALUES (:N)", {{"N", n}});
+  Query q(c, "SELECT N FROM N3 ORDER BY N");
+  QSignalSpy reset(&q, &Query::rowsReset);
+  QSignalSpy moved(&q, &Query::currentRowChanged);
+  QCOMPARE(q.currentRow(), -1);
+  q.open();
+  QCOMPARE(reset.size(), 1);
+  QCOMPARE(moved.takeLast().at(0).toInt(), 0);
+  QVERIFY(q.next());
+  QVERIFY(q.next());
+  QCOMPARE(q.integer("N"), 30);
+  QVERIFY(!q.next());
+  QCOMPARE(moved.size(), 2);
+  q.setCurrentRow(99);  // clamped
+  QCOMPARE(q.currentRow(), 2);
+  QCOMPARE(moved.size(), 2);  // it did not move
+  q.setCurrentRow(-5);
+  QCOMPARE(q.currentRow(), 0);
+  QCOMPARE(q.value(1, "N").toInt(), 20);
+  q.close();
+  QCOMPARE(reset.size(), 2);
+  QCOMPARE(moved.takeLast().at(0).toInt(), -1);
+  QVERIFY(!q.isOpen());
+  QVERIFY(!q.hasCurrentRow());
+}
+
+void TestQuery::openErrorCarriesEngineText() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Query q(db.connection(), "SELECT * FROM NAOEXISTE WHERE A = :A");
+  try {
+    q.open();
+    QFAIL("a query on a missing table opened");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Statement);
+    QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
+  }
+  QVERIFY(!q.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_Query.moc"
