@@ -24,7 +24,8 @@ StartupSequence::StartupSequence(const Variant& variant, const StationRoot& root
       prompter_(prompter),
       ui_(ui),
       aliases_(aliases),
-      schema_(schema) {}
+      schema_(schema),
+      settings_(MenuSettings::load(root.settingsFile())) {}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -65,7 +66,7 @@ bool StartupSequence::readComputerName() {
   // COMP_NAME's width; a longer name would be cut there, so this computer
   // would miss its own rows and could take over another computer's.
   const int stored = central::paramutil().column(QStringLiteral("COMP_NAME"))->width;
-  if (identity_.computerName.size() > stored) {
+  if (StationFiles::firstCharacters(identity_.computerName, stored) != identity_.computerName) {
     prompter_.message(QStringLiteral("O nome do computador tem mais de %1 caracteres: %2")
                           .arg(stored)
                           .arg(identity_.computerName));
@@ -95,7 +96,6 @@ bool StartupSequence::readStationType() {
 }
 
 void StartupSequence::openCentralDatabase() {
-  settings_ = MenuSettings::load(root_.settingsFile());
   // The credential library is asked once for each, the user name first.
   const QString userName = QString::fromUtf8(QuilletSoftUserName());
   const QString password = QString::fromUtf8(QuilletSoftPassword());

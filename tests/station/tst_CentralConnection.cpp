@@ -1,0 +1,119 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "alias/AliasFile.h"
+#include "db/DbError.h"
+#include "station/CentralConnection.h"
+
+using namespace qs;
+
+// What the central connection is opened with: the alias QVXGERAL for server
+// and database, Menu.ini for the engine, the caller for the login.
+class CentralConnectionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void takesAliasAndSettings_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("dataFolder");  // relative: below the root
+    QTest::addColumn<QString>("odbcDriver");
+
+    QTest::addRow("no Menu.ini") << QByteArray() << "sqlite"
+                                 << "Dados"
+                                 << "FreeTDS";
+    QTest::addRow("relative data folder")
+        << QByteArray("[Database]\nDataFolder=Bases/Centrais\n") << "sqlite"
+        << "Bases/Centrais"
+        << "FreeTDS";
+    QTest::addRow("absolute data folder")
+        << QByteArray("[Database]\nDataFolder=/srv/quilletsoft/dados\n") << "sqlite"
+        << "/srv/quilletsoft/dados"
+        << "FreeTDS";
+    QTest::addRow("postgresql") << QByteArray("[Database]\nEngine=postgresql\n") << "postgresql"
+                                << "Dados"
+                                << "FreeTDS";
+    QTest::addRow("sqlserver with its driver")
+        << QByteArray("[Database]\nEngine=sqlserver\nOdbcDriver=ODBC Driver 18 for SQL Server\n")
+        << "sqlserver"
+        << "Dados"
+        << "ODBC Driver 18 for SQL Server";
+  }
+  void takesAliasAndSettings() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, engine);
+    QFETCH(QString, dataFolder);
+    QFETCH(QString, odbcDriver);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const StationRoot root(dir.path());
+    if (!ini.isNull()) {
+      QFile file(root.settingsFile());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(ini);
+    }
+    AliasFile(root.aliasFile())
+        .replaceAlias({"QVXGERAL",
+                       "MSSQL",
+                       {"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192", "SERVER NAME=SRV 01",
+                        "USER NAME=QVX_ADM"}});
+
+    const ConnectionParams p = CentralConnection::params(
+        root, MenuSettings::load(root.settingsFile()), "menu", "pa=ss word");
+    QCOMPARE(p.engine, engine);
+    QCOMPARE(p.serverName, QStringLiteral("SRV 01"));
+    QCOMPARE(p.databaseName, QStringLiteral("QVXGERAL"));
+    // The alias's USER NAME is for the modules; the menu logs in with the
+    // credential library's strings.
+    QCOMPARE(p.userName, QStringLiteral("menu"));
+    QCOMPARE(p.password, QStringLiteral("pa=ss word"));
+    QCOMPARE(p.sqliteDataFolder,
+             QDir::isAbsolutePath(dataFolder) ? dataFolder : QDir(dir.path()).filePath(dataFolder));
+    QCOMPARE(p.odbcDriver, odbcDriver);
+  }
+
+  void refusesAnAliasThatNamesNoDatabase_data() {
+    QTest::addColumn<bool>("aliasThere");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QString>("text");
+
+    QTest::addRow("no alias file") << false << QStringList() << "não está definido";
+    QTest::addRow("no SERVER NAME")
+        << true << QStringList{"DATABASE NAME=QVXGERAL", "USER NAME=QVX_ADM"}
+        << "não tem SERVER NAME";
+    QTest::addRow("empty SERVER NAME")
+        << true << QStringList{"DATABASE NAME=QVXGERAL", "SERVER NAME="} << "não tem SERVER NAME";
+    QTest::addRow("no DATABASE NAME")
+        << true << QStringList{"SERVER NAME=SRV01"} << "não tem DATABASE NAME";
+  }
+  void refusesAnAliasThatNamesNoDatabase() {
+    QFETCH(bool, aliasThere);
+    QFETCH(QStringList, params);
+    QFETCH(QString, text);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const StationRoot root(dir.path());
+    // Another alias in the file must not stand in for the central one.
+    if (aliasThere) {
+      AliasFile(root.aliasFile()).replaceAlias({"QVXGERAL", "MSSQL", params});
+      AliasFile(root.aliasFile())
+          .replaceAlias({"OUTRA", "MSSQL", {"DATABASE NAME=OUTRA", "SERVER NAME=SRV02"}});
+    }
+    try {
+      CentralConnection::params(root, MenuSettings(), "menu", "secret");
+      QFAIL("an alias that names no database was taken");
+    } catch (const DbError& e) {
+      QCOMPARE(e.category(), DbError::Category::Connection);
+      QVERIFY2(e.text().contains(text), qPrintable(e.text()));
+      QVERIFY2(e.text().contains(root.aliasFile()), qPrintable(e.text()));
+      QVERIFY(!e.text().contains("secret"));
+    }
+  }
+};
+
+QTEST_GUILESS_MAIN(CentralConnectionTest)
+#include "tst_CentralConnection.moc"
