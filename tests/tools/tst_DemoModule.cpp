@@ -1,0 +1,107 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DemoStationMaker.h"
+#include "HandoverSummary.h"
+#include "alias/AliasError.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+
+using namespace qs;
+
+class TestDemoModule : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString station_;
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    station_ = dir_.filePath("station");
+    DemoStationMaker(station_, QStringLiteral(QS_DEMO_MODULE)).make();
+  }
+
+  void findsItsStationRoot_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("programFolder");  // below the test's folder
+    QTest::addColumn<QString>("expected");       // below the test's folder
+
+    QTest::addRow("module in Programas") << QStringList{"Ledger.exe"} << ""
+                                         << "st/Programas"
+                                         << "st";
+    QTest::addRow("report designer in Programas/Layouts") << QStringList{"Layouts.exe"} << ""
+                                                          << "st/Programas/Layouts"
+                                                          << "st";
+    QTest::addRow("--root wins") << QStringList{"Ledger.exe", "--root", "@/other"} << "@/env"
+                                 << "st/Programas"
+                                 << "other";
+    QTest::addRow("QUILLETSOFT_ROOT before the folder") << QStringList{"Ledger.exe"} << "@/env"
+                                                        << "st/Programas"
+                                                        << "env";
+    QTest::addRow("outside any Programas folder: the folder's parent")
+        << QStringList{"Ledger.exe"} << ""
+        << "st/bin"
+        << "st";
+  }
+
+  void findsItsStationRoot() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, environment);
+    QFETCH(QString, programFolder);
+    QFETCH(QString, expected);
+    QTemporaryDir base;
+    const QString at = QDir(base.path()).absolutePath();
+    for (QString& argument : arguments) argument.replace('@', at);
+    if (environment.isEmpty())
+      qunsetenv("QUILLETSOFT_ROOT");
+    else
+      qputenv("QUILLETSOFT_ROOT", environment.replace('@', at).toUtf8());
+    QDir(at).mkpath(programFolder);
+    const StationRoot root = HandoverSummary::rootFor(arguments, QDir(at).filePath(programFolder));
+    qunsetenv("QUILLETSOFT_ROOT");
+    QCOMPARE(QDir(root.path()).absolutePath(), QDir(at).filePath(expected));
+  }
+
+  void showsThisComputersHandoverRowsWithoutThePassword() {
+    {
+      auto connection = DemoStationMaker::openCentral(StationRoot(station_));
+      const QString insert = QStringLiteral(
+          "INSERT INTO PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, DATA, PASSWOR) "
+          "VALUES (:COMP_NAME, :UTIL, :EMPNRO, :APLICACAO, :ANO, :DATA, :PASSWOR)");
+      connection->execute(insert, {{"COMP_NAME", "DEMO-PC"},
+                                   {"UTIL", "ANA"},
+                                   {"EMPNRO", 1},
+                                   {"APLICACAO", "CONTAB"},
+                                   {"ANO", "2026"},
+                                   {"DATA", QDateTime(QDate(2026, 12, 18), QTime(0, 0))},
+                                   {"PASSWOR", "SEGREDO"}});
+      connection->execute(insert, {{"COMP_NAME", "OUTRO-PC"},
+                                   {"UTIL", "RUI"},
+                                   {"EMPNRO", 2},
+                                   {"APLICACAO", "STOCKS"},
+                                   {"ANO", "2026"},
+                                   {"DATA", QDateTime(QDate(2026, 12, 17), QTime(0, 0))},
+                                   {"PASSWOR", "OUTRA"}});
+    }
+    const QStringList rows = HandoverSummary::read(StationRoot(station_));
+    QCOMPARE(rows.size(), 1);
+    QVERIFY2(rows.first().contains("ANA") && rows.first().contains("company 1") &&
+                 rows.first().contains("CONTAB") && rows.first().contains("2026-12-18"),
+             qPrintable(rows.first()));
+    QVERIFY(!rows.first().contains("SEGREDO"));
+  }
+
+  void reportsAStationWithoutTheCentralAlias() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("station");
+    DemoStationMaker(path, QStringLiteral(QS_DEMO_MODULE)).make();
+    QVERIFY(QFile::remove(StationRoot(path).aliasFile()));
+    QVERIFY_THROWS_EXCEPTION(DbError, HandoverSummary::read(StationRoot(path)));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDemoModule)
+#include "tst_DemoModule.moc"

@@ -1,0 +1,279 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CentralSchema.h"
+#include "DemoModules.h"
+#include "DemoRows.h"
+#include "DemoStationMaker.h"
+#include "PgSkip.h"
+#include "RecordingPrompter.h"
+#include "SampleRows.h"
+#include "TestDatabase.h"
+#include "alias/AliasFile.h"
+#include "db/Query.h"
+#include "schema/CentralQueries.h"
+#include "schema/SchemaModule.h"
+#include "schema/SchemaUpgrade.h"
+#include "station/MenuSettings.h"
+#include "station/StationFiles.h"
+
+using namespace qs;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+QString text(Query& query, int row, const char* column) {
+  return query.value(row, column).toString();
+}
+
+}  // namespace
+
+class TestDemoStation : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  QString rootPath_;
+
+  StationRoot root() const { return StationRoot(rootPath_); }
+
+  // A station of its own for a test that changes it.
+  static QString makeStation(QTemporaryDir& dir) {
+    const QString path = dir.filePath("station");
+    DemoStationMaker(path, QStringLiteral(QS_DEMO_MODULE)).make();
+    return path;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    rootPath_ = makeStation(dir_);
+  }
+
+  void stationFilesNameTheDemoComputer() {
+    QCOMPARE(readAll(root().computerNameFile()), QByteArray("DEMO-PC\r\n"));
+    QCOMPARE(readAll(root().stationTypeFile()), QByteArray("PDEMOSRV\r\n"));
+    // Read back the way start-up reads them: one line each.
+    QCOMPARE(StationFiles::readLines(root().computerNameFile()), QStringList{"DEMO-PC"});
+    QCOMPARE(StationFiles::readLines(root().stationTypeFile()), QStringList{"PDEMOSRV"});
+
+    const QStringList commands = StationFiles::readLines(root().backupCommandsFile());
+    QVERIFY(commands.size() >= 3);
+    QVERIFY(commands.join('\n').contains("BACKUP DATABASE QVXGERAL"));
+    QVERIFY2(commands.first().startsWith(QStringLiteral("Cópias")), qPrintable(commands.first()));
+
+    const MenuSettings settings = MenuSettings::load(root().settingsFile());
+    QCOMPARE(settings.engine, QStringLiteral("sqlite"));
+    QCOMPARE(settings.dataFolder, QStringLiteral("Dados"));
+
+    const auto alias = AliasFile(root().aliasFile()).find("QVXGERAL");
+    QVERIFY(alias);
+    QCOMPARE(alias->param("SERVER NAME"), QStringLiteral("DEMOSRV"));
+    QCOMPARE(alias->param("DATABASE NAME"), QStringLiteral("QVXGERAL"));
+    QVERIFY(QFileInfo(root().resolve("Dados/DEMOSRV/QVXGERAL.sqlite")).isFile());
+  }
+
+  void centralDatabaseIsAtTheFirstSchema() {
+    auto connection = DemoStationMaker::openCentral(root());
+    SchemaModule schema;
+    schema.setConnection(connection.get());
+    QCOMPARE(schema.readStoredVersion(), QStringLiteral("01.000"));
+
+    Query utilempr(*connection, QStringLiteral("SELECT * FROM UTILEMPR WHERE 1=0"));
+    utilempr.open();
+    QVERIFY(utilempr.columnIndex("LEFTCONTAB") >= 0);
+    QVERIFY(utilempr.columnIndex("HINTCONTAB") >= 0);
+    // Added by the upgrade, so the first start has something to do.
+    QCOMPARE(utilempr.columnIndex("TOPCONTAB"), -1);
+    QCOMPARE(utilempr.columnIndex("GESTVENDAS"), -1);
+    QCOMPARE(utilempr.columnIndex("COPIAS"), -1);
+  }
+
+  void usersShowWhatTheReadmeSays_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QList<int>>("companies");  // in the company list's order
+    QTest::addColumn<bool>("firstHasCredentials");
+    QTest::addColumn<int>("firstCompanyButtons");
+
+    QTest::addRow("ANA: three companies") << "ANA" << QList<int>{2, 3, 1} << true << 4;
+    QTest::addRow("RUI: one company") << "RUI" << QList<int>{2} << true << 2;
+    QTest::addRow("JOSE: first company without credentials")
+        << "JOSE" << QList<int>{3, 1} << false << 2;
+    QTest::addRow("unknown user: nothing") << "ZE" << QList<int>{} << false << 0;
+  }
+
+  void usersShowWhatTheReadmeSays() {
+    QFETCH(QString, user);
+    QFETCH(QList<int>, companies);
+    QFETCH(bool, firstHasCredentials);
+    QFETCH(int, firstCompanyButtons);
+
+    auto connection = DemoStationMaker::openCentral(root());
+    Query list(*connection, QString::fromLatin1(central::kUtilemprSelect));
+    list.setParam("WUtil", user);
+    list.open();
+    QList<int> found;
+    for (int row = 0; row < list.rowCount(); ++row) found << list.value(row, "EMPRESA").toInt();
+    QCOMPARE(found, companies);
+    if (companies.isEmpty()) return;
+
+    int buttons = 0;
+    for (const char* column : {"MODULOBASE", "FACTURACAO", "STOCKS", "ENCOMENDAS", "CCORRENTES",
+                               "CONTAB", "SALARIOS", "ESPECIFICO01", "ESPECIFICO02", "ESPECIFICO03",
+                               "ESPECIFICO04", "IMOBILIZADO", "REPORT", "CONFEX", "CORTANTES"})
+      if (text(list, 0, column) == QLatin1String("S")) ++buttons;
+    QCOMPARE(buttons, firstCompanyButtons);
+
+    Query credentials(*connection, QString::fromLatin1(central::kUtilpasswordSelect));
+    credentials.setParam("WUtil", user);
+    credentials.setParam("WEmpNro", companies.first());
+    credentials.open();
+    const bool usable = credentials.locate({"UTIL", "EMPRESA"}, {user, companies.first()}) &&
+                        !credentials.text("BDUSERNAME").isEmpty();
+    QCOMPARE(usable, firstHasCredentials);
+  }
+
+  // The upgrade moves every button to TOP 25 and 4 pixels right; the demo's
+  // buttons (40 wide) must then neither overlap nor leave the 465-pixel panel.
+  void buttonsLieSideBySideAfterTheUpgrade() {
+    auto connection = DemoStationMaker::openCentral(root());
+    Query rows(*connection, QStringLiteral("SELECT * FROM UTILEMPR"));
+    rows.open();
+    QVERIFY(rows.rowCount() > 0);
+    const QStringList words{"MODULOBASE",   "FACTURACAO",   "STOCKS",       "ENCOMENDAS",
+                            "CCORRENTES",   "CONTAB",       "SALARIOS",     "ESPECIFICO01",
+                            "ESPECIFICO02", "ESPECIFICO03", "ESPECIFICO04", "IMOBILIZADO",
+                            "REPORT",       "CONFEX",       "CORTANTES"};
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      QList<int> lefts;
+      for (const QString& word : words) {
+        if (rows.value(row, word).toString() != QLatin1String("S")) continue;
+        const int left = rows.value(row, "LEFT" + word).toInt() + 4;
+        QVERIFY2(left >= 0 && left + 40 <= 465, qPrintable(word));
+        for (int other : lefts) QVERIFY2(qAbs(other - left) >= 40, qPrintable(word));
+        lefts << left;
+        const QString hint = rows.value(row, "HINT" + word).toString();
+        QVERIFY2(!hint.isEmpty() && hint.size() <= (word == "MODULOBASE" ? 40 : 30),
+                 qPrintable(hint));
+      }
+    }
+  }
+
+  void everyModuleHasItsProgramAndPublishedCopy() {
+    const qint64 size = QFileInfo(QStringLiteral(QS_DEMO_MODULE)).size();
+    QVERIFY(size > 0);
+    for (const DemoModule& module : DemoModules::all()) {
+      const QFileInfo started(QDir(root().programsFolder()).filePath(module.startedFile));
+      QVERIFY2(started.isFile() && started.isExecutable(), qPrintable(started.filePath()));
+      QCOMPARE(started.size(), size);
+    }
+    QVERIFY(QFileInfo(QDir(root().layoutsFolder()).filePath("Layouts.exe")).isExecutable());
+
+    auto connection = DemoStationMaker::openCentral(root());
+    Query versao(*connection, QString::fromLatin1(central::kVersaoGeralSelect));
+    versao.open();
+    QCOMPARE(versao.rowCount(), int(DemoModules::all().size()));
+    for (const DemoModule& module : DemoModules::all()) {
+      QVERIFY2(versao.locate({"DESC_PROG"}, {module.updateCode}), qPrintable(module.updateCode));
+      const QString folder = versao.text("SERVIDOR");
+      QVERIFY(folder.endsWith('/'));
+      QVERIFY(!versao.text("VERSAO").isEmpty());
+      // The update appends the file name to the folder with no separator.
+      const QFileInfo published(root().resolve(folder + module.publishedFile));
+      const bool expected = module.updateCode != QLatin1String(DemoRows::kUnpublishedCode);
+      QCOMPARE(published.isFile(), expected);
+      if (expected) QVERIFY(published.isExecutable());
+    }
+  }
+
+  void backupScriptRunsAndChangesNothing_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addRow("sqlite") << "sqlite";
+    QTest::addRow("postgresql") << "postgresql";
+  }
+
+  void backupScriptRunsAndChangesNothing() {
+    QFETCH(QString, engine);
+    QS_REQUIRE_ENGINE(engine);
+    const QByteArray script = readAll(root().resolve(DemoStationMaker::kBackupScript));
+    QVERIFY(!script.isEmpty());
+
+    TestDatabase db(engine);
+    CentralSchema::create(db.connection(), 0, true);
+    db.connection().executeBatch(QString::fromUtf8(script));
+    Query version(db.connection(), QStringLiteral("SELECT * FROM ACTUAL_VERSAO"));
+    version.open();
+    QCOMPARE(version.rowCount(), 1);
+    QCOMPARE(version.text("VERSAO"), QStringLiteral("01.000"));
+    QVERIFY(!version.dateTime("DATULTACT").isValid());
+  }
+
+  void backupIsGrantedBackAfterTheUpgrade() {
+    QTemporaryDir dir;
+    const StationRoot station(makeStation(dir));
+    QVERIFY2(!DemoStationMaker::grantBackup(station), "no COPIAS column before the upgrade");
+
+    {
+      auto connection = DemoStationMaker::openCentral(station);
+      SchemaModule schema;
+      schema.setConnection(connection.get());
+      FixedClock clock;
+      SchemaUpgrade upgrade(schema, clock);
+      QCOMPARE(upgrade.run(schema.readStoredVersion(), "DEMOSRV"),
+               SchemaUpgrade::Result::Completed);
+      Query copias(*connection, QStringLiteral("SELECT * FROM UTILEMPR WHERE COPIAS = 'S'"));
+      copias.open();
+      QCOMPARE(copias.rowCount(), 0);
+    }
+
+    QVERIFY(DemoStationMaker::grantBackup(station));
+    auto connection = DemoStationMaker::openCentral(station);
+    Query rows(*connection, QStringLiteral("SELECT * FROM UTILEMPR"));
+    rows.open();
+    int granted = 0;
+    for (const SampleRows::Row& sample : SampleRows::utilempr()) {
+      QVERIFY(rows.locate({"UTIL", "EMPRESA"}, {sample.value("UTIL"), sample.value("EMPRESA")}));
+      const bool backups = sample.value("COPIAS").toString() == QLatin1String("S");
+      QCOMPARE(rows.text("COPIAS"), backups ? QStringLiteral("S") : QStringLiteral("N"));
+      if (!backups) continue;
+      ++granted;
+      QVERIFY2(QFileInfo(station.resolve(rows.text("PATHCOPIAS"))).isFile(),
+               qPrintable(rows.text("PATHCOPIAS")));
+    }
+    QVERIFY(granted > 0);
+  }
+
+  void refusesToOverwriteAStation() {
+    QTemporaryDir dir;
+    const QString path = makeStation(dir);
+    {
+      auto connection = DemoStationMaker::openCentral(StationRoot(path));
+      connection->execute("DELETE FROM UTILEMPR WHERE UTIL = 'RUI'");
+    }
+    QVERIFY_THROWS_EXCEPTION(DemoStationError, DemoStationMaker(path, QS_DEMO_MODULE).make());
+    // The station's database is the one it had, not a new one.
+    auto connection = DemoStationMaker::openCentral(StationRoot(path));
+    Query rui(*connection, QString::fromLatin1(central::kUtilemprSelect));
+    rui.setParam("WUtil", "RUI");
+    rui.open();
+    QCOMPARE(rui.rowCount(), 0);
+  }
+
+  void refusesAMissingModuleProgramBeforeWritingAnything() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("station");
+    QVERIFY_THROWS_EXCEPTION(DemoStationError,
+                             DemoStationMaker(path, dir.filePath("no-such-program")).make());
+    QVERIFY(!QFileInfo::exists(path));
+  }
+};
+
+QTEST_GUILESS_MAIN(TestDemoStation)
+#include "tst_DemoStation.moc"
