@@ -24,8 +24,7 @@ StartupSequence::StartupSequence(const Variant& variant, const StationRoot& root
       prompter_(prompter),
       ui_(ui),
       aliases_(aliases),
-      schema_(schema),
-      settings_(MenuSettings::load(root.settingsFile())) {}
+      schema_(schema) {}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -36,6 +35,7 @@ bool StartupSequence::run() {
 }
 
 bool StartupSequence::identifyStation() {
+  settings_ = MenuSettings::load(root_.settingsFile());
   ui_.showServerName(QString());
   ui_.hideModuleButtons();
   if (!readComputerName() || !readStationType()) return false;

@@ -37,7 +37,8 @@ class StartupSequence {
   // central alias re-created and sets the caption; it returns false when it
   // told the UI to close or terminate. openCentralDatabase() opens the
   // central connection, runs ALTEREMP and the version check, and shows the
-  // upgrade form when the stored schema is older.
+  // upgrade form when the stored schema is older; it runs after
+  // identifyStation(), which also reads Menu.ini.
   bool identifyStation();
   void openCentralDatabase();
 

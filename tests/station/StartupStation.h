@@ -41,6 +41,18 @@ struct StartupStation {
     AliasFile(root.aliasFile()).replaceAlias({"QVXGERAL", "MSSQL", params});
   }
 
+  // Runs the whole start-up; the text of an error that escaped it, empty when
+  // none did (so a failing row reports instead of ending the test program).
+  QString run() {
+    try {
+      wentOn = startup.run();
+      return {};
+    } catch (const std::exception& e) {
+      return QString::fromUtf8(e.what());
+    }
+  }
+
+  bool wentOn = false;
   Variant variant;
   StationRoot root;
   RecordingPrompter prompter;

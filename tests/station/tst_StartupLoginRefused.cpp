@@ -43,6 +43,8 @@ class StartupLoginRefusedTest : public QObject {
       QVERIFY(!e.text().isEmpty());
       // The error is shown to the user: it must not carry the password.
       QVERIFY2(!e.text().contains(QString::fromLatin1(kWrongPassword)), qPrintable(e.text()));
+    } catch (const std::exception& e) {
+      QFAIL(e.what());
     }
     QCOMPARE(station.startup.connection(), nullptr);
     QCOMPARE(station.ui.upgradeRuns, 0);

@@ -126,7 +126,9 @@ class StartupRunTest : public QObject {
     StartupStation station(db.root(), Variant::workstation());
     prepare(station, db, engine);
 
-    QVERIFY(station.startup.run());
+    const QString error = station.run();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(station.wentOn);
 
     QVERIFY(station.startup.connection() != nullptr);
     QCOMPARE(station.schema.connection(), station.startup.connection());
@@ -162,7 +164,9 @@ class StartupRunTest : public QObject {
     for (int start = 1; start <= 2; ++start) {
       StartupStation station(db.root(), Variant::workstation());
       prepare(station, db, engine);
-      QVERIFY(station.startup.run());
+      const QString error = station.run();
+      QVERIFY2(error.isEmpty(), qPrintable(error));
+      QVERIFY(station.wentOn);
       QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.000"));
       QCOMPARE(versionRows(db.connection()), 1);
     }
@@ -178,7 +182,9 @@ class StartupRunTest : public QObject {
     station.writeStationFiles("SERVIDOR01\r\n", "SOTHER\r\n");
     station.writeCentralAlias({"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192",
                                "SERVER NAME=SRV01", "USER NAME=QVX_ADM"});
-    QVERIFY(station.startup.run());
+    const QString error = station.run();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(station.wentOn);
     QCOMPARE(station.ui.caption, QStringLiteral("Servidor"));
     QCOMPARE(station.ui.serverLabel, QStringLiteral("OTHER"));
     QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.009"));
@@ -236,6 +242,8 @@ class StartupRunTest : public QObject {
     } catch (const DbError& e) {
       QVERIFY2(e.text().contains(text), qPrintable(e.text()));
       QCOMPARE(e.category(), DbError::Category::Connection);
+    } catch (const std::exception& e) {
+      QFAIL(e.what());
     }
 
     // Nothing was opened, run or written.
