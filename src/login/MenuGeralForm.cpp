@@ -75,7 +75,6 @@ void MenuGeralForm::showEvent(QShowEvent* event) {
   // Without a window manager nothing activates a new window; ask for it, and
   // start up from here as well in case no activation ever arrives.
   activateWindow();
-  raise();
   QMetaObject::invokeMethod(this, &MenuGeralForm::FormActivate, Qt::QueuedConnection);
 }
 
@@ -133,6 +132,7 @@ void MenuGeralForm::FormActivate() {
     if (sequence_->run() && !closedDuringStartup_ && !terminationRequested_) finishStartup();
   });
   startupRunning_ = false;
+  startupDone_ = true;
   if (closedDuringStartup_) releaseSession();
 }
 

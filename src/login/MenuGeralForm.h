@@ -44,6 +44,8 @@ class MenuGeralForm : public QWidget, public StartupUi {
   StartupSequence* startup() const { return sequence_.get(); }
   // True once start-up has left the window in its login state.
   bool loginReady() const { return loginReady_; }
+  // True once the start-up at the first activation has run, whatever it gave.
+  bool startupDone() const { return startupDone_; }
   // True once something asked the program to end (failed access check...).
   bool terminationRequested() const { return terminationRequested_; }
 
@@ -111,6 +113,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
 
   quint16 activationGuard_ = 0;
   bool startupRunning_ = false;
+  bool startupDone_ = false;
   bool closedDuringStartup_ = false;
   bool eventsEnabled_ = false;
   bool loginReady_ = false;

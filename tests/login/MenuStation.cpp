@@ -1,0 +1,71 @@
+#include "MenuStation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
+
+#include "CentralSchema.h"
+#include "alias/AliasFile.h"
+#include "login/ModuleButton.h"
+#include "login/TFMenuGeralPs.h"
+#include "login/TFSERVERMenuGeral.h"
+
+namespace qs {
+
+namespace {
+void write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+}  // namespace
+
+MenuStation::MenuStation(const Variant& v) : variant(v), db(), root(db.root()) {
+  CentralSchema::create(db.connection(), 9, true);
+  write(root.computerNameFile(), "PC-TESTE\r\n");
+  writeStationType(variant.serverBuild ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
+  // The server build leaves the aliases alone: its central alias was made
+  // when the server was set up.
+  if (variant.serverBuild)
+    AliasFile(root.aliasFile())
+        .replaceAlias({"QVXGERAL",
+                       "MSSQL",
+                       {"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192", "SERVER NAME=SRVTESTE",
+                        "USER NAME=QVX_ADM"}});
+}
+
+void MenuStation::writeStationType(const QByteArray& line) { write(root.stationTypeFile(), line); }
+
+MenuGeralForm& MenuStation::start() {
+  if (variant.serverBuild) {
+    schema = std::make_unique<TDTVERSAOGERAL>();
+    form = std::make_unique<TFSERVERMenuGeral>(root, *schema, prompter, clock);
+  } else {
+    schema = std::make_unique<TDTVERSAOPS>();
+    form = std::make_unique<TFMenuGeralPs>(root, *schema, prompter, clock);
+  }
+  form->show();
+  if (!QTest::qWaitFor([this] { return form->startupDone(); }, 10000))
+    qWarning("start-up did not finish");
+  QCoreApplication::processEvents();
+  return *form;
+}
+
+QStringList MenuStation::visibleButtons() const {
+  QStringList shown;
+  for (const ModuleButton& b : ModuleButton::all()) {
+    auto* button = find<QToolButton>(b.objectName);
+    if (button && button->isVisible())
+      shown << QStringLiteral("%1@%2,%3:%4")
+                   .arg(b.objectName)
+                   .arg(button->x())
+                   .arg(button->y())
+                   .arg(button->toolTip());
+  }
+  return shown;
+}
+
+}  // namespace qs

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringList>
+#include <memory>
+
+#include "RecordingPrompter.h"
+#include "TestDatabase.h"
+#include "app/Variant.h"
+#include "login/MenuGeralForm.h"
+#include "schema/SchemaModule.h"
+#include "station/StationRoot.h"
+
+class QToolButton;
+
+namespace qs {
+
+// A station for the main form: a central SQLite database at "01.009" (so no
+// upgrade form), the station files, a recording prompter and a fixed clock.
+// start() shows the build's real main window and waits for its start-up.
+struct MenuStation {
+  explicit MenuStation(const Variant& variant = Variant::workstation());
+
+  // The station-type line; the default names the fixture's server.
+  void writeStationType(const QByteArray& line);
+  MenuGeralForm& start();
+
+  // "BotContab@100,20:Contas" for each visible module button, in table order.
+  QStringList visibleButtons() const;
+  template <typename T>
+  T* find(const QString& name) const {
+    return form->findChild<T*>(name);
+  }
+
+  Variant variant;
+  TestDatabase db;
+  StationRoot root;
+  RecordingPrompter prompter;
+  FixedClock clock{QDate(2026, 12, 18)};
+  std::unique_ptr<SchemaModule> schema;
+  std::unique_ptr<MenuGeralForm> form;
+};
+
+}  // namespace qs

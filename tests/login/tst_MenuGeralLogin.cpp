@@ -1,0 +1,320 @@
+// The main form driven as a user drives it: typing the user name, moving
+// through the company list, the lookup dialog and the date button.
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "LoginRows.h"
+#include "MenuStation.h"
+#include "SampleRows.h"
+#include "db/Query.h"
+#include "login/CompanyGrid.h"
+#include "login/CompanyLookupDialog.h"
+#include "login/LoginSequence.h"
+#include "login/ModuleButton.h"
+
+using namespace qs;
+
+namespace {
+
+// Types `name` into the user field and presses Enter, as a user logs in.
+void logIn(MenuStation& s, const QString& name) {
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  user->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), user);
+  QTest::keyClicks(user, name);
+  QTest::keyClick(user, Qt::Key_Return);
+}
+
+QStringList gridNames(MenuStation& s) {
+  QStringList names;
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  for (int row = 0; row < grid->model()->rowCount(); ++row)
+    names << grid->model()->index(row, 0).data().toString();
+  return names;
+}
+
+QStringList designLayout(const QString& hint) {
+  QStringList all;
+  for (const ModuleButton& b : ModuleButton::all())
+    all << QStringLiteral("%1@%2,%3:%4")
+               .arg(b.objectName)
+               .arg(b.designPos.x())
+               .arg(b.designPos.y())
+               .arg(hint);
+  return all;
+}
+
+// TESTE works in "Alfa" (10: CONTAB and SALARIOS, backups) and "Beta" (20:
+// POS), inserted in the other order so that only the ORDER BY puts Alfa first.
+void addAlfaBeta(Connection& c) {
+  LoginRows::addCompany(
+      c,
+      LoginRows::company("TESTE", 20, "Beta",
+                         {{"POS", "S"}, {"LEFTPOS", 300}, {"TOPPOS", 40}, {"HINTPOS", "Caixa"}}));
+  LoginRows::addCompany(c, LoginRows::company("TESTE", 10, "Alfa",
+                                              {{"CONTAB", "S"},
+                                               {"LEFTCONTAB", 100},
+                                               {"TOPCONTAB", 20},
+                                               {"HINTCONTAB", "Contas"},
+                                               {"SALARIOS", "S"},
+                                               {"LEFTSALARIOS", 140},
+                                               {"TOPSALARIOS", 20},
+                                               {"HINTSALARIOS", "Ordenados"},
+                                               {"COPIAS", "S"}}));
+  LoginRows::addCredentials(c, "TESTE", 10, "teste_alfa");
+}
+
+}  // namespace
+
+class tst_MenuGeralLogin : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void loginListsCompaniesAndShowsFirst();
+  void accessCheckFailureEndsProgram_data();
+  void accessCheckFailureEndsProgram();
+  void companyChangeLaysOutButtons_data();
+  void companyChangeLaysOutButtons();
+  void enteringUserFieldAgainHidesAll();
+  void dateButtonRestoresStartupDate();
+  void lookupDialogChoosesCompany_data();
+  void lookupDialogChoosesCompany();
+  void hostileUserNames_data();
+  void hostileUserNames();
+};
+
+void tst_MenuGeralLogin::loginListsCompaniesAndShowsFirst() {
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  MenuGeralForm& form = s.start();
+  QVERIFY(form.loginReady());
+
+  logIn(s, "teste");
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  QCOMPARE(user->text(), QStringLiteral("TESTE"));
+  QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Edit_Password"));
+  QCOMPARE(gridNames(s), (QStringList{"Alfa", "Beta"}));
+  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), 0);
+  QCOMPARE(form.loginState().currentUserName, QStringLiteral("TESTE"));
+  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(s.visibleButtons(),
+           (QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"}));
+  QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
+  QVERIFY(s.prompter.events.isEmpty());
+  QVERIFY(!form.terminationRequested());
+}
+
+void tst_MenuGeralLogin::accessCheckFailureEndsProgram_data() {
+  QTest::addColumn<QString>("util");  // of the UTILPASSWORD row; empty: none
+  QTest::addColumn<QString>("bdUserName");
+  QTest::addRow("no UTILPASSWORD row") << ""
+                                       << "bd";
+  QTest::addRow("empty BDUSERNAME") << "TESTE"
+                                    << "";
+  QTest::addRow("UTIL in other letter case") << "Teste"
+                                             << "bd";
+}
+
+void tst_MenuGeralLogin::accessCheckFailureEndsProgram() {
+  QFETCH(QString, util);
+  QFETCH(QString, bdUserName);
+  MenuStation s;
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("TESTE", 10, "Alfa"));
+  // A later company with credentials does not help: only the first counts.
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("TESTE", 20, "Beta"));
+  LoginRows::addCredentials(s.db.connection(), "TESTE", 20, "teste_beta");
+  if (!util.isEmpty()) LoginRows::addCredentials(s.db.connection(), util, 10, bdUserName);
+  MenuGeralForm& form = s.start();
+
+  logIn(s, "teste");
+  QCOMPARE(s.prompter.events,
+           (QStringList{"beep", "message: " + LoginSequence::accessDeniedMessage()}));
+  QVERIFY(form.terminationRequested());
+}
+
+void tst_MenuGeralLogin::companyChangeLaysOutButtons_data() {
+  QTest::addColumn<QVariantMap>("columns");  // of the second company's row
+  QTest::addColumn<QStringList>("shown");
+  QTest::addColumn<bool>("backup");
+
+  QTest::addRow("NULL flags") << QVariantMap{{"CONTAB", QVariant()}, {"STOCKS", QVariant()},
+                                             {"REPORT", "S"},        {"LEFTREPORT", 60},
+                                             {"TOPREPORT", 30},      {"HINTREPORT", "Mapas"}}
+                              << QStringList{"BotReport@60,30:Mapas"} << false;
+  QTest::addRow("lower-case s") << QVariantMap{{"CONTAB", "s"},
+                                               {"SALARIOS", "S"},
+                                               {"LEFTSALARIOS", 12},
+                                               {"TOPSALARIOS", 14},
+                                               {"HINTSALARIOS", "Ordenados"}}
+                                << QStringList{"BotSalarios@12,14:Ordenados"} << false;
+  QTest::addRow("NULL LEFT and TOP") << QVariantMap{{"POS", "S"}, {"HINTPOS", "Caixa"}}
+                                     << QStringList{"BotPos@0,0:Caixa"} << false;
+  QTest::addRow("empty hint replaces the design hint")
+      << QVariantMap{{"MANUTPREV", "S"},
+                     {"LEFTMANUTPREV", 250},
+                     {"TOPMANUTPREV", 48},
+                     {"HINTMANUTPREV", ""}}
+      << QStringList{"BotManutPrev@250,48:"} << false;
+  QTest::addRow("outside Panel2") << QVariantMap{{"GRAFICAS", "S"},
+                                                 {"LEFTGRAFICAS", 520},
+                                                 {"TOPGRAFICAS", 95},
+                                                 {"HINTGRAFICAS", "Fora"}}
+                                  << QStringList{"BotGraficas@520,95:Fora"} << false;
+  QTest::addRow("COPIAS S alone") << QVariantMap{{"COPIAS", "S"}} << QStringList{} << true;
+  QTest::addRow("nothing") << QVariantMap{} << QStringList{} << false;
+}
+
+void tst_MenuGeralLogin::companyChangeLaysOutButtons() {
+  QFETCH(QVariantMap, columns);
+  QFETCH(QStringList, shown);
+  QFETCH(bool, backup);
+
+  MenuStation s;
+  QVariantMap first = LoginRows::allModules("A");
+  first.insert("COPIAS", "S");
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("TESTE", 10, "AAA", first));
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("TESTE", 20, "BBB", columns));
+  LoginRows::addCredentials(s.db.connection(), "TESTE", 10, "teste");
+  MenuGeralForm& form = s.start();
+  logIn(s, "teste");
+  QCOMPARE(s.visibleButtons(), designLayout("A"));
+
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(form.loginState().currentCompanyNumber, 20);
+  QCOMPARE(s.visibleButtons(), shown);
+  QCOMPARE(s.find<QToolButton>("BotBackup")->isVisible(), backup);
+
+  // Back to the first company: every button where its row puts it again.
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(s.visibleButtons(), designLayout("A"));
+  QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
+  QVERIFY(s.prompter.events.isEmpty());  // no second access check
+}
+
+void tst_MenuGeralLogin::enteringUserFieldAgainHidesAll() {
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  s.start();
+  logIn(s, "teste");
+  QVERIFY(!s.visibleButtons().isEmpty());
+
+  s.find<QLineEdit>("Edit_Utilizador")->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Edit_Utilizador"));
+  QCOMPARE(s.visibleButtons(), QStringList{});
+  QCOMPARE(gridNames(s), QStringList{});
+
+  QTest::keyClick(s.find<QLineEdit>("Edit_Utilizador"), Qt::Key_Return);
+  QCOMPARE(gridNames(s), (QStringList{"Alfa", "Beta"}));
+  QCOMPARE(s.visibleButtons().size(), 2);
+}
+
+void tst_MenuGeralLogin::dateButtonRestoresStartupDate() {
+  MenuStation s;
+  s.clock.set(QDate(2026, 12, 31));
+  s.start();
+  auto* date = s.find<QDateEdit>("Edit_Data");
+  QCOMPARE(date->date(), QDate(2026, 12, 31));
+  QCOMPARE(s.form->loginState().startupYear, 2026);
+
+  s.clock.set(QDate(2027, 1, 1));  // the program has run past midnight
+  date->setDate(QDate(2026, 6, 1));
+  QTest::mouseClick(s.find<QToolButton>("BotData"), Qt::LeftButton);
+  QCOMPARE(date->date(), QDate(2026, 12, 31));
+}
+
+void tst_MenuGeralLogin::lookupDialogChoosesCompany_data() {
+  QTest::addColumn<QString>("opener");  // how the user opens the lookup
+  QTest::addColumn<bool>("choose");     // OK, else Cancel
+  QTest::addColumn<int>("company");     // current afterwards
+  QTest::addRow("Localizar, chosen") << "BotEmpresa" << true << 20;
+  QTest::addRow("Insert in the grid, chosen") << "Insert" << true << 20;
+  QTest::addRow("pop-up item, chosen") << "ProcurarEmpresa1" << true << 20;
+  QTest::addRow("Localizar, cancelled") << "BotEmpresa" << false << 10;
+}
+
+void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
+  QFETCH(QString, opener);
+  QFETCH(bool, choose);
+  QFETCH(int, company);
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  MenuGeralForm& form = s.start();
+  logIn(s, "teste");
+  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+
+  QString title;
+  QStringList headers;
+  bool driven = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<CompanyLookupDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    title = dialog->windowTitle();
+    QAbstractItemModel* model = dialog->grid()->model();
+    headers = {model->headerData(0, Qt::Horizontal).toString(),
+               model->headerData(1, Qt::Horizontal).toString()};
+    QVERIFY(dialog->height() <= 209);
+    dialog->grid()->selectRow(1);  // Beta
+    driven = true;
+    if (choose)
+      dialog->accept();
+    else
+      dialog->reject();
+  });
+  if (opener == "Insert") {
+    auto* grid = s.find<CompanyGrid>("DBGrid1");
+    grid->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Insert);
+  } else if (opener == "BotEmpresa") {
+    QTest::mouseClick(s.find<QToolButton>("BotEmpresa"), Qt::LeftButton);
+  } else {
+    s.find<QAction>("ProcurarEmpresa1")->trigger();
+  }
+  QVERIFY(driven);
+  QCOMPARE(title, QStringLiteral("Localizar Empresa"));
+  QCOMPARE(headers, (QStringList{"Nome da Empresa", "Empresa Nº"}));
+  QCOMPARE(form.loginState().currentCompanyNumber, company);
+  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), company == 20 ? 1 : 0);
+  const QStringList expected =
+      company == 20 ? QStringList{"BotPos@300,40:Caixa"}
+                    : QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"};
+  QCOMPARE(s.visibleButtons(), expected);
+}
+
+void tst_MenuGeralLogin::hostileUserNames_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addRow("quote or") << "' or '1'='1";
+  QTest::addRow("drop table") << "x'; drop table UTILEMPR; --";
+  QTest::addRow("comment") << "ana'--";
+  QTest::addRow("block comment") << "/* x */ ana";
+  QTest::addRow("500 characters") << QString(500, QLatin1Char('z'));
+}
+
+void tst_MenuGeralLogin::hostileUserNames() {
+  QFETCH(QString, name);
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  const int companies = LoginRows::count(s.db.connection(), "UTILEMPR");
+  const int passwords = LoginRows::count(s.db.connection(), "UTILPASSWORD");
+  const int handovers = LoginRows::count(s.db.connection(), "PARAMUTIL");
+  s.start();
+  logIn(s, name);
+  QCOMPARE(s.find<QLineEdit>("Edit_Utilizador")->text(), name.toUpper());
+  QCOMPARE(gridNames(s), QStringList{});
+  QCOMPARE(s.visibleButtons(), QStringList{});
+  QVERIFY(s.prompter.events.isEmpty());
+  QVERIFY(!s.form->terminationRequested());
+  QCOMPARE(LoginRows::count(s.db.connection(), "UTILEMPR"), companies);
+  QCOMPARE(LoginRows::count(s.db.connection(), "UTILPASSWORD"), passwords);
+  QCOMPARE(LoginRows::count(s.db.connection(), "PARAMUTIL"), handovers);
+}
+
+QTEST_MAIN(tst_MenuGeralLogin)
+#include "tst_MenuGeralLogin.moc"
