@@ -29,9 +29,10 @@ struct StartupStation {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
       qFatal("cannot write %s", qPrintable(path));
   }
+  // A null QByteArray leaves that file out; an empty one is an empty file.
   void writeStationFiles(const QByteArray& computer, const QByteArray& type) {
-    write(root.computerNameFile(), computer);
-    write(root.stationTypeFile(), type);
+    if (!computer.isNull()) write(root.computerNameFile(), computer);
+    if (!type.isNull()) write(root.stationTypeFile(), type);
   }
   void writeEngine(const QString& engine) {
     write(root.settingsFile(), "[Database]\nEngine=" + engine.toUtf8() + "\n");

@@ -1,14 +1,7 @@
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "RecordingPrompter.h"
-#include "RecordingStartupUi.h"
-#include "alias/AliasFile.h"
-#include "alias/AliasProvisioner.h"
-#include "schema/SchemaModule.h"
-#include "station/StartupSequence.h"
+#include "StartupStation.h"
 
 using namespace qs;
 
@@ -34,14 +27,6 @@ Alias seededAlias() {
           QStringLiteral("MSSQL"),
           {QStringLiteral("DATABASE NAME=QVXGERAL"), QStringLiteral("TDS PACKET SIZE=8192"),
            QStringLiteral("SERVER NAME=OLDSRV"), QStringLiteral("USER NAME=QVX_ADM"), kSeedMark}};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  if (bytes.isNull()) return;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  QVERIFY(file.open(QIODevice::WriteOnly));
-  QCOMPARE(file.write(bytes), bytes.size());
 }
 
 QByteArray repeat(char c, int n) { return QByteArray(n, c); }
@@ -188,25 +173,18 @@ void StationIdentityTest::readsStation() {
 
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
-  const StationRoot root(dir.path());
-  writeFile(root.computerNameFile(), computerFile);
-  writeFile(root.stationTypeFile(), typeFile);
-  AliasFile aliasFile(root.aliasFile());
+  StartupStation station(dir.path(), serverBuild ? Variant::server() : Variant::workstation());
+  station.writeStationFiles(computerFile, typeFile);
+  AliasFile aliasFile(station.root.aliasFile());
   aliasFile.replaceAlias(seededAlias());
-
-  const Variant variant = serverBuild ? Variant::server() : Variant::workstation();
-  RecordingPrompter prompter;
-  RecordingStartupUi ui;
-  AliasProvisioner aliases(aliasFile, variant.aliasOperations);
-  TDTVERSAOPS schema;
-  StartupSequence startup(variant, root, prompter, ui, aliases, schema);
+  StartupSequence& startup = station.startup;
+  const RecordingPrompter& prompter = station.prompter;
+  const RecordingStartupUi& ui = station.ui;
 
   // After each type line, see whether the alias was written again, then put
   // the marked one back so that the next line is judged by itself.
   QStringList writtenTo;
-  int typeLines = 0;
   startup.setTypeLineObserver([&](const StationIdentity& now) {
-    ++typeLines;
     const std::optional<Alias> alias = aliasFile.find("QVXGERAL");
     QVERIFY(alias.has_value());
     if (alias->params.contains(kSeedMark)) return;
@@ -227,7 +205,6 @@ void StationIdentityTest::readsStation() {
   QCOMPARE(ui.ending, ending);
   QCOMPARE(goesOn, ending.isEmpty());
   QCOMPARE(writtenTo, aliasWrittenTo);
-  QVERIFY(typeLines >= aliasWrittenTo.size());
   // The module buttons are hidden and the label emptied before anything else.
   QVERIFY(ui.events.size() >= 2);
   QCOMPARE(ui.events.at(0), QStringLiteral("showServerName: "));
