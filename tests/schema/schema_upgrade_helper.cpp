@@ -1,10 +1,14 @@
 // A program that upgrades a central database the way the menu does at start,
 // for the test of two programs upgrading one database at the same time. The
 // database is named by QS_UPGRADE_* environment variables, the server name by
-// the first argument. Prints the statement sets it ran, one a line; exit code
-// 0 when the schema ended at the menu version.
+// the first argument. With QS_UPGRADE_START_AT (milliseconds since the epoch)
+// it reads the stored version, then waits for that moment before upgrading, so
+// that two helpers started together really do meet. Prints the statement sets it ran, one a line;
+// exit code 0 when the schema ended at the menu version.
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTextStream>
+#include <QThread>
 #include <exception>
 
 #include "db/Connection.h"
@@ -32,7 +36,11 @@ int main(int argc, char** argv) {
     qs::SystemClock clock;
     qs::SchemaUpgrade upgrade(schema, clock);
     const QString serverName = app.arguments().value(1);
-    const auto result = upgrade.run(schema.readStoredVersion(), serverName);
+    const QString stored = schema.readStoredVersion();
+    const qint64 startAt = qEnvironmentVariable("QS_UPGRADE_START_AT").toLongLong();
+    const qint64 wait = startAt - QDateTime::currentMSecsSinceEpoch();
+    if (wait > 0) QThread::msleep(wait);
+    const auto result = upgrade.run(stored, serverName);
     for (const QString& set : schema.ranSets()) out << set << '\n';
     out.flush();
     if (result == qs::SchemaUpgrade::Result::NoStepApplies) return 2;

@@ -1,6 +1,7 @@
 // The schema upgrade on real central databases, on SQLite and PostgreSQL: what
 // each step adds and sets, which steps a stored version runs, a failing step,
 // and two programs upgrading one database at the same time.
+#include <QDateTime>
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
@@ -339,6 +340,8 @@ void TestSchemaUpgrade::twoProgramsUpgradeOneDatabase() {
   env.insert("QS_UPGRADE_USER", params.userName);
   env.insert("QS_UPGRADE_PASSWORD", params.password);
   env.insert("QS_UPGRADE_DATA_FOLDER", params.sqliteDataFolder);
+  // Both read "01.000" first, then start upgrading at the same moment.
+  env.insert("QS_UPGRADE_START_AT", QString::number(QDateTime::currentMSecsSinceEpoch() + 1500));
 
   QProcess first, second;
   for (QProcess* p : {&first, &second}) {
