@@ -56,6 +56,12 @@ std::optional<Alias> AliasFile::find(const QString& name) const { return read().
 
 void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
   QLockFile lock(lockPath());
+  // A holder that is alive keeps a native lock on the lock file, so Qt never
+  // removes its lock however old. What the age does decide is a lock file
+  // left empty by a program killed between creating it and writing its
+  // process id: that one is taken over once it is this old, well within the
+  // wait, instead of Qt's default of 30 s.
+  lock.setStaleLockTime(kEmptyLockAgeMs);
   if (!lock.tryLock(lockTimeoutMs_)) throw AliasError(lockFailure(lock, path_));
   AliasConfig config = read();
   change(config);

@@ -20,6 +20,9 @@ namespace qs {
 class AliasFile {
  public:
   static constexpr int kDefaultLockTimeoutMs = 10000;
+  // After this long, a lock file without a live holder is taken over even
+  // when it names no process (its writer died while creating it).
+  static constexpr int kEmptyLockAgeMs = 2000;
 
   explicit AliasFile(QString path) : path_(std::move(path)) {}
   QString path() const { return path_; }

@@ -42,7 +42,7 @@ static void wipe(void* buffer, size_t length) {
 #ifndef _WIN32
 
 static void refuse(const char* path, const char* reason) {
-  fprintf(stderr, "QuilletSoft: credentials file %s refused: %s\n", path, reason);
+  fprintf(stderr, "QuilletSoft: ficheiro de credenciais %s recusado: %s\n", path, reason);
 }
 
 /* The credentials file's path, in a buffer the caller frees; NULL when none
@@ -81,17 +81,17 @@ static char* read_credentials_file(const char* path, size_t* length) {
     return NULL;
   }
   if (!S_ISREG(st.st_mode)) {
-    refuse(path, "not a regular file");
+    refuse(path, "não é um ficheiro normal");
     close(fd);
     return NULL;
   }
   if (st.st_mode & (S_IRGRP | S_IROTH)) {
-    refuse(path, "readable by group or others (make it chmod 600)");
+    refuse(path, "pode ser lido pelo grupo ou por outros (use chmod 600)");
     close(fd);
     return NULL;
   }
   if (st.st_size > MAX_FILE_SIZE) {
-    refuse(path, "too large to be a credentials file");
+    refuse(path, "demasiado grande para um ficheiro de credenciais");
     close(fd);
     return NULL;
   }

@@ -3,7 +3,7 @@
 //   alias_writer add FILE PREFIX COUNT   adds PREFIX0 .. PREFIX<COUNT-1>, one
 //                                        locked change each
 //   alias_writer loop FILE PREFIX        saves without end, a new alias each
-//                                        round; prints "saving" once started
+//                                        round; prints "saved" after each save
 //   alias_writer hold FILE               takes the file's lock, prints
 //                                        "locked" and waits to be killed
 #include <QCoreApplication>
@@ -50,8 +50,10 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == QLatin1String("loop")) {
       AliasFile file(args[1]);
       const QString prefix = args[2] + QString::number(app.applicationPid()) + QLatin1Char('_');
-      say("saving");
-      for (int round = 0;; ++round) file.replaceAlias(aliasNamed(prefix + QString::number(round)));
+      for (int round = 0;; ++round) {
+        file.replaceAlias(aliasNamed(prefix + QString::number(round)));
+        say("saved");
+      }
     }
     if (args.size() == 2 && args[0] == QLatin1String("hold")) {
       AliasFile file(args[1]);

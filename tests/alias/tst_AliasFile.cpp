@@ -1,3 +1,4 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -56,6 +57,7 @@ class TestAliasFile : public QObject {
   void damagedFileIsRefused();
   void fileSystemErrorCarriesSystemText();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
+  void emptyLockLeftByAKilledWriterIsTakenOver();
 
  private:
   QTemporaryDir dir_;
@@ -232,6 +234,25 @@ void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecover
   file.setLockTimeoutMs(AliasFile::kDefaultLockTimeoutMs);
   file.replaceAlias(mssql(QStringLiteral("CONTAB")));
   QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
+}
+
+void TestAliasFile::emptyLockLeftByAKilledWriterIsTakenOver() {
+  // A writer killed between creating the lock file and writing its process id
+  // leaves an empty lock that names no one.
+  AliasFile file(path_);
+  QFile lock(file.lockPath());
+  QVERIFY(lock.open(QIODevice::WriteOnly));
+
+  file.setLockTimeoutMs(300);  // a fresh one may still be someone's: wait
+  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
+  QVERIFY(!QFile::exists(path_));
+
+  QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                           QFileDevice::FileModificationTime));
+  lock.close();
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  QCOMPARE(file.find(QStringLiteral("QVXGERAL")), mssql(QStringLiteral("QVXGERAL")));
+  QVERIFY(!QFile::exists(file.lockPath()));
 }
 
 QTEST_GUILESS_MAIN(TestAliasFile)

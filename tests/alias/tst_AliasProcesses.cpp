@@ -79,8 +79,9 @@ void TestAliasProcesses::killedWhileSavingLeavesAWholeFile() {
     QProcess writer;
     writer.start(QStringLiteral(ALIAS_WRITER), {"loop", path, "L"});
     QVERIFY(writer.waitForStarted());
-    QVERIFY(writer.waitForReadyRead(10000));
-    QThread::msleep(static_cast<unsigned long>((round * 37) % 90));  // varied moments
+    // Once it has saved, kill it at a varied moment of the next saves.
+    QVERIFY2(writer.waitForReadyRead(30000), qPrintable(failureOf(writer)));
+    QThread::msleep(static_cast<unsigned long>((round * 7) % 45));
     QVERIFY2(writer.state() == QProcess::Running, qPrintable(failureOf(writer)));
     ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
     QVERIFY(writer.waitForFinished());
@@ -96,8 +97,8 @@ void TestAliasProcesses::killedWhileSavingLeavesAWholeFile() {
              qPrintable(QStringLiteral("round %1 lost aliases").arg(round)));
     before = after;
   }
-  // The writers did save in between the kills.
-  QVERIFY(before.size() > initial);
+  // Every writer saved at least once before it was killed.
+  QVERIFY(before.size() >= initial + 30);
 
   // Whatever lock the last one left behind, a normal change goes through.
   AliasFile file(path);

@@ -172,7 +172,7 @@ void TestCredentials::refusesFileOthersCanRead() {
   QCOMPARE(run.out, QStringLiteral("user=[]\npassword=[]\nsame=1\n"));
   QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
   QVERIFY2(run.err.contains(path), qPrintable(run.err));
-  QVERIFY2(run.err.contains(QStringLiteral("group or others")), qPrintable(run.err));
+  QVERIFY2(run.err.contains(QStringLiteral("grupo ou por outros")), qPrintable(run.err));
   QVERIFY(!run.err.contains(QStringLiteral("secret")));
 }
 
