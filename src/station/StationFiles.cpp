@@ -27,7 +27,9 @@ QStringList StationFiles::splitLines(const QByteArray& bytes) {
 
 QString StationFiles::decodeLine(const QByteArray& line) {
   // Stateless: a line ending inside a multi-byte sequence is an error, not
-  // bytes held back for a next call that never comes.
+  // bytes held back for a next call that never comes. A leading byte order
+  // mark (Notepad writes one) is dropped by the decoder: it is no character
+  // of a name.
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8(line);
   if (!utf8.hasError()) return text;

@@ -28,6 +28,9 @@ class StationFilesTest : public QObject {
     // Each line is judged by itself: a file edited by two programs may mix them.
     QTest::addRow("Latin-1 and UTF-8 lines")
         << QByteArray("Jo\xe3o\nJo\xc3\xa3o\n") << QStringList{u"João"_qs, u"João"_qs};
+    // Notepad starts a UTF-8 file with a byte order mark; it is no part of a name.
+    QTest::addRow("UTF-8 byte order mark")
+        << QByteArray("\xef\xbb\xbfPC01\r\n") << QStringList{"PC01"};
     QTest::addRow("Latin-1 letter at the end of a line")
         << QByteArray("CAF\xc9\r\nCAF\xc9") << QStringList{u"CAFÉ"_qs, u"CAFÉ"_qs};
     QTest::addRow("UTF-8 look-alike that is not UTF-8")
