@@ -1,0 +1,311 @@
+// The main window itself: its state after start-up, the two builds, the
+// Enter key, the login fields' looks, and a start-up that cannot connect.
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include "MenuStation.h"
+#include "SampleRows.h"
+#include "login/CompanyGrid.h"
+#include "login/TFSERVERMenuGeral.h"
+#include "station/StartupSequence.h"
+
+using namespace qs;
+
+namespace {
+
+const QColor kCaption(175, 202, 228);
+const QColor kHighlight(255, 255, 128);
+
+QColor labelColour(MenuStation& s, const char* name) {
+  return s.find<QLabel>(name)->palette().color(QPalette::Window);
+}
+
+void focusAndWait(QWidget* w) {
+  w->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), w);
+}
+
+}  // namespace
+
+class tst_MenuGeralWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void designStateBeforeStartup();
+  void loginStateAfterStartup();
+  void buildsDiffer_data();
+  void buildsDiffer();
+  void enterMovesThroughTabOrder();
+  void passwordShowsPoundSigns();
+  void labelsFollowTheFocus();
+  void leavingPasswordResetsLaunchFlag();
+  void laterActivationChangesNothing();
+  void moduloBaseNeverShowsItsHint();
+  void calendarColours();
+  void refusedConnectionLeavesWindowWithoutLogin();
+  void sairClosesAndReleasesTheSession_data();
+  void sairClosesAndReleasesTheSession();
+};
+
+void tst_MenuGeralWindow::designStateBeforeStartup() {
+  MenuStation s;
+  s.start();
+  // A second window, not shown: the design state of the form.
+  MenuStation other(Variant::server());
+  TDTVERSAOGERAL schema;
+  TFSERVERMenuGeral form(other.root, schema, other.prompter, other.clock);
+  QCOMPARE(form.windowTitle(), QStringLiteral("Menu, Versão Servidor"));
+  QCOMPARE(s.form->size(), QSize(595, 499));
+  QVERIFY(s.form->windowFlags() & Qt::FramelessWindowHint);
+  for (QToolButton* b : form.controls().moduleButtons) QVERIFY(b->isHidden());
+  QVERIFY(form.controls().BotBackup->isHidden());
+  QVERIFY(!form.startupDone());
+}
+
+void tst_MenuGeralWindow::loginStateAfterStartup() {
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  MenuGeralForm& form = s.start();
+  QVERIFY(form.loginReady());
+  QCOMPARE(form.windowTitle(), QStringLiteral("Posto de Trabalho"));
+  QCOMPARE(s.find<QLabel>("Label_ServerName")->text(), QStringLiteral("SRVTESTE"));
+  QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Edit_Utilizador"));
+  QCOMPARE(s.find<QLineEdit>("Edit_Utilizador")->text(), QString());
+  QCOMPARE(s.find<QLineEdit>("Edit_Password")->text(), QString());
+  QCOMPARE(s.find<QDateEdit>("Edit_Data")->date(), s.clock.today());
+  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->model()->rowCount(), 0);
+  QCOMPARE(s.visibleButtons(), QStringList{});
+  QVERIFY(!s.find<QToolButton>("BotBackup")->isVisible());
+  QCOMPARE(labelColour(s, "Label101"), kHighlight);
+  QCOMPARE(form.loginState().currentUserName, QString());
+  QCOMPARE(form.loginState().currentCompanyNumber, 0);
+  QVERIFY(s.prompter.events.isEmpty());
+}
+
+void tst_MenuGeralWindow::buildsDiffer_data() {
+  QTest::addColumn<bool>("server");
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<QString>("lookupItem");
+  QTest::addRow("workstation") << false << "Posto de Trabalho"
+                               << "Localizar Empresa";
+  QTest::addRow("server") << true << "Servidor"
+                          << "Procurar Empresa";
+}
+
+void tst_MenuGeralWindow::buildsDiffer() {
+  QFETCH(bool, server);
+  QFETCH(QString, caption);
+  QFETCH(QString, lookupItem);
+  MenuStation s(server ? Variant::server() : Variant::workstation());
+  MenuGeralForm& form = s.start();
+  QVERIFY(form.loginReady());
+  QCOMPARE(form.windowTitle(), caption);
+  QCOMPARE(s.find<QAction>("ProcurarEmpresa1")->text(), lookupItem);
+  QCOMPARE(s.find<QAction>("ProcurarEmpresa1")->shortcut(), QKeySequence(Qt::Key_Insert));
+
+  auto* serverName = s.find<QLabel>("Label_ServerName");
+  QCOMPARE(serverName->text(), QStringLiteral("SRVTESTE"));
+  auto* versao = s.find<QLabel>("LabelVersao");
+  auto* panel3 = s.find<QWidget>("Panel3");
+  if (server) {
+    QVERIFY(!versao);
+    QVERIFY(!panel3->isAncestorOf(serverName));
+    QVERIFY(serverName->mapTo(&form, QPoint(0, serverName->height())).y() >= 490);
+  } else {
+    QVERIFY(versao);
+    QCOMPARE(versao->text(), QStringLiteral("Versão 01.013, PS"));
+    QCOMPARE(versao->toolTip(),
+             QStringLiteral("Compare a sua versão com a nossa Página na Internet"));
+    QCOMPARE(serverName->parentWidget(), panel3);
+    QVERIFY(serverName->y() < 40);
+  }
+
+  // What both builds share.
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  QCOMPARE(grid->geometry(), QRect(4, 204, 465, 192));
+  QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), "Seleccione a Empresa");
+  QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Núm."));
+  QCOMPARE(grid->columnWidth(0), 335);
+  QCOMPARE(grid->columnWidth(1), 95);
+  QCOMPARE(s.find<QWidget>("Panel2")->geometry(), QRect(4, 401, 465, 91));
+  QCOMPARE(s.find<QToolButton>("BotBackup")->geometry(), QRect(3, 98, 115, 91));
+  QCOMPARE(s.find<QToolButton>("BotBackup")->parentWidget(), panel3);
+  QCOMPARE(s.find<QWidget>("Image7")->geometry(), QRect(124, 8, 225, 105));
+  QCOMPARE(s.find<QToolButton>("BotTerminar")->text(), QStringLiteral("&Sair"));
+  QCOMPARE(s.find<QToolButton>("BotEmpresa")->text(), QStringLiteral("&Localizar"));
+  for (QToolButton* b : form.controls().moduleButtons) {
+    QCOMPARE(b->size(), QSize(40, 38));
+    QCOMPARE(b->parentWidget(), s.find<QWidget>("Panel2"));
+    QVERIFY(!b->icon().isNull());
+  }
+}
+
+void tst_MenuGeralWindow::enterMovesThroughTabOrder() {
+  MenuStation s;
+  s.start();
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  auto* password = s.find<QLineEdit>("Edit_Password");
+  auto* date = s.find<QDateEdit>("Edit_Data");
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  focusAndWait(user);
+  const QList<QWidget*> order{password, date, grid, user};
+  for (QWidget* next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget() == next || next->isAncestorOf(QApplication::focusWidget()),
+             true);
+  }
+  // The keypad's Enter does the same; other keys reach the field.
+  QTest::keyClick(user, Qt::Key_Enter, Qt::KeypadModifier);
+  QCOMPARE(QApplication::focusWidget(), password);
+  QTest::keyClicks(password, "x1");
+  QCOMPARE(password->text(), QStringLiteral("X1"));
+  QCOMPARE(user->text(), QString());
+}
+
+void tst_MenuGeralWindow::passwordShowsPoundSigns() {
+  MenuStation s;
+  s.start();
+  auto* password = s.find<QLineEdit>("Edit_Password");
+  focusAndWait(password);
+  QTest::keyClicks(password, "seGredo9");
+  QCOMPARE(password->text(), QStringLiteral("SEGREDO9"));
+  QCOMPARE(password->displayText(), QString(8, QChar(0x00A3)));
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  focusAndWait(user);
+  QTest::keyClicks(user, "jo");
+  QCOMPARE(user->displayText(), QStringLiteral("JO"));
+}
+
+void tst_MenuGeralWindow::labelsFollowTheFocus() {
+  MenuStation s;
+  s.start();
+  struct Step {
+    const char* field;
+    const char* lit;
+  };
+  for (const Step& step : {Step{"Edit_Password", "Label102"}, Step{"Edit_Data", "Label103"},
+                           Step{"Edit_Utilizador", "Label101"}, Step{"DBGrid1", nullptr}}) {
+    focusAndWait(s.find<QWidget>(step.field));
+    for (const char* label : {"Label101", "Label102", "Label103"})
+      QCOMPARE(labelColour(s, label),
+               step.lit && qstrcmp(step.lit, label) == 0 ? kHighlight : kCaption);
+  }
+  QCOMPARE(s.find<QLabel>("Label101")->palette().color(QPalette::WindowText), QColor(0, 64, 128));
+}
+
+void tst_MenuGeralWindow::leavingPasswordResetsLaunchFlag() {
+  MenuStation s;
+  s.start();
+  focusAndWait(s.find<QWidget>("Edit_Password"));
+  s.form->loginState().launchFailureFlag = 1;
+  focusAndWait(s.find<QWidget>("Edit_Data"));
+  QCOMPARE(s.form->loginState().launchFailureFlag, 0);
+}
+
+void tst_MenuGeralWindow::laterActivationChangesNothing() {
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  s.start();
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  QTest::keyClicks(user, "ana");
+  s.form->FormActivate();
+  QCoreApplication::processEvents();
+  QCOMPARE(user->text(), QStringLiteral("ANA"));
+  QCOMPARE(QApplication::focusWidget(), user);
+  QVERIFY(s.prompter.events.isEmpty());
+}
+
+void tst_MenuGeralWindow::moduloBaseNeverShowsItsHint() {
+  MenuStation s;
+  s.start();
+  for (QToolButton* b : s.form->controls().moduleButtons) {
+    b->setToolTip("Dica de " + b->objectName());
+    b->show();
+  }
+  auto tooltipOf = [&](const char* name) {
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return QStringLiteral("stuck");
+    auto* button = s.find<QToolButton>(name);
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  QCOMPARE(tooltipOf("BotContab"), QStringLiteral("Dica de BotContab"));
+  QCOMPARE(tooltipOf("BotModuloBase"), QString());
+  QCOMPARE(s.find<QToolButton>("BotModuloBase")->toolTip(),
+           QStringLiteral("Dica de BotModuloBase"));
+}
+
+void tst_MenuGeralWindow::calendarColours() {
+  MenuStation s;
+  s.start();
+  auto* date = s.find<QDateEdit>("Edit_Data");
+  QVERIFY(date->calendarPopup());
+  const QPalette pal = date->calendarWidget()->palette();
+  QCOMPARE(pal.color(QPalette::Base), QColor(Qt::white));
+  QCOMPARE(pal.color(QPalette::Active, QPalette::Text), QColor(0, 64, 128));
+  QCOMPARE(pal.color(QPalette::Disabled, QPalette::Text), QColor(Qt::white));
+  auto* title = date->calendarWidget()->findChild<QWidget*>("qt_calendar_navigationbar");
+  QVERIFY(title);
+  QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 128, 128));
+  QVERIFY(date->displayFormat().contains("yyyy"));
+}
+
+void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  s.writeStationType("PNOSERVER\r\n");  // a server whose database file does not exist
+  MenuGeralForm& form = s.start();
+  QVERIFY(!form.loginReady());
+  QCOMPARE(s.prompter.messages.size(), 1);
+  QVERIFY(!s.prompter.messages.first().isEmpty());
+  QVERIFY(form.isVisible());
+  QVERIFY(!form.terminationRequested());
+
+  // Without the login handlers, leaving the user field does nothing.
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  focusAndWait(user);
+  QTest::keyClicks(user, "ana");
+  QTest::keyClick(user, Qt::Key_Return);
+  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->model()->rowCount(), 0);
+  QCOMPARE(s.visibleButtons(), QStringList{});
+  QCOMPARE(s.prompter.messages.size(), 1);
+  // The lookup has no list to show.
+  QTimer::singleShot(0, this, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  QTest::mouseClick(s.find<QToolButton>("BotEmpresa"), Qt::LeftButton);
+  QVERIFY(!QApplication::activeModalWidget());
+
+  QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
+  QVERIFY(!form.isVisible());
+}
+
+void tst_MenuGeralWindow::sairClosesAndReleasesTheSession_data() {
+  QTest::addColumn<bool>("server");
+  QTest::addColumn<bool>("released");
+  QTest::addRow("workstation releases its session") << false << true;
+  QTest::addRow("server keeps the default one") << true << false;
+}
+
+void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
+  QFETCH(bool, server);
+  QFETCH(bool, released);
+  MenuStation s(server ? Variant::server() : Variant::workstation());
+  MenuGeralForm& form = s.start();
+  QVERIFY(form.startup() && form.startup()->connection());
+  QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
+  QVERIFY(!form.isVisible());
+  QCOMPARE(form.startup() == nullptr, released);
+  QCOMPARE(form.login() == nullptr, released);
+}
+
+QTEST_MAIN(tst_MenuGeralWindow)
+#include "tst_MenuGeralWindow.moc"
