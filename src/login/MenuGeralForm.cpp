@@ -45,7 +45,6 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
           [this](QWidget*, QWidget* now) { focusMoved(now); });
   // Key preview: the form sees every key of its own window first.
   qApp->installEventFilter(this);
-  ui_.moduleButtons.front()->installEventFilter(this);
 }
 
 MenuGeralForm::~MenuGeralForm() {
