@@ -1,5 +1,6 @@
 #include "db/CachedQuery.h"
 
+#include <QHash>
 #include <optional>
 
 #include "db/DbError.h"
@@ -17,19 +18,41 @@ struct CachedQuery::State {
   };
 
   QVector<Change> changes;
-  QVector<Row> baseline;  // the rows as fetched or last applied
+  QHash<int, int> changeOfRow;  // row id -> index in changes
+  QVector<Row> baseline;        // the rows as fetched or last applied
 
   bool editing = false;
   bool appending = false;
   int editRowId = 0;
+  int editRowHint = -1;  // where the row being edited was last found
   QVector<QVariant> beforeEdit;
 
-  int changeOf(int rowId) const {
-    for (int i = 0; i < changes.size(); ++i)
-      if (changes.at(i).rowId == rowId) return i;
-    return -1;
+  int changeOf(int rowId) const { return changeOfRow.value(rowId, -1); }
+  void addChange(Change change) {
+    changeOfRow.insert(change.rowId, int(changes.size()));
+    changes.append(std::move(change));
+  }
+  void removeChange(int index) {
+    changes.remove(index);
+    changeOfRow.clear();
+    for (int i = 0; i < changes.size(); ++i) changeOfRow.insert(changes.at(i).rowId, i);
+  }
+  void clearChanges() {
+    changes.clear();
+    changeOfRow.clear();
   }
 };
+
+namespace {
+
+// Where each parameter of a statement takes its value from.
+struct Binding {
+  int parameter;
+  int column;
+  bool old;
+};
+
+}  // namespace
 
 namespace {
 
@@ -58,6 +81,7 @@ void CachedQuery::append() {
   state_->editing = true;
   state_->appending = true;
   state_->editRowId = row.id;
+  state_->editRowHint = int(rows_.size()) - 1;
   moveTo(int(rows_.size()) - 1);
 }
 
@@ -75,7 +99,7 @@ void CachedQuery::setField(const QString& column, const QVariant& value) {
     throw dataError(QStringLiteral("O registo não está em edição: %1").arg(column));
   const int index = requireColumn(column);
   const int row = rowIndexOf(state_->editRowId);
-  rows_[row].values[index] = fitToColumn(columns_.at(index), value);
+  rows_[row].values[index] = fitToColumn(index, value);
 }
 
 void CachedQuery::post() {
@@ -85,9 +109,9 @@ void CachedQuery::post() {
   if (existing >= 0) {
     state_->changes[existing].newValues = row.values;
   } else if (state_->appending) {
-    state_->changes.append({State::Kind::Insert, row.id, {}, row.values});
+    state_->addChange({State::Kind::Insert, row.id, {}, row.values});
   } else if (row.values != row.fetched) {
-    state_->changes.append({State::Kind::Modify, row.id, row.fetched, row.values});
+    state_->addChange({State::Kind::Modify, row.id, row.fetched, row.values});
   }
   state_->editing = false;
 }
@@ -117,13 +141,13 @@ void CachedQuery::deleteCurrent() {
   const Row row = rows_.at(current_);
   const int existing = state_->changeOf(row.id);
   if (existing >= 0 && state_->changes.at(existing).kind == State::Kind::Insert) {
-    state_->changes.remove(existing);  // never reached the database
+    state_->removeChange(existing);  // never reached the database
   } else if (existing >= 0) {
     State::Change& change = state_->changes[existing];
     change.kind = State::Kind::Delete;
     change.newValues = row.values;
   } else {
-    state_->changes.append({State::Kind::Delete, row.id, row.fetched, row.values});
+    state_->addChange({State::Kind::Delete, row.id, row.fetched, row.values});
   }
   rows_.remove(current_);
   const int next = rows_.isEmpty() ? -1 : qMin(current_, int(rows_.size()) - 1);
@@ -145,8 +169,8 @@ void CachedQuery::applyUpdates() {
 
   // Each statement is prepared once per apply and bound per change.
   std::optional<Statement> statements[3];
+  QVector<Binding> bindings[3];
   const QString* texts[3] = {&updates_.insertSql, &updates_.modifySql, &updates_.deleteSql};
-  const QStringList oldPrefix = {QStringLiteral("OLD_")};
 
   Transaction transaction(connection());
   for (const State::Change& change : state_->changes) {
@@ -156,21 +180,23 @@ void CachedQuery::applyUpdates() {
         throw DbError(DbError::Category::Statement,
                       QStringLiteral("A consulta não tem instrução para esta alteração."));
       statements[k].emplace(connection().database(), *texts[k]);
+      const QStringList& names = statements[k]->parameterNames();
+      for (int p = 0; p < names.size(); ++p) {
+        const QString& name = names.at(p);
+        int index = columnIndex(name);
+        const bool old = index < 0 && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        if (old) index = columnIndex(name.mid(4));
+        if (index < 0)
+          throw DbError(
+              DbError::Category::Statement,
+              QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
+        bindings[k].append({p, index, old});
+      }
     }
     Statement& statement = *statements[k];
-    for (const QString& name : statement.parameterNames()) {
-      int index = columnIndex(name);
-      if (index >= 0) {
-        statement.bind(name, change.newValues.at(index));
-        continue;
-      }
-      if (name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive))
-        index = columnIndex(name.mid(4));
-      if (index < 0)
-        throw DbError(DbError::Category::Statement,
-                      QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
-      statement.bind(name, change.oldValues.value(index));
-    }
+    for (const Binding& b : bindings[k])
+      statement.bindAt(b.parameter,
+                       b.old ? change.oldValues.value(b.column) : change.newValues.value(b.column));
     statement.exec();
   }
   transaction.commit();
@@ -178,14 +204,13 @@ void CachedQuery::applyUpdates() {
 }
 
 void CachedQuery::markWritten() {
-  state_->changes.clear();
+  state_->clearChanges();
   for (Row& row : rows_) row.fetched = row.values;
   state_->baseline = rows_;
 }
 
 void CachedQuery::cancelUpdates() {
-  const State fresh;
-  state_->changes = fresh.changes;
+  state_->clearChanges();
   state_->editing = false;
   rows_ = state_->baseline;
   current_ = rows_.isEmpty() ? -1 : qBound(0, current_, int(rows_.size()) - 1);
@@ -194,8 +219,11 @@ void CachedQuery::cancelUpdates() {
 }
 
 int CachedQuery::rowIndexOf(int id) const {
+  // The row being edited rarely moves: try where it was last found.
+  const int hint = state_->editRowHint;
+  if (hint >= 0 && hint < rows_.size() && rows_.at(hint).id == id) return hint;
   for (int i = 0; i < rows_.size(); ++i)
-    if (rows_.at(i).id == id) return i;
+    if (rows_.at(i).id == id) return state_->editRowHint = i;
   throw DbError(DbError::Category::Data, QStringLiteral("Registo em edição não encontrado."));
 }
 

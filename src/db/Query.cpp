@@ -107,10 +107,13 @@ void Query::open() {
   }
   columns_ = columns;
   types_ = types;
+  defs_.clear();
   // Columns the table describes read under its spelling.
-  if (table_)
-    for (QString& name : columns_)
-      if (const ColumnDef* def = table_->column(name)) name = def->name;
+  for (QString& name : columns_) {
+    const ColumnDef* def = table_ ? table_->column(name) : nullptr;
+    if (def) name = def->name;
+    defs_ << def;
+  }
 
   QVector<Row> rows;
   while (q.next()) {
@@ -161,6 +164,9 @@ void Query::moveTo(int row) {
 }
 
 int Query::columnIndex(const QString& name) const {
+  // Callers nearly always spell the column as it reads: try that first.
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_.at(i) == name) return i;
   for (int i = 0; i < columns_.size(); ++i)
     if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
@@ -216,15 +222,32 @@ bool Query::locate(const QStringList& keyColumns, const QVariantList& values) {
 }
 
 QVariant Query::fitToColumn(const QString& column, const QVariant& value) const {
+  const int index = columnIndex(column);
+  if (index >= 0) return fitToColumn(index, value);
+  const ColumnDef* def = table_ ? table_->column(column) : nullptr;
+  if (!def) return Statement::bindable(value);
   QVariant v = Statement::bindable(value);
   if (v.isNull()) return v;
-  const ColumnDef* def = table_ ? table_->column(column) : nullptr;
-  if (def && def->type == ColumnType::Text && def->width > 0) {
+  if (def->type == ColumnType::Text && def->width > 0) {
     const QString text = v.toString();
     if (text.size() > def->width) return QVariant(text.left(def->width));
     return QVariant(text);
   }
   return v;
+}
+
+QVariant Query::fitToColumn(int index, const QVariant& value) const {
+  const ColumnDef* def = defs_.value(index);
+  if (!def || def->type != ColumnType::Text || def->width <= 0) return Statement::bindable(value);
+  if (value.metaType().id() == QMetaType::QString) {
+    // Set once per field of every row written: look at the text in place.
+    const auto* text = static_cast<const QString*>(value.constData());
+    if (text->isNull()) return Statement::bindable(value);
+    return text->size() > def->width ? QVariant(text->left(def->width)) : value;
+  }
+  if (value.isNull()) return QVariant();
+  const QString text = value.toString();
+  return QVariant(text.size() > def->width ? text.left(def->width) : text);
 }
 
 QVariant Query::normalised(int column, const QVariant& value) const {

@@ -79,6 +79,8 @@ class Query : public QObject {
 
   int requireColumn(const QString& name) const;
   QVariant fitToColumn(const QString& column, const QVariant& value) const;
+  // The same for the result column at `index` (a cached query's fields).
+  QVariant fitToColumn(int index, const QVariant& value) const;
   void moveTo(int row);
   int nextRowId() { return ++lastRowId_; }
   // Called after open() or close() replaced the rows, before rowsReset.
@@ -90,6 +92,7 @@ class Query : public QObject {
 
  private:
   QVector<std::optional<ColumnType>> types_;
+  QVector<const ColumnDef*> defs_;  // per result column; nullptr where not described
   int lastRowId_ = 0;
 
   Connection& connection_;

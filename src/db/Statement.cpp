@@ -19,11 +19,16 @@ Statement::Statement(const QSqlDatabase& db, const QString& sql)
   // PostgreSQL prepares only SELECT, INSERT, UPDATE and DELETE; a statement
   // with nothing to bind (CREATE TABLE, ALTER TABLE) runs as it stands.
   if (names_.isEmpty()) return;
+  for (const QString& name : names_) placeholders_ << QLatin1Char(':') + name;
   if (!query_.prepare(sql)) throw DbError(DbError::Category::Statement, query_.lastError().text());
 }
 
 void Statement::bind(const QString& name, const QVariant& value) {
   query_.bindValue(QLatin1Char(':') + name, bindable(value));
+}
+
+void Statement::bindAt(int index, const QVariant& value) {
+  query_.bindValue(placeholders_.at(index), bindable(value));
 }
 
 void Statement::exec() {
@@ -56,7 +61,8 @@ QStringList Statement::parameterNamesOf(const QString& sql) {
 }
 
 QVariant Statement::bindable(const QVariant& value) {
-  if (value.metaType().id() == QMetaType::QString && value.toString().isNull())
+  if (value.metaType().id() == QMetaType::QString &&
+      static_cast<const QString*>(value.constData())->isNull())
     return QVariant(QString::fromLatin1("", 0));
   return value;
 }

@@ -18,6 +18,9 @@ class Statement {
   // The distinct parameter names of the text, without the colon, in order.
   const QStringList& parameterNames() const { return names_; }
   void bind(const QString& name, const QVariant& value);
+  // Binds the parameter parameterNames()[index]; the cheap way for a
+  // statement run once per row.
+  void bindAt(int index, const QVariant& value);
   void exec();
   QSqlQuery& query() { return query_; }
 
@@ -30,6 +33,7 @@ class Statement {
  private:
   QSqlQuery query_;
   QStringList names_;
+  QStringList placeholders_;  // the names with their colon
   QString sql_;
 };
 

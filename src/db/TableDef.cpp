@@ -6,6 +6,8 @@ namespace qs {
 
 const ColumnDef* TableDef::column(const QString& name) const {
   for (const ColumnDef& c : columns)
+    if (c.name == name) return &c;
+  for (const ColumnDef& c : columns)
     if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
   return nullptr;
 }

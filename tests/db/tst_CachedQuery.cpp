@@ -1,0 +1,348 @@
+#include <QSignalSpy>
+#include <QTest>
+
+#include "CentralSchema.h"
+#include "EngineRows.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "db/CachedQuery.h"
+#include "db/DbError.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+
+using namespace qs;
+
+namespace {
+
+const QDateTime kWhen(QDate(2026, 12, 18), QTime(10, 0));
+
+// A PARAMUTIL database at the current schema with one handover row.
+struct HandoverFixture {
+  explicit HandoverFixture(const QString& engine) : db(engine) {
+    CentralSchema::create(db.connection(), 9, true);
+    db.connection().execute(
+        "INSERT INTO PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, DATA, PASSWOR) "
+        "VALUES ('PC01', 'ANA', 1, 'FACTURACAO', '2026', NULL, 'x')");
+  }
+  std::unique_ptr<CachedQuery> query(const QString& comp = "PC01") {
+    auto q = std::make_unique<CachedQuery>(db.connection(), central::kParamutilSelect,
+                                           central::paramutil(), central::paramutilUpdates());
+    q->setParam("XCompStr", comp);
+    q->open();
+    return q;
+  }
+  // What the database holds, read on a connection of its own.
+  QStringList stored() {
+    auto other = db.openAnother();
+    Query q(*other,
+            "SELECT COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, PASSWOR FROM PARAMUTIL "
+            "ORDER BY APLICACAO, EMPNRO");
+    q.open();
+    QStringList rows;
+    for (int r = 0; r < q.rowCount(); ++r) {
+      q.setCurrentRow(r);
+      rows << QStringList{q.text("COMP_NAME"), q.text("UTIL"), q.text("EMPNRO"),
+                          q.text("APLICACAO"), q.text("ANO"),  q.text("PASSWOR")}
+                  .join('|');
+    }
+    return rows;
+  }
+  TestDatabase db;
+};
+
+void appendHandover(CachedQuery& q, const QString& application, int company) {
+  q.append();
+  q.setField("COMP_NAME", "PC01");
+  q.setField("UTIL", "ANA");
+  q.setField("EMPNRO", company);
+  q.setField("APLICACAO", application);
+  q.setField("ANO", "2026");
+  q.setField("DATA", kWhen);
+  q.setField("PASSWOR", "segredo");
+  q.post();
+}
+
+}  // namespace
+
+class TestCachedQuery : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void insertModifyDeleteReachTheTable_data() { addEngineRows(); }
+  void insertModifyDeleteReachTheTable();
+  void modifyFindsTheRowByItsFetchedKey_data() { addEngineRows(); }
+  void modifyFindsTheRowByItsFetchedKey();
+  void longTextIsCutToItsColumn_data();
+  void longTextIsCutToItsColumn();
+  void failedApplyLeavesTableAndCacheIntact_data() { addEngineRows(); }
+  void failedApplyLeavesTableAndCacheIntact();
+  void changesToOneRowMakeOneChange_data();
+  void changesToOneRowMakeOneChange();
+  void cancelRestoresTheRows_data() { addEngineRows(); }
+  void cancelRestoresTheRows();
+  void bindsOnlyTheParametersAStatementNames_data() { addEngineRows(); }
+  void bindsOnlyTheParametersAStatementNames();
+  void editingErrors();
+};
+
+void TestCachedQuery::insertModifyDeleteReachTheTable() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  QCOMPARE(q->rowCount(), 1);
+  appendHandover(*q, "CONTAB", 1);
+  appendHandover(*q, "STOCKS", 2);
+  QVERIFY(q->hasPendingChanges());
+  QCOMPARE(f.stored().size(), 1);  // nothing written before the apply
+  q->applyUpdates();
+  QVERIFY(!q->hasPendingChanges());
+  QVERIFY(!f.db.connection().inTransaction());
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|ANA|2|STOCKS|2026|segredo"}));
+
+  auto again = f.query();
+  QVERIFY(again->locate({"APLICACAO"}, {"STOCKS"}));
+  QCOMPARE(again->dateTime("DATA"), kWhen);
+  again->edit();
+  again->setField("ANO", "2027");
+  again->applyUpdates();  // posts the row still being edited
+  QVERIFY(again->locate({"APLICACAO"}, {"FACTURACAO"}));
+  again->deleteCurrent();
+  again->applyUpdates();
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|2|STOCKS|2027|segredo"}));
+}
+
+void TestCachedQuery::modifyFindsTheRowByItsFetchedKey() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  q->edit();
+  q->setField("APLICACAO", "SALARIOS");  // a key column
+  q->post();
+  q->edit();
+  q->setField("EMPNRO", 7);
+  q->post();
+  q->applyUpdates();
+  QCOMPARE(f.stored(), (QStringList{"PC01|ANA|7|SALARIOS|2026|x"}));
+  // After the apply the written values are the row's old values.
+  q->edit();
+  q->setField("PASSWOR", "novo");
+  q->applyUpdates();
+  q->deleteCurrent();
+  q->applyUpdates();
+  QCOMPARE(f.stored(), QStringList{});
+}
+
+void TestCachedQuery::longTextIsCutToItsColumn_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("column");
+  QTest::addColumn<int>("width");
+  for (const QString& engine : testEngines()) {
+    QTest::addRow("%s/COMP_NAME", qPrintable(engine)) << engine << "COMP_NAME" << 30;
+    QTest::addRow("%s/PASSWOR", qPrintable(engine)) << engine << "PASSWOR" << 15;
+    QTest::addRow("%s/ANO", qPrintable(engine)) << engine << "ANO" << 4;
+  }
+}
+
+void TestCachedQuery::longTextIsCutToItsColumn() {
+  QFETCH(QString, engine);
+  QFETCH(QString, column);
+  QFETCH(int, width);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  const QString longText = QStringLiteral("Ção-%1").arg(QString(60, QChar('x')));
+  auto q = f.query();
+  appendHandover(*q, "CONTAB", 1);
+  q->edit();
+  q->setField(column, longText);
+  QCOMPARE(q->text(column), longText.left(width));
+  q->applyUpdates();
+
+  auto other = f.db.openAnother();
+  Query check(*other,
+              QStringLiteral("SELECT %1 FROM PARAMUTIL WHERE APLICACAO = 'CONTAB'").arg(column));
+  check.open();
+  QCOMPARE(check.rowCount(), 1);
+  QCOMPARE(check.text(column), longText.left(width));
+}
+
+void TestCachedQuery::failedApplyLeavesTableAndCacheIntact() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  Connection& c = f.db.connection();
+  // A row another program wrote after we fetched: the second insert of the
+  // cache collides with it on the row key.
+  c.execute(
+      "CREATE UNIQUE INDEX PARAMUTIL_CHAVE ON PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO)");
+  auto q = f.query();
+  c.execute(
+      "INSERT INTO PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO) "
+      "VALUES ('PC01', 'ANA', 2, 'STOCKS', '1999')");
+  const QStringList before = f.stored();
+
+  appendHandover(*q, "CONTAB", 1);
+  appendHandover(*q, "STOCKS", 2);
+  try {
+    q->applyUpdates();
+    QFAIL("an insert that breaks the unique key was applied");
+  } catch (const DbError& e) {
+    QVERIFY2(e.text().contains("unique", Qt::CaseInsensitive) ||
+                 e.text().contains("duplicate", Qt::CaseInsensitive),
+             qPrintable(e.text()));
+  }
+  QVERIFY(!c.inTransaction());
+  QCOMPARE(f.stored(), before);  // the first insert was rolled back
+  QCOMPARE(q->pendingChangeCount(), 2);
+  QVERIFY(q->hasPendingChanges());
+  QCOMPARE(q->rowCount(), 3);
+
+  // Once the cause is gone the same cache applies.
+  c.execute("DELETE FROM PARAMUTIL WHERE ANO = '1999'");
+  q->applyUpdates();
+  QVERIFY(!q->hasPendingChanges());
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|ANA|2|STOCKS|2026|segredo"}));
+}
+
+void TestCachedQuery::changesToOneRowMakeOneChange_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("steps");  // a: append, e: edit, d: delete the row
+  QTest::addColumn<int>("changes");
+  QTest::addColumn<QStringList>("stored");
+  const QString original = "PC01|ANA|1|FACTURACAO|2026|x";
+  const QString added = "PC01|ANA|3|REPORT|2026|segredo";
+  for (const QString& engine : testEngines()) {
+    const QByteArray e = engine.toLatin1();
+    QTest::addRow("%s/edit twice", e.data())
+        << engine << "ee" << 1 << QStringList{"PC01|ANA|1|FACTURACAO|2026|ee"};
+    QTest::addRow("%s/edit then delete", e.data()) << engine << "ed" << 1 << QStringList{};
+    QTest::addRow("%s/append then edit", e.data())
+        << engine << "ae" << 1 << QStringList{original, "PC01|ANA|3|REPORT|2026|e"};
+    QTest::addRow("%s/append then delete", e.data())
+        << engine << "ad" << 0 << QStringList{original};
+    QTest::addRow("%s/append only", e.data()) << engine << "a" << 1 << QStringList{original, added};
+    QTest::addRow("%s/edit to the same values", e.data())
+        << engine << "=" << 0 << QStringList{original};
+  }
+}
+
+void TestCachedQuery::changesToOneRowMakeOneChange() {
+  QFETCH(QString, engine);
+  QFETCH(QString, steps);
+  QFETCH(int, changes);
+  QFETCH(QStringList, stored);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  QString password;
+  for (QChar step : steps) {
+    if (step == 'a') {
+      appendHandover(*q, "REPORT", 3);
+    } else if (step == 'e') {
+      q->edit();
+      password += 'e';
+      q->setField("PASSWOR", password);
+      q->post();
+    } else if (step == '=') {
+      q->edit();
+      q->setField("PASSWOR", "x");
+      q->post();
+    } else if (step == 'd') {
+      q->deleteCurrent();
+    }
+  }
+  QCOMPARE(q->pendingChangeCount(), changes);
+  q->applyUpdates();
+  QCOMPARE(f.stored(), stored);
+}
+
+void TestCachedQuery::cancelRestoresTheRows() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  q->edit();
+  q->setField("ANO", "1990");
+  q->cancel();
+  QCOMPARE(q->text("ANO"), QString("2026"));
+  QVERIFY(!q->hasPendingChanges());
+
+  q->append();
+  QCOMPARE(q->rowCount(), 2);
+  QCOMPARE(q->currentRow(), 1);
+  QVERIFY(q->value("APLICACAO").isNull());
+  q->cancel();
+  QCOMPARE(q->rowCount(), 1);
+  QCOMPARE(q->currentRow(), 0);
+
+  appendHandover(*q, "CONTAB", 1);
+  q->first();
+  q->edit();
+  q->setField("ANO", "1991");
+  q->post();
+  QSignalSpy reset(q.get(), &Query::rowsReset);
+  q->cancelUpdates();
+  QCOMPARE(reset.size(), 1);
+  QVERIFY(!q->hasPendingChanges());
+  QCOMPARE(q->rowCount(), 1);
+  QCOMPARE(q->text("ANO"), QString("2026"));
+  q->applyUpdates();  // nothing left to write
+  QCOMPARE(f.stored(), QStringList{"PC01|ANA|1|FACTURACAO|2026|x"});
+}
+
+void TestCachedQuery::bindsOnlyTheParametersAStatementNames() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  UpdateSql narrow{"insert into PARAMUTIL (COMP_NAME, APLICACAO) values (:COMP_NAME, :APLICACAO)",
+                   "update PARAMUTIL set ANO = :ANO where APLICACAO = :OLD_APLICACAO",
+                   "delete from PARAMUTIL where COMP_NAME = :OLD_COMP_NAME and UTIL = :OLD_UTIL"};
+  CachedQuery q(f.db.connection(), "SELECT * FROM PARAMUTIL", central::paramutil(), narrow);
+  q.open();
+  q.edit();
+  q.setField("ANO", "2030");
+  q.setField("APLICACAO", "OUTRA");
+  appendHandover(q, "CONTAB", 1);
+  q.applyUpdates();
+  QCOMPARE(f.stored(), (QStringList{"PC01|||CONTAB||", "PC01|ANA|1|FACTURACAO|2030|x"}));
+
+  // A parameter that names no column is refused, and nothing is lost.
+  UpdateSql wrong{"insert into PARAMUTIL (COMP_NAME) values (:NAO_HA)", {}, {}};
+  CachedQuery bad(f.db.connection(), "SELECT * FROM PARAMUTIL", central::paramutil(), wrong);
+  bad.open();
+  appendHandover(bad, "SALARIOS", 1);
+  try {
+    bad.applyUpdates();
+    QFAIL("a parameter without a column was bound");
+  } catch (const DbError& e) {
+    QVERIFY2(e.text().contains("NAO_HA"), qPrintable(e.text()));
+  }
+  QCOMPARE(bad.pendingChangeCount(), 1);
+  QVERIFY(!f.db.connection().inTransaction());
+}
+
+void TestCachedQuery::editingErrors() {
+  HandoverFixture f("sqlite");
+  auto q = f.query("SEM-LINHAS");
+  QCOMPARE(q->rowCount(), 0);
+  QVERIFY_THROWS_EXCEPTION(DbError, q->edit());
+  QVERIFY_THROWS_EXCEPTION(DbError, q->deleteCurrent());
+  QVERIFY_THROWS_EXCEPTION(DbError, q->setField("ANO", "2026"));
+  q->append();
+  QVERIFY(q->isEditing());
+  QVERIFY_THROWS_EXCEPTION(DbError, q->setField("NAO_HA", "x"));
+  q->cancel();
+  QVERIFY(!q->hasPendingChanges());
+  CachedQuery closed(f.db.connection(), central::kParamutilSelect, central::paramutil(),
+                     central::paramutilUpdates());
+  QVERIFY_THROWS_EXCEPTION(DbError, closed.append());
+}
+
+QTEST_GUILESS_MAIN(TestCachedQuery)
+#include "tst_CachedQuery.moc"

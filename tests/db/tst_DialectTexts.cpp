@@ -1,0 +1,219 @@
+#include <QTest>
+
+#include "db/DbError.h"
+#include "db/Engine.h"
+#include "db/SqlServerEngine.h"
+#include "schema/CentralQueries.h"
+
+using namespace qs;
+
+// The statements each engine renders, text for text. The sqlserver ones
+// cannot run here, so their text is all there is to check.
+class TestDialectTexts : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void sqlServerConnectionString_data();
+  void sqlServerConnectionString();
+  void statements_data();
+  void statements();
+  void columnTypes_data();
+  void columnTypes();
+  void widenCompanyColumns_data();
+  void widenCompanyColumns();
+};
+
+void TestDialectTexts::sqlServerConnectionString_data() {
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("driver");
+  QTest::addColumn<QString>("expected");
+  const QString tail = ";ClientCharset=UTF-8;TDS_Version=7.4";
+  QTest::addRow("host only, default port")
+      << "SRV01"
+      << "QVX_ADM"
+      << "segredo"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=QVX_ADM;PWD=segredo" + tail;
+  QTest::addRow("host,port")
+      << "10.0.0.5,14330"
+      << "sa"
+      << "pw"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=10.0.0.5;PORT=14330;DATABASE=QVXGERAL;UID=sa;PWD=pw" + tail;
+  QTest::addRow("host:port")
+      << "srv.local:1500"
+      << "sa"
+      << "pw"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=srv.local;PORT=1500;DATABASE=QVXGERAL;UID=sa;PWD=pw" + tail;
+  QTest::addRow("password that tries to add a keyword")
+      << "SRV01"
+      << "sa"
+      << "x;DATABASE=master"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;"
+         "PWD={x;DATABASE=master}" +
+             tail;
+  QTest::addRow("password with braces")
+      << "SRV01"
+      << "sa"
+      << "a}b{c"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={a}}b{c}" + tail;
+  QTest::addRow("password that closes a brace early")
+      << "SRV01"
+      << "sa"
+      << "p};UID=x"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={p}};UID=x}" + tail;
+  QTest::addRow("user with a semicolon")
+      << "SRV01"
+      << "a;b"
+      << "pw"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID={a;b};PWD=pw" + tail;
+  QTest::addRow("driver named by the settings")
+      << "SRV01"
+      << "sa"
+      << "pw"
+      << "ODBC Driver 18 for SQL Server"
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;"
+         "UID=sa;PWD=pw" +
+             tail;
+}
+
+void TestDialectTexts::sqlServerConnectionString() {
+  QFETCH(QString, server);
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(QString, driver);
+  QFETCH(QString, expected);
+  ConnectionParams p;
+  p.engine = "sqlserver";
+  p.serverName = server;
+  p.databaseName = "QVXGERAL";
+  p.userName = user;
+  p.password = password;
+  p.odbcDriver = driver;
+  QCOMPARE(SqlServerEngine::connectionString(p), expected);
+}
+
+void TestDialectTexts::statements_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("rendered");
+  QTest::addColumn<QString>("expected");
+  const QStringList defs{"EMPRESA int", "PROGRAMA varchar(10)"};
+  for (const char* name : {"sqlite", "postgresql", "sqlserver"}) {
+    const auto e = makeEngine(name);
+    const QString n = name;
+    const bool ss = n == "sqlserver";
+    const QString add =
+        n == "sqlite" ? "ALTER TABLE UTILEMPR ADD COLUMN " : "ALTER TABLE UTILEMPR ADD ";
+    const QString collate = ss ? " COLLATE SQL_Latin1_General_CP1_CI_AS" : "";
+    QTest::addRow("%s/add text column with collation", name)
+        << n << e->addColumn("UTILEMPR", "COPIAS", "varchar(1)", {}, true)
+        << add + "COPIAS varchar(1)" + collate;
+    QTest::addRow("%s/add text column without collation", name)
+        << n << e->addColumn("UTILEMPR", "COPIAS", "varchar(1)", {}, false)
+        << add + "COPIAS varchar(1)";
+    QTest::addRow("%s/add integer column, no collation", name)
+        << n << e->addColumn("UTILEMPR", "TOPPOS", "integer", {}, true) << add + "TOPPOS integer";
+    QTest::addRow("%s/add NOT NULL with default", name)
+        << n << e->addColumn("UTILEMPR", "CACHECOIS", "VARCHAR(1)", "'N'", true)
+        << add + "CACHECOIS VARCHAR(1)" + collate + " NOT NULL DEFAULT 'N'";
+    QTest::addRow("%s/text collation", name) << n << e->textCollation() << collate;
+    QTest::addRow("%s/create table", name)
+        << n << e->createTable("T", defs) << "CREATE TABLE T (EMPRESA int, PROGRAMA varchar(10))";
+  }
+  const auto sqlite = makeEngine("sqlite");
+  const auto pg = makeEngine("postgresql");
+  const auto ss = makeEngine("sqlserver");
+  QTest::addRow("sqlite/alter column type")
+      << "sqlite" << sqlite->alterColumnType("EMPRESAS", "MTBDCONTAB", "VARCHAR(40)")
+      << "SELECT MTBDCONTAB FROM EMPRESAS WHERE 1=0";
+  QTest::addRow("postgresql/alter column type")
+      << "postgresql" << pg->alterColumnType("EMPRESAS", "MTBDCONTAB", "VARCHAR(40)")
+      << "ALTER TABLE EMPRESAS ALTER COLUMN MTBDCONTAB TYPE VARCHAR(40)";
+  QTest::addRow("sqlserver/alter column type")
+      << "sqlserver" << ss->alterColumnType("EMPRESAS", "MTBDCONTAB", "VARCHAR(40)")
+      << "ALTER TABLE EMPRESAS ALTER COLUMN MTBDCONTAB VARCHAR(40)";
+  QTest::addRow("sqlite/create if missing")
+      << "sqlite" << sqlite->createTableIfMissing("ACTUAL_VERSAO", defs)
+      << "CREATE TABLE IF NOT EXISTS ACTUAL_VERSAO (EMPRESA int, PROGRAMA varchar(10))";
+  QTest::addRow("postgresql/create if missing")
+      << "postgresql" << pg->createTableIfMissing("ACTUAL_VERSAO", defs)
+      << "CREATE TABLE IF NOT EXISTS ACTUAL_VERSAO (EMPRESA int, PROGRAMA varchar(10))";
+  QTest::addRow("sqlserver/create if missing")
+      << "sqlserver" << ss->createTableIfMissing("ACTUAL_VERSAO", defs)
+      << "if not exists (select * from dbo.sysobjects where id = "
+         "object_id(N'[dbo].[ACTUAL_VERSAO]') and OBJECTPROPERTY(id, N'IsUserTable') = 1)\n"
+         "CREATE TABLE [dbo].[ACTUAL_VERSAO] (EMPRESA int, PROGRAMA varchar(10)) ON [PRIMARY]";
+  QTest::addRow("sqlite/batch") << "sqlite" << sqlite->batch({"A", "B"}) << "A;\nB";
+  QTest::addRow("postgresql/batch") << "postgresql" << pg->batch({"A", "B"}) << "A;\nB";
+  QTest::addRow("sqlserver/batch") << "sqlserver" << ss->batch({"A", "B", "C"}) << "A\nB\nC";
+}
+
+void TestDialectTexts::statements() {
+  QFETCH(QString, engine);
+  QFETCH(QString, rendered);
+  QFETCH(QString, expected);
+  QCOMPARE(makeEngine(engine)->name(), engine);
+  QCOMPARE(rendered, expected);
+}
+
+void TestDialectTexts::columnTypes_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<int>("type");
+  QTest::addColumn<QString>("expected");
+  struct Row {
+    ColumnType type;
+    const char* name;
+    const char* sqlite;
+    const char* postgresql;
+    const char* sqlserver;
+  };
+  const Row rows[] = {
+      {ColumnType::Integer, "integer", "integer", "integer", "int"},
+      {ColumnType::SmallInt, "smallint", "smallint", "smallint", "smallint"},
+      {ColumnType::Text, "text", "varchar(30)", "varchar(30)", "varchar(30)"},
+      {ColumnType::DateTime, "date-time", "datetime", "timestamp", "datetime"},
+      {ColumnType::Money, "money", "numeric", "numeric(19,4)", "money"},
+      {ColumnType::Float, "float", "real", "double precision", "float"},
+  };
+  for (const Row& r : rows) {
+    QTest::addRow("sqlite/%s", r.name) << "sqlite" << int(r.type) << r.sqlite;
+    QTest::addRow("postgresql/%s", r.name) << "postgresql" << int(r.type) << r.postgresql;
+    QTest::addRow("sqlserver/%s", r.name) << "sqlserver" << int(r.type) << r.sqlserver;
+  }
+}
+
+void TestDialectTexts::columnTypes() {
+  QFETCH(QString, engine);
+  QFETCH(int, type);
+  QFETCH(QString, expected);
+  QCOMPARE(makeEngine(engine)->columnType(ColumnType(type), 30), expected);
+}
+
+void TestDialectTexts::widenCompanyColumns_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("expected");
+  QStringList ss, pg;
+  for (const char* c :
+       {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"}) {
+    ss << QStringLiteral("ALTER TABLE EMPRESAS ALTER COLUMN %1 VARCHAR(40)").arg(c);
+    pg << QStringLiteral("ALTER TABLE EMPRESAS ALTER COLUMN %1 TYPE VARCHAR(40)").arg(c);
+  }
+  QTest::addRow("sqlserver") << "sqlserver" << ss.join('\n');
+  QTest::addRow("postgresql") << "postgresql" << pg.join(";\n");
+}
+
+void TestDialectTexts::widenCompanyColumns() {
+  QFETCH(QString, engine);
+  QFETCH(QString, expected);
+  QCOMPARE(central::alterEmpresas(*makeEngine(engine)), expected);
+}
+
+QTEST_GUILESS_MAIN(TestDialectTexts)
+#include "tst_DialectTexts.moc"
