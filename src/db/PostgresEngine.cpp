@@ -3,6 +3,9 @@
 #include <libpq-fe.h>
 
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
 
 #include "db/DbError.h"
 
@@ -37,6 +40,25 @@ void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params)
   db.setPassword(params.password);
   db.setConnectOptions(
       QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds)));
+}
+
+void PostgresEngine::afterOpen(QSqlDatabase& db) const {
+  const QTimeZone zone = QTimeZone::systemTimeZone();
+  // A zone without an IANA name is sent as its current offset (POSIX signs
+  // are reversed: UTC+1 is "<+01>-1").
+  QString name = QString::fromLatin1(zone.id());
+  if (name.isEmpty() || (!name.contains(QLatin1Char('/')) && name != QLatin1String("UTC"))) {
+    const int seconds = zone.offsetFromUtc(QDateTime::currentDateTime());
+    name = QStringLiteral("%1%2:%3")
+               .arg(seconds > 0 ? QLatin1Char('-') : QLatin1Char('+'))
+               .arg(qAbs(seconds) / 3600, 2, 10, QLatin1Char('0'))
+               .arg(qAbs(seconds) % 3600 / 60, 2, 10, QLatin1Char('0'));
+  }
+  QSqlQuery query(db);
+  if (!query.prepare(QStringLiteral("SELECT set_config('TimeZone', :Zone, false)")))
+    throw DbError(DbError::Category::Connection, query.lastError().text());
+  query.bindValue(QStringLiteral(":Zone"), name);
+  if (!query.exec()) throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {

@@ -17,6 +17,10 @@ class PostgresEngine : public Engine {
                           const QString& declaredType) const override;
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+  // The session's time zone becomes this computer's: Qt sends date-times with
+  // the local offset and reads TIMESTAMP columns as local time, so a server
+  // in another zone would otherwise shift every date-time it stores.
+  void afterOpen(QSqlDatabase& db) const override;
   // The whole text in one request; the first failing statement ends it and
   // its error is raised.
   void executeBatch(QSqlDatabase& db, const QString& text) const override;

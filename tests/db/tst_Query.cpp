@@ -56,6 +56,8 @@ class TestQuery : public QObject {
   void nullReadsAsEmptyZeroOrNoDate();
   void valuesReadTheSameOnEveryEngine_data();
   void valuesReadTheSameOnEveryEngine();
+  void dateTimesKeepTheirWallTime_data() { addEngineRows(); }
+  void dateTimesKeepTheirWallTime();
   void emptyTextParameterIsNotNull_data() { addEngineRows(); }
   void emptyTextParameterIsNotNull();
   void columnsByNameAnyCase_data() { addEngineRows(); }
@@ -176,6 +178,29 @@ void TestQuery::valuesReadTheSameOnEveryEngine() {
   QCOMPARE(q.value("M").toDouble(), 1234.5);
   QCOMPARE(q.value("F").metaType().id(), int(QMetaType::Double));
   QCOMPARE(q.value("F").toDouble(), 0.25);
+}
+
+void TestQuery::dateTimesKeepTheirWallTime() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  if (engine == "postgresql")  // a server far from this computer's zone
+    db.connection().execute(
+        QStringLiteral("ALTER DATABASE \"%1\" SET timezone TO 'Pacific/Chatham'")
+            .arg(db.params().databaseName));
+  auto c = db.openAnother();
+  c->execute("CREATE TABLE DT (D " + c->dialect().columnType(ColumnType::DateTime, 0) + ")");
+  const QDateTime when(QDate(2026, 12, 18), QTime(23, 45, 30));
+  c->execute("INSERT INTO DT (D) VALUES (:D)", {{"D", when}});
+  Query q(*c, "SELECT D FROM DT");
+  q.open();
+  QCOMPARE(q.dateTime("D"), when);
+  // Another program reading the table sees the same wall time.
+  Query literal(*c, "SELECT COUNT(*) AS N FROM DT WHERE D = :Texto");
+  literal.setParam("Texto", engine == "postgresql" ? QVariant("2026-12-18 23:45:30")
+                                                   : QVariant("2026-12-18T23:45:30.000"));
+  literal.open();
+  QCOMPARE(literal.integer("N"), 1);
 }
 
 void TestQuery::emptyTextParameterIsNotNull() {
