@@ -1,5 +1,6 @@
 #include "login/MenuPictures.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
@@ -161,11 +162,17 @@ QPixmap MenuPictures::logo(QSize size) {
              QPointF(circle.right() + h * 0.04, circle.bottom() + h * 0.08));
   QFont name(QStringLiteral("Arial"));
   name.setBold(true);
-  name.setPixelSize(int(h * 0.3));
+  const QRectF text(circle.right() + w * 0.03, h * 0.14, w - circle.right() - w * 0.06, h * 0.4);
+  const QString title = QStringLiteral("QuilletSoft");
+  // The largest size whose name still fits: font widths differ per machine.
+  int pixels = int(h * 0.3);
+  for (name.setPixelSize(pixels);
+       pixels > 8 && QFontMetricsF(name).horizontalAdvance(title) > text.width();
+       name.setPixelSize(--pixels)) {
+  }
   p.setFont(name);
   p.setPen(kNavy);
-  const QRectF text(circle.right() + w * 0.03, h * 0.14, w - circle.right() - w * 0.04, h * 0.4);
-  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("QuilletSoft"));
+  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
   QFont tagline(QStringLiteral("Arial"));
   tagline.setItalic(true);
   tagline.setPixelSize(int(h * 0.14));
