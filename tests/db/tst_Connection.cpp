@@ -49,6 +49,7 @@ class TestConnection : public QObject {
 
  private slots:
   void missingSqliteFileIsNeverCreated();
+  void sqliteSharesItsFile();
   void unknownEngineIsRefused();
   void refusedPostgresLogin();
   void sqlServerWithoutServerFailsFast_data();
@@ -83,6 +84,27 @@ void TestConnection::missingSqliteFileIsNeverCreated() {
   QVERIFY(!QFileInfo::exists(QFileInfo(file).path()));
   // The connection it tried is gone: only the fixture's own remains.
   QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+}
+
+void TestConnection::sqliteSharesItsFile() {
+  TestDatabase db;
+  auto other = db.openAnother();
+  for (Connection* c : {&db.connection(), other.get()}) {
+    Query mode(*c, "PRAGMA journal_mode");
+    mode.open();
+    QCOMPARE(mode.value(mode.columnNames().value(0)).toString(), QString("wal"));
+    Query timeout(*c, "PRAGMA busy_timeout");
+    timeout.open();
+    QVERIFY2(timeout.integer(timeout.columnNames().value(0)) >= 1000,
+             qPrintable(timeout.text(timeout.columnNames().value(0))));
+  }
+  // A reader on the other connection does not block a writer here.
+  db.connection().execute("CREATE TABLE W (N integer)");
+  other->begin();
+  QCOMPARE(count(*other, "SELECT COUNT(*) FROM W"), 0);
+  db.connection().execute("INSERT INTO W (N) VALUES (1)");
+  other->commit();
+  QCOMPARE(count(*other, "SELECT COUNT(*) FROM W"), 1);
 }
 
 void TestConnection::unknownEngineIsRefused() {
