@@ -52,10 +52,6 @@ struct Binding {
   bool old;
 };
 
-}  // namespace
-
-namespace {
-
 DbError dataError(const QString& text) { return DbError(DbError::Category::Data, text); }
 
 }  // namespace
@@ -134,9 +130,10 @@ void CachedQuery::cancel() {
 void CachedQuery::deleteCurrent() {
   if (current_ < 0) throw dataError(QStringLiteral("Não há registo corrente para apagar."));
   if (state_->editing) {
-    const bool appended = state_->appending;
+    const bool dropsTheNewRow = state_->appending && rows_.at(current_).id == state_->editRowId;
     cancel();
-    if (appended) return;  // the row being appended was the current one
+    if (dropsTheNewRow) return;  // a row being appended is simply dropped
+    if (current_ < 0) return;
   }
   const Row row = rows_.at(current_);
   const int existing = state_->changeOf(row.id);

@@ -212,7 +212,8 @@ void TestCachedQuery::failedApplyLeavesTableAndCacheIntact() {
 
 void TestCachedQuery::changesToOneRowMakeOneChange_data() {
   QTest::addColumn<QString>("engine");
-  QTest::addColumn<QString>("steps");  // a: append, e: edit, d: delete the row
+  // a: append, n: append without posting, e: edit, d: delete the current row
+  QTest::addColumn<QString>("steps");
   QTest::addColumn<int>("changes");
   QTest::addColumn<QStringList>("stored");
   const QString original = "PC01|ANA|1|FACTURACAO|2026|x";
@@ -226,6 +227,10 @@ void TestCachedQuery::changesToOneRowMakeOneChange_data() {
         << engine << "ae" << 1 << QStringList{original, "PC01|ANA|3|REPORT|2026|e"};
     QTest::addRow("%s/append then delete", e.data())
         << engine << "ad" << 0 << QStringList{original};
+    QTest::addRow("%s/delete while appending", e.data())
+        << engine << "nd" << 0 << QStringList{original};
+    QTest::addRow("%s/append unposted, applied", e.data())
+        << engine << "n" << 0 << QStringList{original, "PC01|||NOVA||"};
     QTest::addRow("%s/append only", e.data()) << engine << "a" << 1 << QStringList{original, added};
     QTest::addRow("%s/edit to the same values", e.data())
         << engine << "=" << 0 << QStringList{original};
@@ -244,6 +249,10 @@ void TestCachedQuery::changesToOneRowMakeOneChange() {
   for (QChar step : steps) {
     if (step == 'a') {
       appendHandover(*q, "REPORT", 3);
+    } else if (step == 'n') {
+      q->append();
+      q->setField("COMP_NAME", "PC01");
+      q->setField("APLICACAO", "NOVA");
     } else if (step == 'e') {
       q->edit();
       password += 'e';
