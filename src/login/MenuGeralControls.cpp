@@ -15,6 +15,7 @@
 #include "login/MaskCharacterStyle.h"
 #include "login/MenuPictures.h"
 #include "login/ModuleButton.h"
+#include "login/PictureLink.h"
 #include "login/UpperCaseValidator.h"
 
 namespace qs {
@@ -123,7 +124,7 @@ void MenuGeralControls::setLabelHighlighted(QLabel* label, bool highlighted) {
 
 void MenuGeralControls::build(QWidget* form, const Variant& variant) {
   Panel1 = panel(form, "Panel1", QRect(0, 0, 595, 499), kCaption);
-  Image7 = place(new QLabel(Panel1), "Image7", 124, 8, 225, 105);
+  Image7 = place(new PictureLink(Panel1), "Image7", 124, 8, 225, 105);
   Image7->setPixmap(MenuPictures::logo(Image7->size()));
   Image7->setScaledContents(true);
   Image7->setAlignment(Qt::AlignCenter);

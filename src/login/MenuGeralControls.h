@@ -14,14 +14,15 @@ class QWidget;
 namespace qs {
 
 class CompanyGrid;
+class PictureLink;
 struct Variant;
 
 // The controls of the main form, each with the objectName the program's
 // scripts and tests know it by, at its designed place. build() creates them
 // on `form`; the form wires them to its handlers.
 struct MenuGeralControls {
-  QFrame* Panel1 = nullptr;  // the client panel under everything
-  QLabel* Image7 = nullptr;  // the logo, a link to the web page
+  QFrame* Panel1 = nullptr;       // the client panel under everything
+  PictureLink* Image7 = nullptr;  // the logo; its clicked() is the link to the web page
   QLabel* Label101 = nullptr;
   QLabel* Label102 = nullptr;
   QLabel* Label103 = nullptr;

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "login/CompanyGrid.h"
+#include "login/PictureLink.h"
 #include "login/TFSERVERMenuGeral.h"
 #include "station/StartupSequence.h"
 
@@ -49,6 +51,7 @@ class tst_MenuGeralWindow : public QObject {
   void laterActivationChangesNothing();
   void moduloBaseNeverShowsItsHint();
   void calendarColours();
+  void logoIsALink();
   void refusedConnectionLeavesWindowWithoutLogin();
   void sairClosesAndReleasesTheSession_data();
   void sairClosesAndReleasesTheSession();
@@ -256,6 +259,21 @@ void tst_MenuGeralWindow::calendarColours() {
   QVERIFY(title);
   QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 128, 128));
   QVERIFY(date->displayFormat().contains("yyyy"));
+}
+
+void tst_MenuGeralWindow::logoIsALink() {
+  MenuStation s;
+  s.start();
+  auto* logo = s.find<PictureLink>("Image7");
+  QVERIFY(logo);
+  QCOMPARE(logo->toolTip(), QStringLiteral("Click aqui, para consultar a nossa página"));
+  QCOMPARE(logo->cursor().shape(), Qt::PointingHandCursor);
+  QSignalSpy clicks(logo, &PictureLink::clicked);
+  QTest::mouseClick(logo, Qt::RightButton);
+  QCOMPARE(clicks.size(), 0);
+  QTest::mouseClick(logo, Qt::LeftButton);
+  QTest::mouseClick(logo, Qt::LeftButton);
+  QCOMPARE(clicks.size(), 2);  // every click, logged in or not
 }
 
 void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
