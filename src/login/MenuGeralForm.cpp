@@ -92,6 +92,7 @@ void MenuGeralForm::FormClose() {
 }
 
 void MenuGeralForm::releaseSession() {
+  eventsEnabled_ = false;
   ui_.DBGrid1->setQuery(nullptr);
   login_.reset();
   schema_.setConnection(nullptr);

@@ -64,6 +64,7 @@ void MenuGeralForm::fieldLeft(QWidget* control) {
 void MenuGeralForm::Edit_UtilizadorEnter() {
   guarded([this] {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, true);
+    if (!login_) return;  // the session was released when the window closed
     login_->closeCompanyList();
     BotoesInvisiveis();
   });
@@ -72,6 +73,7 @@ void MenuGeralForm::Edit_UtilizadorEnter() {
 void MenuGeralForm::Edit_UtilizadorExit() {
   guarded([this] {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, false);
+    if (!login_) return;
     login_->openCompanyListFor(ui_.Edit_Utilizador->text());
     Edit_EmpNroChange();
     if (!login_->checkAccess(prompter_)) terminateApplication();

@@ -323,6 +323,12 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   QVERIFY(!form.isVisible());
   QCOMPARE(form.startup() == nullptr, released);
   QCOMPARE(form.login() == nullptr, released);
+
+  // Shown again (a script may), the fields move without a session to use.
+  form.show();
+  focusAndWait(s.find<QWidget>("Edit_Utilizador"));
+  focusAndWait(s.find<QWidget>("Edit_Password"));
+  QVERIFY(s.prompter.events.isEmpty());
 }
 
 QTEST_MAIN(tst_MenuGeralWindow)
