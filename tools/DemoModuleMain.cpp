@@ -9,17 +9,19 @@
 #include <QWidget>
 #include <exception>
 
+#include "DemoModules.h"
 #include "HandoverSummary.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
+  const QString key = qs::DemoModules::applicationKeyFor(name);
   QString text;
   try {
     const qs::StationRoot root =
         qs::HandoverSummary::rootFor(app.arguments(), QCoreApplication::applicationDirPath());
-    const QStringList rows = qs::HandoverSummary::read(root);
+    const QStringList rows = qs::HandoverSummary::read(root, key);
     text = rows.isEmpty() ? QStringLiteral("No handover row for this computer.")
                           : QStringLiteral("Handover rows for this computer:\n") + rows.join('\n');
   } catch (const std::exception& error) {
@@ -31,7 +33,8 @@ int main(int argc, char* argv[]) {
   window.setObjectName(QStringLiteral("DemoModule"));
   window.setWindowTitle(name);
   auto* layout = new QVBoxLayout(&window);
-  auto* title = new QLabel(name, &window);
+  auto* title =
+      new QLabel(key.isEmpty() ? name : name + QStringLiteral("  (") + key + ')', &window);
   title->setObjectName(QStringLiteral("Label_Module"));
   QFont font = title->font();
   font.setPointSize(font.pointSize() * 2);

@@ -1,5 +1,7 @@
 #include "DemoModules.h"
 
+#include <QFileInfo>
+
 namespace qs {
 
 const QVector<DemoModule>& DemoModules::all() {
@@ -7,30 +9,36 @@ const QVector<DemoModule>& DemoModules::all() {
   // rows in more: AGEND copies SalesDesk.Exe, and the report designer is
   // started from its own folder while its copy lands in Programas.
   static const QVector<DemoModule> modules = {
-      {"MBASE", "Nucleus.exe", "Nucleus.Exe"},
-      {"CONTA", "Ledger.exe", "Ledger.Exe"},
-      {"IMOBI", "Assets.exe", "Assets.Exe"},
-      {"FACTU", "Billing.exe", "Billing.Exe"},
-      {"CCORR", "Accounts.exe", "Accounts.Exe"},
-      {"ENCCL", "Orders.exe", "Orders.Exe"},
-      {"STOCK", "Inventory.exe", "Inventory.Exe"},
-      {"SALAR", "Payroll.exe", "Payroll.Exe"},
-      {"ETIQU", "TAGS.exe", "Tags.Exe"},
-      {"LITOG", "Plates.exe", "Plates.Exe"},
-      {"REPOR", "Layouts/Layouts.exe", "Layouts.Exe"},
-      {"TXTLR", "Weaving.exe", "Weaving.Exe"},
-      {"CARTO", "Boxes.exe", "Boxes.Exe"},
-      {"CONFX", "Garments.exe", "Garments.Exe"},
-      {"CORTS", "Dies.exe", "Dies.Exe"},
-      {"AGEND", "SalesDiary.exe", "SalesDesk.Exe"},
-      {"ESTAP", "Prints.exe", "Prints.Exe"},
-      {"MANPR", "Upkeep.exe", "Upkeep.Exe"},
-      {"POSVD", "Checkout.exe", "Checkout.Exe"},
-      {"GRAFF", "Printshop.exe", "Printshop.Exe"},
-      {"DISPL", "Stands.exe", "Stands.Exe"},
-      {"CACHE", "Scarves.exe", "Scarves.Exe"},
+      {"FACTURACAO", "MBASE", "Nucleus.exe", "Nucleus.Exe"},
+      {"CONTAB", "CONTA", "Ledger.exe", "Ledger.Exe"},
+      {"IMOBILIZADO", "IMOBI", "Assets.exe", "Assets.Exe"},
+      {"FACTURACAO", "FACTU", "Billing.exe", "Billing.Exe"},
+      {"CCORRENTES", "CCORR", "Accounts.exe", "Accounts.Exe"},
+      {"ENCOMENDAS", "ENCCL", "Orders.exe", "Orders.Exe"},
+      {"STOCKS", "STOCK", "Inventory.exe", "Inventory.Exe"},
+      {"SALARIOS", "SALAR", "Payroll.exe", "Payroll.Exe"},
+      {"ETIQUETAS TEXTEIS", "ETIQU", "TAGS.exe", "Tags.Exe"},
+      {"LITOGRAFIAS", "LITOG", "Plates.exe", "Plates.Exe"},
+      {"REPORTS", "REPOR", "Layouts/Layouts.exe", "Layouts.Exe"},
+      {"IND.TEXTIL", "TXTLR", "Weaving.exe", "Weaving.Exe"},
+      {"CARTAO CANELADO", "CARTO", "Boxes.exe", "Boxes.Exe"},
+      {"CONFECCIONADOS", "CONFX", "Garments.exe", "Garments.Exe"},
+      {"CORTANTES", "CORTS", "Dies.exe", "Dies.Exe"},
+      {"GESTAO DE VENDAS", "AGEND", "SalesDiary.exe", "SalesDesk.Exe"},
+      {"GESTAO DE ESTAMPARIAS", "ESTAP", "Prints.exe", "Prints.Exe"},
+      {"GESTAO DE MANUTENCAO", "MANPR", "Upkeep.exe", "Upkeep.Exe"},
+      {"POSTOS DE VENDA", "POSVD", "Checkout.exe", "Checkout.Exe"},
+      {"GRAFICAS", "GRAFF", "Printshop.exe", "Printshop.Exe"},
+      {"DISPLAYS", "DISPL", "Stands.exe", "Stands.Exe"},
+      {"CACHECOIS", "CACHE", "Scarves.exe", "Scarves.Exe"},
   };
   return modules;
+}
+
+QString DemoModules::applicationKeyFor(const QString& fileName) {
+  for (const DemoModule& module : all())
+    if (QFileInfo(module.startedFile).fileName() == fileName) return module.applicationKey;
+  return {};
 }
 
 }  // namespace qs

@@ -27,7 +27,7 @@ StationRoot HandoverSummary::rootFor(const QStringList& arguments, const QString
   return StationRoot(folder.absolutePath());
 }
 
-QStringList HandoverSummary::read(const StationRoot& root) {
+QStringList HandoverSummary::read(const StationRoot& root, const QString& applicationKey) {
   // The menu takes the computer name from the last line of the file, 40
   // characters at most; so does a module looking for its row.
   const QStringList lines = StationFiles::readLines(root.computerNameFile());
@@ -43,15 +43,21 @@ QStringList HandoverSummary::read(const StationRoot& root) {
   handover.setParam(QStringLiteral("XCompStr"), computerName);
   handover.open();
 
-  QStringList rows;
+  QStringList own;
+  QStringList others;
   for (int row = 0; row < handover.rowCount(); ++row) {
-    rows << QStringLiteral("%1 | company %2 | %3 | %4 | %5")
-                .arg(handover.value(row, "UTIL").toString(),
-                     handover.value(row, "EMPNRO").toString(),
-                     handover.value(row, "APLICACAO").toString(),
-                     handover.value(row, "ANO").toString(),
-                     handover.value(row, "DATA").toDate().toString(Qt::ISODate));
+    const QString key = handover.value(row, "APLICACAO").toString();
+    const QString line =
+        QStringLiteral("%1 | company %2 | %3 | %4 | %5")
+            .arg(handover.value(row, "UTIL").toString(), handover.value(row, "EMPNRO").toString(),
+                 key, handover.value(row, "ANO").toString(),
+                 handover.value(row, "DATA").toDate().toString(Qt::ISODate));
+    if (!applicationKey.isEmpty() && key == applicationKey)
+      own << QStringLiteral("» ") + line;
+    else
+      others << line;
   }
+  const QStringList rows = own + others;
   return rows;
 }
 

@@ -19,9 +19,10 @@ class HandoverSummary {
   static StationRoot rootFor(const QStringList& arguments, const QString& programFolder);
 
   // One line per handover row of this computer: user, company, application
-  // key, year and working date. The password is never part of it. Throws
+  // key, year and working date; the row of `applicationKey` (the module's
+  // own) first, marked "» ". The password is never part of it. Throws
   // DbError or AliasError when the central database cannot be read.
-  static QStringList read(const StationRoot& root);
+  static QStringList read(const StationRoot& root, const QString& applicationKey);
 };
 
 }  // namespace qs

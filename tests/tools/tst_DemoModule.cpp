@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "DemoModules.h"
 #include "DemoStationMaker.h"
 #include "HandoverSummary.h"
 #include "alias/AliasError.h"
@@ -65,7 +66,7 @@ class TestDemoModule : public QObject {
     QCOMPARE(QDir(root.path()).absolutePath(), QDir(at).filePath(expected));
   }
 
-  void showsThisComputersHandoverRowsWithoutThePassword() {
+  void showsThisComputersHandoverRowsOwnFirstWithoutThePassword() {
     {
       auto connection = DemoStationMaker::openCentral(StationRoot(station_));
       const QString insert = QStringLiteral(
@@ -78,6 +79,13 @@ class TestDemoModule : public QObject {
                                    {"ANO", "2026"},
                                    {"DATA", QDateTime(QDate(2026, 12, 18), QTime(0, 0))},
                                    {"PASSWOR", "SEGREDO"}});
+      connection->execute(insert, {{"COMP_NAME", "DEMO-PC"},
+                                   {"UTIL", "RUI"},
+                                   {"EMPNRO", 2},
+                                   {"APLICACAO", "STOCKS"},
+                                   {"ANO", "2026"},
+                                   {"DATA", QDateTime(QDate(2026, 12, 16), QTime(0, 0))},
+                                   {"PASSWOR", "SEGREDO"}});
       connection->execute(insert, {{"COMP_NAME", "OUTRO-PC"},
                                    {"UTIL", "RUI"},
                                    {"EMPNRO", 2},
@@ -86,12 +94,46 @@ class TestDemoModule : public QObject {
                                    {"DATA", QDateTime(QDate(2026, 12, 17), QTime(0, 0))},
                                    {"PASSWOR", "OUTRA"}});
     }
-    const QStringList rows = HandoverSummary::read(StationRoot(station_));
-    QCOMPARE(rows.size(), 1);
-    QVERIFY2(rows.first().contains("ANA") && rows.first().contains("company 1") &&
-                 rows.first().contains("CONTAB") && rows.first().contains("2026-12-18"),
-             qPrintable(rows.first()));
-    QVERIFY(!rows.first().contains("SEGREDO"));
+    const QStringList rows = HandoverSummary::read(StationRoot(station_), "STOCKS");
+    QCOMPARE(rows.size(), 2);
+    // The module's own row first, marked; the other computer's row not at all.
+    QVERIFY2(rows.at(0).startsWith(QStringLiteral("» ")) && rows.at(0).contains("| STOCKS |") &&
+                 rows.at(0).contains("RUI") && rows.at(0).contains("company 2"),
+             qPrintable(rows.at(0)));
+    QVERIFY2(!rows.at(1).startsWith(QStringLiteral("» ")) && rows.at(1).contains("ANA") &&
+                 rows.at(1).contains("company 1") && rows.at(1).contains("| CONTAB |") &&
+                 rows.at(1).contains("2026-12-18"),
+             qPrintable(rows.at(1)));
+    for (const QString& row : rows) {
+      QVERIFY(!row.contains("SEGREDO") && !row.contains("OUTRA"));
+      QVERIFY(!row.contains("OUTRO-PC") && !row.contains("2026-12-17"));
+    }
+    // A module without a key of its own marks nothing.
+    for (const QString& row : HandoverSummary::read(StationRoot(station_), QString()))
+      QVERIFY(!row.startsWith(QStringLiteral("» ")));
+  }
+
+  void knowsTheApplicationKeyOfItsFileName_data() {
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("key");
+    QTest::addRow("base module shares billing's key") << "Nucleus.exe"
+                                                      << "FACTURACAO";
+    QTest::addRow("billing") << "Billing.exe"
+                             << "FACTURACAO";
+    QTest::addRow("report designer in its folder") << "Layouts.exe"
+                                                   << "REPORTS";
+    QTest::addRow("key with a blank") << "TAGS.exe"
+                                      << "ETIQUETAS TEXTEIS";
+    QTest::addRow("letter case counts") << "tags.exe"
+                                        << "";
+    QTest::addRow("a published name is not a started one") << "SalesDesk.Exe"
+                                                           << "";
+  }
+
+  void knowsTheApplicationKeyOfItsFileName() {
+    QFETCH(QString, fileName);
+    QFETCH(QString, key);
+    QCOMPARE(DemoModules::applicationKeyFor(fileName), key);
   }
 
   void reportsAStationWithoutTheCentralAlias() {
@@ -99,7 +141,7 @@ class TestDemoModule : public QObject {
     const QString path = dir.filePath("station");
     DemoStationMaker(path, QStringLiteral(QS_DEMO_MODULE)).make();
     QVERIFY(QFile::remove(StationRoot(path).aliasFile()));
-    QVERIFY_THROWS_EXCEPTION(DbError, HandoverSummary::read(StationRoot(path)));
+    QVERIFY_THROWS_EXCEPTION(DbError, HandoverSummary::read(StationRoot(path), "CONTAB"));
   }
 };
 
