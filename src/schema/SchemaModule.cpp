@@ -36,6 +36,19 @@ QString insertVersionRow() {
          kVersionRow + ')';
 }
 
+// The value of a set's parameter cut to the width of the column its one
+// statement writes.
+QString fitToColumn(const StatementSet& set, const QString& value) {
+  for (const SchemaChange& change : set.changes)
+    for (const TableDef* table : central::allTables()) {
+      if (table->name != change.table) continue;
+      const ColumnDef* column = table->column(change.column);
+      if (column && column->type == ColumnType::Text && column->width > 0)
+        return value.left(column->width);
+    }
+  return value;
+}
+
 }  // namespace
 
 SchemaModule::SchemaModule(QObject* parent) : QObject(parent) {}
@@ -77,8 +90,10 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName) {
   emit setStarting(set.name);
   if (set.hasParameter()) {
     // The only parameter of the upgrade is the server name, bound, never pasted.
+    // It may hold 40 characters while its column holds fewer: cut like a
+    // field, so that no engine refuses the step and every engine stores the same.
     connection.execute(set.statements(connection.dialect()).join(QLatin1Char('\n')),
-                       {{set.parameter, serverName}});
+                       {{set.parameter, fitToColumn(set, serverName)}});
   } else {
     connection.executeBatch(set.batch(connection.dialect()));
   }

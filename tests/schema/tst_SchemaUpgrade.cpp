@@ -109,6 +109,8 @@ class TestSchemaUpgrade : public QObject {
   void failedStepIsRolledBackAndResumed();
   void twoProgramsUpgradeOneDatabase_data();
   void twoProgramsUpgradeOneDatabase();
+  void serverNameIsCutToItsColumn_data();
+  void serverNameIsCutToItsColumn();
 };
 
 void TestSchemaUpgrade::upgradeFromFirstVersion_data() {
@@ -365,6 +367,43 @@ void TestSchemaUpgrade::twoProgramsUpgradeOneDatabase() {
   QCOMPARE(columnsOf(c, "UTILEMPR"), central::utilempr().columnNames());
   QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.009"));
   QCOMPARE(normalised(utilemprColumn(c, "LEFTMODULOBASE")), QVariantList({14, QVariant()}));
+}
+
+void TestSchemaUpgrade::serverNameIsCutToItsColumn_data() {
+  addEngineColumn();
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("stored");
+  // The station file allows 40 characters of server name, UTILEMPR.SERVERNAME
+  // holds 26: "host:port" of a central server easily needs more.
+  const QString longName = QStringLiteral("bd-central.escritorio.exemplo.pt:55432");
+  for (const char* e : {"sqlite", "postgresql"}) {
+    QTest::addRow("%s, 26 characters", e) << e << longName.left(26) << longName.left(26);
+    QTest::addRow("%s, 27 characters", e) << e << longName.left(27) << longName.left(26);
+    QTest::addRow("%s, 38 characters", e) << e << longName << longName.left(26);
+  }
+}
+
+void TestSchemaUpgrade::serverNameIsCutToItsColumn() {
+  QFETCH(QString, engine);
+  QFETCH(QString, server);
+  QFETCH(QString, stored);
+  QS_CENTRAL_DB(fixture, engine, 6, true);
+  Connection& c = fixture->connection();
+  setStoredVersion(c, "01.006");
+  c.execute("INSERT INTO UTILEMPR (EMPNOME, EMPRESA, UTIL) VALUES ('ALFA', 1, 'ANA')");
+
+  SchemaModule schema;
+  schema.setConnection(&c);
+  FixedClock clock;
+  SchemaUpgrade upgrade(schema, clock);
+  RecordingPrompter prompter;
+  SchemaUpgrade::Result result = SchemaUpgrade::Result::UpToDate;
+  const bool ran =
+      runGuarded(prompter, [&] { result = upgrade.run(schema.readStoredVersion(), server); });
+  QVERIFY2(ran, qPrintable(prompter.messages.join('\n')));
+  QCOMPARE(result, SchemaUpgrade::Result::Completed);
+  QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.009"));
+  QCOMPARE(normalised(utilemprColumn(c, "SERVERNAME")), QVariantList({stored}));
 }
 
 QTEST_GUILESS_MAIN(TestSchemaUpgrade)
