@@ -51,6 +51,8 @@ DemoStationMaker::DemoStationMaker(QString rootPath, QString moduleProgram)
 void DemoStationMaker::make() {
   if (!QFileInfo(moduleProgram_).isFile())
     throw DemoStationError(QStringLiteral("No demo module program at %1").arg(moduleProgram_));
+  // Before anything is written: a station in use keeps its files and settings.
+  refuseAnExistingStation();
   writeStationFiles();
   writeSettings();
   writeAliases();
@@ -114,16 +116,23 @@ void DemoStationMaker::writeBackupScript() const {
             "UPDATE ACTUAL_VERSAO SET DATULTACT = DATULTACT WHERE EMPRESA = -1;\n");
 }
 
-void DemoStationMaker::createDatabase() const {
+QString DemoStationMaker::databaseFile() const {
   const MenuSettings settings = MenuSettings::load(root_.settingsFile());
-  const QString file =
-      QDir(root_.resolve(settings.dataFolder))
-          .filePath(QString::fromLatin1(kServerName) + QStringLiteral("/QVXGERAL.sqlite"));
-  if (QFileInfo::exists(file))
+  return QDir(root_.resolve(settings.dataFolder))
+      .filePath(QString::fromLatin1(kServerName) + QStringLiteral("/QVXGERAL.sqlite"));
+}
+
+void DemoStationMaker::refuseAnExistingStation() const {
+  // Where the station's own Menu.ini puts its database, before ours replaces it.
+  if (QFileInfo::exists(databaseFile()))
     throw DemoStationError(QStringLiteral("%1 already holds a central database").arg(root_.path()));
+}
+
+void DemoStationMaker::createDatabase() const {
+  refuseAnExistingStation();
   // The engine opens existing files only, so that a wrong server name never
   // makes an empty database: the maker makes the empty file itself.
-  writeFile(file, {});
+  writeFile(databaseFile(), {});
   auto connection = openCentral(root_);
   DemoRows::create(*connection);
 }

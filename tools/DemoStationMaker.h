@@ -51,6 +51,10 @@ class DemoStationMaker {
   void publishModules() const;
   void writeBackupScript() const;
   void createDatabase() const;
+  // The central database file that Menu.ini of the root names.
+  QString databaseFile() const;
+  // Throws DemoStationError when the root already holds a central database.
+  void refuseAnExistingStation() const;
 
   StationRoot root_;
   QString moduleProgram_;

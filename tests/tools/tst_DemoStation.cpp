@@ -250,14 +250,42 @@ class TestDemoStation : public QObject {
     QVERIFY(granted > 0);
   }
 
+  void refusesToOverwriteAStation_data() {
+    QTest::addColumn<QString>("dataFolder");  // empty: as the maker made it
+    QTest::addRow("as made") << QString();
+    QTest::addRow("data folder moved in Menu.ini") << QStringLiteral("Base");
+  }
+
   void refusesToOverwriteAStation() {
+    QFETCH(QString, dataFolder);
     QTemporaryDir dir;
     const QString path = makeStation(dir);
+    const StationRoot station(path);
+    if (!dataFolder.isEmpty()) {
+      QVERIFY(QDir(path).rename("Dados", dataFolder));
+      QFile ini(station.settingsFile());
+      QVERIFY(ini.open(QIODevice::WriteOnly));
+      ini.write("[Database]\nEngine=sqlite\nDataFolder=" + dataFolder.toUtf8() + "\n");
+    }
     {
       auto connection = DemoStationMaker::openCentral(StationRoot(path));
       connection->execute("DELETE FROM UTILEMPR WHERE UTIL = 'RUI'");
     }
+    // The station's own files, as someone may have edited them since.
+    QFile::remove(station.stationTypeFile());
+    QFile type(station.stationTypeFile());
+    QVERIFY(type.open(QIODevice::WriteOnly));
+    type.write("POUTROSRV\r\n");
+    type.close();
+    const QStringList files{station.settingsFile(), station.computerNameFile(),
+                            station.stationTypeFile(), station.aliasFile()};
+    QList<QByteArray> before;
+    for (const QString& file : files) before << readAll(file);
+
     QVERIFY_THROWS_EXCEPTION(DemoStationError, DemoStationMaker(path, QS_DEMO_MODULE).make());
+    for (int i = 0; i < files.size(); ++i) QCOMPARE(readAll(files.at(i)), before.at(i));
+    // No second central database beside the moved one.
+    if (!dataFolder.isEmpty()) QVERIFY(!QFileInfo::exists(QDir(path).filePath("Dados")));
     // The station's database is the one it had, not a new one.
     auto connection = DemoStationMaker::openCentral(StationRoot(path));
     Query rui(*connection, QString::fromLatin1(central::kUtilemprSelect));
