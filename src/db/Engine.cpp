@@ -18,6 +18,12 @@ void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // stands, unprepared: nothing in a batch is bound.
   QSqlQuery query(db);
   if (!query.exec(text)) throw DbError(DbError::Category::Statement, query.lastError().text());
+  // The server answers a batch with one result per statement, and an error in
+  // a later statement only shows once its result is reached.
+  while (query.nextResult()) {
+  }
+  if (query.lastError().isValid())
+    throw DbError(DbError::Category::Statement, query.lastError().text());
 }
 
 std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {
