@@ -70,7 +70,12 @@ int main(int argc, char** argv) {
   environment.insert("QT_QPA_PLATFORM", "offscreen");
   environment.insert("QUILLETSOFT_EXIT_AT_LOGIN", "1");
 
-  constexpr int kRuns = 9;
+  // One untimed run of each first, so that neither pays alone for bringing
+  // the libraries and fonts into the file cache; then the two alternate.
+  if (timeRun(QStringLiteral(QS_BASELINE_PROGRAM), {database}, environment) < 0 ||
+      timeRun(QStringLiteral(QS_MENU_PROGRAM), {"--root", root.path()}, environment) < 0)
+    return 1;
+  constexpr int kRuns = 21;
   std::vector<double> menu, baseline;
   for (int i = 0; i < kRuns; ++i) {
     const double b = timeRun(QStringLiteral(QS_BASELINE_PROGRAM), {database}, environment);

@@ -13,9 +13,11 @@
 #include "app/Variant.h"
 #include "login/CompanyGrid.h"
 #include "login/MaskCharacterStyle.h"
+#include "login/MenuPictureCatalogue.h"
 #include "login/MenuPictures.h"
 #include "login/ModuleButton.h"
 #include "login/PictureLink.h"
+#include "login/StoredPictures.h"
 #include "login/UpperCaseValidator.h"
 
 namespace qs {
@@ -55,14 +57,18 @@ void backgroundPicture(QFrame* frame, const QPixmap& picture) {
   image->lower();
 }
 
+// `glyph` is a stored picture of `glyphSize`. Buttons hidden at the login
+// state read theirs only when first painted.
 QToolButton* toolButton(QWidget* parent, const char* name, QRect rect, const QString& caption,
-                        const QString& hint, const QPixmap& glyph) {
+                        const QString& hint, const QString& glyph, QSize glyphSize,
+                        bool hidden = false) {
   auto* button =
       place(new QToolButton(parent), name, rect.x(), rect.y(), rect.width(), rect.height());
   button->setText(caption);
   button->setToolTip(hint);
-  button->setIcon(glyph);
-  button->setIconSize(glyph.size());
+  button->setIcon(hidden ? StoredPictures::lazyIcon(glyph) : QIcon(StoredPictures::pixmap(glyph)));
+  button->setIconSize(glyphSize);
+  if (hidden) button->hide();
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   // Toolbar buttons take no focus: Enter and Tab walk the login fields only.
@@ -125,7 +131,7 @@ void MenuGeralControls::setLabelHighlighted(QLabel* label, bool highlighted) {
 void MenuGeralControls::build(QWidget* form, const Variant& variant) {
   Panel1 = panel(form, "Panel1", QRect(0, 0, 595, 499), kCaption);
   Image7 = place(new PictureLink(Panel1), "Image7", 124, 8, 225, 105);
-  Image7->setPixmap(MenuPictures::logo(Image7->size()));
+  Image7->setPixmap(StoredPictures::pixmap(QStringLiteral("logo")));
   Image7->setScaledContents(true);
   Image7->setAlignment(Qt::AlignCenter);
   Image7->setCursor(Qt::PointingHandCursor);
@@ -162,7 +168,7 @@ void MenuGeralControls::buildLogin(QWidget* parent) {
   styleCalendar(Edit_Data->calendarWidget());
 
   BotData = toolButton(parent, "BotData", QRect(238, 173, 24, 23), QString(),
-                       QStringLiteral("Data do Sistema"), MenuPictures::dateGlyph());
+                       QStringLiteral("Data do Sistema"), QStringLiteral("date"), QSize(20, 20));
   for (QWidget* field : {static_cast<QWidget*>(Edit_Utilizador),
                          static_cast<QWidget*>(Edit_Password), static_cast<QWidget*>(Edit_Data)})
     field->setFocusPolicy(Qt::StrongFocus);
@@ -198,10 +204,10 @@ void MenuGeralControls::buildModulePanel(QWidget* parent) {
   Panel2 = panel(parent, "Panel2", QRect(4, 401, 465, 91), Qt::white);
   backgroundPicture(Panel2, MenuPictures::buttonPanelBackground(Panel2->size()));
   for (const ModuleButton& b : ModuleButton::all()) {
-    QToolButton* button = toolButton(Panel2, "", QRect(b.designPos, QSize(40, 38)), QString(),
-                                     b.designHint, MenuPictures::moduleGlyph(b.word));
+    QToolButton* button =
+        toolButton(Panel2, "", QRect(b.designPos, QSize(40, 38)), QString(), b.designHint,
+                   MenuPictureCatalogue::moduleGlyph(b.word), QSize(30, 28), true);
     button->setObjectName(b.objectName);
-    button->hide();
     moduleButtons.push_back(button);
   }
 }
@@ -232,16 +238,15 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
     LabelVersao->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
   }
 
-  BotBackup =
-      toolButton(Panel3, "BotBackup", QRect(3, 98, 115, 91), QStringLiteral("Cópias Segurança"),
-                 QStringLiteral("Cópias de Segurança"), MenuPictures::backupGlyph());
-  BotBackup->hide();
+  BotBackup = toolButton(Panel3, "BotBackup", QRect(3, 98, 115, 91),
+                         QStringLiteral("Cópias Segurança"), QStringLiteral("Cópias de Segurança"),
+                         QStringLiteral("backup"), QSize(44, 44), true);
   BotEmpresa =
       toolButton(Panel3, "BotEmpresa", QRect(3, 230, 112, 70), QStringLiteral("&Localizar"),
-                 QStringLiteral("Localizar Empresa"), MenuPictures::searchGlyph());
-  BotTerminar =
-      toolButton(Panel3, "BotTerminar", QRect(3, panelHeight - 96, 112, 70),
-                 QStringLiteral("&Sair"), QStringLiteral("Terminar"), MenuPictures::exitGlyph());
+                 QStringLiteral("Localizar Empresa"), QStringLiteral("search"), QSize(32, 32));
+  BotTerminar = toolButton(Panel3, "BotTerminar", QRect(3, panelHeight - 96, 112, 70),
+                           QStringLiteral("&Sair"), QStringLiteral("Terminar"),
+                           QStringLiteral("exit"), QSize(32, 32));
   for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
     QFont font(QStringLiteral("Arial Narrow"));
     font.setPixelSize(14);

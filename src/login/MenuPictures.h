@@ -6,9 +6,11 @@
 
 namespace qs {
 
-// The pictures of the main form, drawn at run time so that the program ships
-// no image files: one glyph per module word, the tool glyphs, the logo and the
-// panel backgrounds. The same word always gives the same glyph.
+// The drawings of the main form's pictures: one glyph per module word, the
+// tool glyphs, the logo and the panel backgrounds. The same word always gives
+// the same glyph. The program does not draw them as it starts (the logo's text
+// alone costs more than the rest of the window): qs_make_menu_pictures stores
+// them in the program's resources (MenuPictureCatalogue, StoredPictures).
 class MenuPictures {
  public:
   static QPixmap moduleGlyph(const QString& word, QSize size = QSize(30, 28));

@@ -147,6 +147,7 @@ void tst_MenuGeralWindow::buildsDiffer() {
     QCOMPARE(b->size(), QSize(40, 38));
     QCOMPARE(b->parentWidget(), s.find<QWidget>("Panel2"));
     QVERIFY(!b->icon().isNull());
+    QVERIFY(!b->icon().pixmap(b->iconSize()).isNull());
   }
 }
 

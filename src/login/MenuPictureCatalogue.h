@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QVector>
+#include <functional>
+
+namespace qs {
+
+// The main form's pictures that are stored in the program's resources, by
+// name, with the MenuPictures drawing that makes each: the logo and the
+// buttons' glyphs. (The panel backgrounds are cheaper to draw than to read.) The
+// program only loads the stored files; qs_make_menu_pictures draws them again
+// from here when a drawing changes.
+struct MenuPictureCatalogue {
+  struct Entry {
+    QString name;                  // "logo", "module-CONTAB" ...
+    std::function<QImage()> draw;  // the picture as the form shows it
+  };
+
+  static const QVector<Entry>& all();
+
+  // The name of a module button's glyph.
+  static QString moduleGlyph(const QString& word);
+};
+
+}  // namespace qs
