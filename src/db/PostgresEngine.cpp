@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QLibrary>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,6 +62,50 @@ void PostgresEngine::afterOpen(QSqlDatabase& db) const {
   if (!query.exec()) throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 
+namespace {
+
+// The few libpq calls a batch needs, taken from the libpq that Qt's driver
+// has already loaded. Linking libpq into the programs would make every start
+// load it and the two dozen libraries behind it, although most stations
+// never speak to PostgreSQL.
+struct LibPq {
+  decltype(&PQexec) exec = nullptr;
+  decltype(&PQresultStatus) resultStatus = nullptr;
+  decltype(&PQresultErrorMessage) resultErrorMessage = nullptr;
+  decltype(&PQerrorMessage) errorMessage = nullptr;
+  decltype(&PQclear) clear = nullptr;
+
+  static const LibPq& get() {
+    static const LibPq pq = load();
+    if (!pq.exec || !pq.resultStatus || !pq.resultErrorMessage || !pq.errorMessage || !pq.clear)
+      throw DbError(DbError::Category::Connection,
+                    QStringLiteral("A biblioteca do PostgreSQL (libpq) não foi encontrada."));
+    return pq;
+  }
+
+ private:
+  static LibPq load() {
+#ifdef Q_OS_WIN
+    QLibrary library(QStringLiteral("libpq"));
+#else
+    QLibrary library(QStringLiteral("pq"), 5);
+#endif
+    LibPq pq;
+    if (!library.load()) return pq;
+    pq.exec = reinterpret_cast<decltype(&PQexec)>(library.resolve("PQexec"));
+    pq.resultStatus =
+        reinterpret_cast<decltype(&PQresultStatus)>(library.resolve("PQresultStatus"));
+    pq.resultErrorMessage =
+        reinterpret_cast<decltype(&PQresultErrorMessage)>(library.resolve("PQresultErrorMessage"));
+    pq.errorMessage =
+        reinterpret_cast<decltype(&PQerrorMessage)>(library.resolve("PQerrorMessage"));
+    pq.clear = reinterpret_cast<decltype(&PQclear)>(library.resolve("PQclear"));
+    return pq;  // the library stays loaded: QLibrary does not unload on destruction
+  }
+};
+
+}  // namespace
+
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   const QVariant handle = db.driver()->handle();
   // Qt names the handle after the struct behind the PGconn typedef.
@@ -71,14 +116,15 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
   // PQexec runs every statement of the text and answers with the last
   // result, or with the error of the statement that failed.
-  PGresult* result = PQexec(connection, text.toUtf8().constData());
-  const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+  const LibPq& pq = LibPq::get();
+  PGresult* result = pq.exec(connection, text.toUtf8().constData());
+  const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
   const bool ok =
       status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
   const QString error =
-      QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(connection))
+      QString::fromUtf8(result ? pq.resultErrorMessage(result) : pq.errorMessage(connection))
           .trimmed();
-  PQclear(result);
+  pq.clear(result);
   if (!ok) throw DbError(DbError::Category::Statement, error);
 }
 
