@@ -172,6 +172,9 @@ void MenuGeralForm::runSchemaUpgrade() {
                                                   sequence_->identity().serverName, clock_,
                                                   prompter_, this));
   form->exec();
+  // Without a window manager nothing gives the main window back its
+  // activation once the form has gone, and the user field would wait unfocused.
+  activateWindow();
 }
 
 }  // namespace qs

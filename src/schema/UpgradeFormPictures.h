@@ -5,8 +5,8 @@
 
 namespace qs {
 
-// The two pictures of the upgrade progress form, drawn at run time so that the
-// program ships no image files: the maker's logo and the background.
+// The two pictures of the upgrade progress form: the maker's logo, the same
+// picture as on the main form, and the background, drawn at run time.
 class UpgradeFormPictures {
  public:
   static QPixmap logo(QSize size);
