@@ -3,12 +3,38 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
-#include <QtTest>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "login/MenuPictureCatalogue.h"
 #include "login/StoredPictures.h"
 
 using namespace qs;
+
+namespace {
+
+// The share of pixels that differ visibly between two pictures of one size.
+// Glyph edges and text are rasterised by the installed fonts and FreeType, so
+// another machine may shift a few of them; a changed drawing moves far more.
+double visiblyDifferentShare(const QImage& a, const QImage& b) {
+  const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+  const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+  qint64 differing = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      const int d = std::max(
+          {std::abs(qRed(p[col]) - qRed(q[col])), std::abs(qGreen(p[col]) - qGreen(q[col])),
+           std::abs(qBlue(p[col]) - qBlue(q[col])), std::abs(qAlpha(p[col]) - qAlpha(q[col]))});
+      if (d > 48) ++differing;
+    }
+  }
+  return double(differing) / (double(x.width()) * x.height());
+}
+
+}  // namespace
 
 class tst_MenuPictures : public QObject {
   Q_OBJECT
@@ -32,9 +58,10 @@ void tst_MenuPictures::storedEqualsDrawn() {
   QVERIFY2(!stored.isNull(), "not in the resource: run qs_make_menu_pictures src/login");
   const QImage drawn = e.draw();
   QCOMPARE(stored.size(), drawn.size());
-  QVERIFY2(
-      stored.convertToFormat(QImage::Format_ARGB32) == drawn.convertToFormat(QImage::Format_ARGB32),
-      "differs from its drawing: run qs_make_menu_pictures src/login");
+  const double share = visiblyDifferentShare(stored, drawn);
+  QVERIFY2(share <= 0.03, qPrintable(QStringLiteral("%1% of the pixels differ from its drawing: "
+                                                    "run qs_make_menu_pictures src/login")
+                                         .arg(share * 100, 0, 'f', 1)));
 }
 
 void tst_MenuPictures::lazyIconShowsThePicture() {
