@@ -10,20 +10,15 @@
 #include <QThread>
 #include <cstdio>
 
+#include "AliasSamples.h"
 #include "alias/AliasFile.h"
 
 using qs::Alias;
 using qs::AliasConfig;
 using qs::AliasFile;
+using qs::mssql;
 
 namespace {
-
-Alias aliasNamed(const QString& name) {
-  return Alias{name,
-               QStringLiteral("MSSQL"),
-               {QStringLiteral("DATABASE NAME=") + name, QStringLiteral("TDS PACKET SIZE=8192"),
-                QStringLiteral("SERVER NAME=SRV01"), QStringLiteral("USER NAME=QVX_ADM")}};
-}
 
 void say(const char* line) {
   std::fputs(line, stdout);
@@ -42,7 +37,7 @@ int main(int argc, char** argv) {
       file.setLockTimeoutMs(60000);
       const int count = args[3].toInt();
       for (int i = 0; i < count; ++i) {
-        const Alias alias = aliasNamed(args[2] + QString::number(i));
+        const Alias alias = mssql(args[2] + QString::number(i));
         file.update([&alias](AliasConfig& config) { config.addAlias(alias); });
       }
       return 0;
@@ -51,7 +46,7 @@ int main(int argc, char** argv) {
       AliasFile file(args[1]);
       const QString prefix = args[2] + QString::number(app.applicationPid()) + QLatin1Char('_');
       for (int round = 0;; ++round) {
-        file.replaceAlias(aliasNamed(prefix + QString::number(round)));
+        file.replaceAlias(mssql(prefix + QString::number(round)));
         say("saved");
       }
     }

@@ -1,28 +1,12 @@
 #include <QTest>
 
+#include "AliasSamples.h"
 #include "alias/AliasConfig.h"
 
 using namespace qs;
 
 Q_DECLARE_METATYPE(qs::Alias)
 Q_DECLARE_METATYPE(QVector<qs::Alias>)
-
-namespace {
-
-Alias mssql(const QString& name, const QString& server = QStringLiteral("SRV01")) {
-  return Alias{name,
-               QStringLiteral("MSSQL"),
-               {QStringLiteral("DATABASE NAME=") + name, QStringLiteral("TDS PACKET SIZE=8192"),
-                QStringLiteral("SERVER NAME=") + server, QStringLiteral("USER NAME=QVX_ADM")}};
-}
-
-QStringList namesOf(const AliasConfig& config) {
-  QStringList names;
-  for (const Alias& a : config.aliases()) names << a.name;
-  return names;
-}
-
-}  // namespace
 
 // Parsing, formatting and the in-memory changes of the alias configuration.
 class TestAliasConfig : public QObject {

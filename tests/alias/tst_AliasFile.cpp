@@ -6,6 +6,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "AliasSamples.h"
 #include "alias/AliasFile.h"
 
 using namespace qs;
@@ -13,13 +14,6 @@ using namespace qs;
 Q_DECLARE_METATYPE(qs::Alias)
 
 namespace {
-
-Alias mssql(const QString& name, const QString& server = QStringLiteral("SRV01")) {
-  return Alias{name,
-               QStringLiteral("MSSQL"),
-               {QStringLiteral("DATABASE NAME=") + name, QStringLiteral("TDS PACKET SIZE=8192"),
-                QStringLiteral("SERVER NAME=") + server, QStringLiteral("USER NAME=QVX_ADM")}};
-}
 
 QByteArray bytesOf(const QString& path) {
   QFile f(path);
@@ -31,12 +25,6 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QStringList namesOf(const AliasConfig& config) {
-  QStringList names;
-  for (const Alias& a : config.aliases()) names << a.name;
-  return names;
 }
 
 }  // namespace

@@ -5,18 +5,12 @@
 #include <QThread>
 #include <csignal>
 
+#include "AliasSamples.h"
 #include "alias/AliasFile.h"
 
 using namespace qs;
 
 namespace {
-
-Alias mssql(const QString& name) {
-  return Alias{name,
-               QStringLiteral("MSSQL"),
-               {QStringLiteral("DATABASE NAME=") + name, QStringLiteral("TDS PACKET SIZE=8192"),
-                QStringLiteral("SERVER NAME=SRV01"), QStringLiteral("USER NAME=QVX_ADM")}};
-}
 
 QSet<QString> namesIn(const QString& path) {
   QSet<QString> names;
