@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "login/TFMenuGeralPs.h"
-#include "login/TFSERVERMenuGeral.h"
+#include "app/MenuForms.h"
 #include "platform/Clock.h"
 #include "platform/QtPrompter.h"
-#include "schema/SchemaModule.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -22,15 +20,8 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
 
   QtPrompter prompter;
   SystemClock clock;
-  std::unique_ptr<SchemaModule> schema;
-  std::unique_ptr<MenuGeralForm> form;
-  if (variant.serverBuild) {
-    schema = std::make_unique<TDTVERSAOGERAL>();
-    form = std::make_unique<TFSERVERMenuGeral>(root, *schema, prompter, clock);
-  } else {
-    schema = std::make_unique<TDTVERSAOPS>();
-    form = std::make_unique<TFMenuGeralPs>(root, *schema, prompter, clock);
-  }
+  MenuForms forms = MenuForms::create(variant, root, prompter, clock);
+  std::unique_ptr<MenuGeralForm>& form = forms.form;
   prompter.setParent(form.get());
 
   if (qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1")) {

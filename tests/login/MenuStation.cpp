@@ -8,9 +8,8 @@
 
 #include "CentralSchema.h"
 #include "alias/AliasFile.h"
+#include "app/MenuForms.h"
 #include "login/ModuleButton.h"
-#include "login/TFMenuGeralPs.h"
-#include "login/TFSERVERMenuGeral.h"
 
 namespace qs {
 
@@ -40,13 +39,9 @@ MenuStation::MenuStation(const Variant& v) : variant(v), db(), root(db.root()) {
 void MenuStation::writeStationType(const QByteArray& line) { write(root.stationTypeFile(), line); }
 
 MenuGeralForm& MenuStation::start() {
-  if (variant.serverBuild) {
-    schema = std::make_unique<TDTVERSAOGERAL>();
-    form = std::make_unique<TFSERVERMenuGeral>(root, *schema, prompter, clock);
-  } else {
-    schema = std::make_unique<TDTVERSAOPS>();
-    form = std::make_unique<TFMenuGeralPs>(root, *schema, prompter, clock);
-  }
+  MenuForms forms = MenuForms::create(variant, root, prompter, clock);
+  schema = std::move(forms.schema);
+  form = std::move(forms.form);
   form->show();
   if (!QTest::qWaitFor([this] { return form->startupDone(); }, 10000))
     qWarning("start-up did not finish");

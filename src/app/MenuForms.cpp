@@ -1,0 +1,21 @@
+#include "app/MenuForms.h"
+
+#include "login/TFMenuGeralPs.h"
+#include "login/TFSERVERMenuGeral.h"
+
+namespace qs {
+
+MenuForms MenuForms::create(const Variant& variant, const StationRoot& root, Prompter& prompter,
+                            Clock& clock) {
+  MenuForms forms;
+  if (variant.serverBuild) {
+    forms.schema = std::make_unique<TDTVERSAOGERAL>();
+    forms.form = std::make_unique<TFSERVERMenuGeral>(root, *forms.schema, prompter, clock);
+  } else {
+    forms.schema = std::make_unique<TDTVERSAOPS>();
+    forms.form = std::make_unique<TFMenuGeralPs>(root, *forms.schema, prompter, clock);
+  }
+  return forms;
+}
+
+}  // namespace qs
