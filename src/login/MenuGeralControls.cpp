@@ -1,7 +1,7 @@
 #include "login/MenuGeralControls.h"
+#include "login/LoginDateEdit.h"
 
 #include <QAction>
-#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,7 +27,6 @@ namespace {
 const QColor kNavy(0, 64, 128);
 const QColor kCaption(175, 202, 228);
 const QColor kHighlight(255, 255, 128);
-const QColor kTeal(0, 128, 128);
 
 template <typename W>
 W* place(W* widget, const char* name, int x, int y, int w, int h) {
@@ -91,26 +90,6 @@ QLabel* fieldLabel(QWidget* parent, const char* name, int y, const QString& text
   return label;
 }
 
-void styleCalendar(QCalendarWidget* calendar) {
-  QPalette pal = calendar->palette();
-  pal.setColor(QPalette::Base, Qt::white);
-  pal.setColor(QPalette::Window, Qt::white);
-  pal.setColor(QPalette::Active, QPalette::Text, kNavy);
-  pal.setColor(QPalette::Inactive, QPalette::Text, kNavy);
-  // The calendar draws the days of the months before and after as disabled
-  // text: white on white, so only the month's own days show.
-  pal.setColor(QPalette::Disabled, QPalette::Text, Qt::white);
-  calendar->setPalette(pal);
-  if (auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-    QPalette titlePal = title->palette();
-    titlePal.setColor(QPalette::Window, kTeal);
-    titlePal.setColor(QPalette::ButtonText, Qt::white);
-    titlePal.setColor(QPalette::WindowText, Qt::white);
-    title->setPalette(titlePal);
-    title->setAutoFillBackground(true);
-  }
-}
-
 QString shortDateFormat() {
   // The short format of many locales has a two-digit year, which a date edit
   // reads as 19xx; the working date always shows its four digits.
@@ -162,10 +141,8 @@ void MenuGeralControls::buildLogin(QWidget* parent) {
   Edit_Password->setStyle(mask);
   Edit_Password->setEchoMode(QLineEdit::Password);
 
-  Edit_Data = place(new QDateEdit(parent), "Edit_Data", 124, 174, 110, 21);
-  Edit_Data->setCalendarPopup(true);
+  Edit_Data = place(new LoginDateEdit(parent), "Edit_Data", 124, 174, 110, 21);
   Edit_Data->setDisplayFormat(shortDateFormat());
-  styleCalendar(Edit_Data->calendarWidget());
 
   BotData = toolButton(parent, "BotData", QRect(238, 173, 24, 23), QString(),
                        QStringLiteral("Data do Sistema"), QStringLiteral("date"), QSize(20, 20));

@@ -252,6 +252,10 @@ void tst_MenuGeralWindow::calendarColours() {
   s.start();
   auto* date = s.find<QDateEdit>("Edit_Data");
   QVERIFY(date->calendarPopup());
+  // Opened as a user opens it, by its arrow: the colours must be there when
+  // it shows.
+  QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+  QTRY_VERIFY(date->calendarWidget()->isVisible());
   const QPalette pal = date->calendarWidget()->palette();
   QCOMPARE(pal.color(QPalette::Base), QColor(Qt::white));
   QCOMPARE(pal.color(QPalette::Active, QPalette::Text), QColor(0, 64, 128));
@@ -259,6 +263,7 @@ void tst_MenuGeralWindow::calendarColours() {
   auto* title = date->calendarWidget()->findChild<QWidget*>("qt_calendar_navigationbar");
   QVERIFY(title);
   QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 128, 128));
+  QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
   QVERIFY(date->displayFormat().contains("yyyy"));
 }
 
