@@ -31,15 +31,12 @@ SchemaChange SchemaChange::verbatim(QString table, QString column, QString state
   return c;
 }
 
-bool SchemaChange::isCharacterColumn() const {
-  const QString type = declaredType.trimmed().toLower();
-  return type.startsWith(QLatin1String("varchar")) || type.startsWith(QLatin1String("char"));
-}
-
 QString SchemaChange::render(const Dialect& dialect) const {
   switch (kind) {
     case Kind::AddColumn:
-      return dialect.addColumn(table, column, declaredType, notNullDefault, isCharacterColumn());
+      // Character columns take the collation; which declared types hold
+      // characters is the dialect's to say.
+      return dialect.addColumn(table, column, declaredType, notNullDefault, true);
     case Kind::SetValue:
       return QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, column, expression);
     case Kind::Verbatim:

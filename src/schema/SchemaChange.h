@@ -27,8 +27,6 @@ struct SchemaChange {
   static SchemaChange setValue(QString table, QString column, QString expression);
   static SchemaChange verbatim(QString table, QString column, QString statement);
 
-  // True for a character type (varchar, char): such columns get the collation.
-  bool isCharacterColumn() const;
   // The statement in the given dialect.
   QString render(const Dialect& dialect) const;
 };
