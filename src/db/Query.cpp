@@ -72,11 +72,6 @@ bool sameValue(const QVariant& stored, const QVariant& wanted) {
 Query::Query(Connection& connection, QString sql, const TableDef* table, QObject* parent)
     : QObject(parent), connection_(connection), sql_(std::move(sql)), table_(table) {}
 
-void Query::setSql(const QString& sql) {
-  close();
-  sql_ = sql;
-}
-
 void Query::setParam(const QString& name, const QVariant& value) { params_.insert(name, value); }
 
 QVariant Query::param(const QString& name) const { return params_.value(name); }
@@ -219,21 +214,6 @@ bool Query::locate(const QStringList& keyColumns, const QVariantList& values) {
     }
   }
   return false;
-}
-
-QVariant Query::fitToColumn(const QString& column, const QVariant& value) const {
-  const int index = columnIndex(column);
-  if (index >= 0) return fitToColumn(index, value);
-  const ColumnDef* def = table_ ? table_->column(column) : nullptr;
-  if (!def) return Statement::bindable(value);
-  QVariant v = Statement::bindable(value);
-  if (v.isNull()) return v;
-  if (def->type == ColumnType::Text && def->width > 0) {
-    const QString text = v.toString();
-    if (text.size() > def->width) return QVariant(text.left(def->width));
-    return QVariant(text);
-  }
-  return v;
 }
 
 QVariant Query::fitToColumn(int index, const QVariant& value) const {

@@ -27,7 +27,6 @@ class Query : public QObject {
   Connection& connection() const { return connection_; }
   const TableDef* table() const { return table_; }
   QString sql() const { return sql_; }
-  void setSql(const QString& sql);  // closes the query
   void setParam(const QString& name, const QVariant& value);
   QVariant param(const QString& name) const;
 
@@ -78,8 +77,8 @@ class Query : public QObject {
   bool open_ = false;
 
   int requireColumn(const QString& name) const;
-  QVariant fitToColumn(const QString& column, const QVariant& value) const;
-  // The same for the result column at `index` (a cached query's fields).
+  // `value` as the result column at `index` holds it: a text longer than the
+  // column the table describes is cut to its width (a cached query's fields).
   QVariant fitToColumn(int index, const QVariant& value) const;
   void moveTo(int row);
   int nextRowId() { return ++lastRowId_; }
