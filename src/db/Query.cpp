@@ -91,22 +91,16 @@ void Query::open() {
 
   QSqlQuery& q = statement.query();
   const QSqlRecord record = q.record();
-  QStringList columns;
-  QVector<std::optional<ColumnType>> types;
+  columns_.clear();
+  types_.clear();
+  defs_.clear();
   for (int i = 0; i < record.count(); ++i) {
     const QString name = connection_.engine().columnName(record.fieldName(i));
-    columns << name;
     const ColumnDef* def = table_ ? table_->column(name) : nullptr;
-    types << (def ? std::optional<ColumnType>(def->type)
-                  : connection_.engine().resultColumnType(q, i));
-  }
-  columns_ = columns;
-  types_ = types;
-  defs_.clear();
-  // Columns the table describes read under its spelling.
-  for (QString& name : columns_) {
-    const ColumnDef* def = table_ ? table_->column(name) : nullptr;
-    if (def) name = def->name;
+    // Columns the table describes read under its spelling and with its type.
+    columns_ << (def ? def->name : name);
+    types_ << (def ? std::optional<ColumnType>(def->type)
+                   : connection_.engine().resultColumnType(q, i));
     defs_ << def;
   }
 
