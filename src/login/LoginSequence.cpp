@@ -27,10 +27,7 @@ QString LoginSequence::accessDeniedMessage() {
 }
 
 void LoginSequence::openForLogin() {
-  state_.currentUserName.clear();
-  companyList_->close();
-  companyList_->setParam(kWUtil, QString());
-  companyList_->open();
+  openCompanyListFor(QString());
   companies_->open();
 }
 
