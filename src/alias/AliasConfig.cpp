@@ -28,6 +28,12 @@ bool hasLineBreak(const QString& text) {
       QStringLiteral("Configuração de aliases inválida na linha %1: %2").arg(lineNumber).arg(what));
 }
 
+// A name holding one of these would not read back as the same "[NAME]" line.
+bool breaksName(const QString& name) {
+  return hasLineBreak(name) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
+         name.contains(QLatin1Char('='));
+}
+
 bool isHeader(const QString& line) {
   return line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'));
 }
@@ -37,8 +43,7 @@ bool isHeader(const QString& line) {
 void AliasConfig::validate(const Alias& alias) {
   const QString& name = alias.name;
   if (name.isEmpty()) refuse(QStringLiteral("O nome do alias não pode ficar vazio."));
-  if (hasLineBreak(name) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
-      name.contains(QLatin1Char('=')))
+  if (breaksName(name))
     refuse(QStringLiteral("O nome de alias %1 não é válido: um nome não pode ter mudanças de "
                           "linha nem os caracteres \"[\", \"]\" ou \"=\".")
                .arg(shown(name)));
@@ -95,8 +100,7 @@ AliasConfig AliasConfig::parse(const QString& text) {
       if (expectDriver) badLine(number, QStringLiteral("falta a linha DRIVER= do alias."));
       Alias alias;
       alias.name = line.mid(1, line.size() - 2);
-      if (alias.name.isEmpty() || alias.name.contains(QLatin1Char('[')) ||
-          alias.name.contains(QLatin1Char(']')) || alias.name.contains(QLatin1Char('=')))
+      if (alias.name.isEmpty() || breaksName(alias.name))
         badLine(number, QStringLiteral("nome de alias inválido %1.").arg(shown(line)));
       if (names.contains(alias.name))
         badLine(number, QStringLiteral("o alias %1 aparece duas vezes.").arg(shown(alias.name)));
