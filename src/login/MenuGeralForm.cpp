@@ -49,9 +49,7 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
 
 MenuGeralForm::~MenuGeralForm() {
   qApp->removeEventFilter(this);
-  ui_.DBGrid1->setQuery(nullptr);
-  login_.reset();
-  schema_.setConnection(nullptr);
+  releaseSession();
 }
 
 void MenuGeralForm::guarded(const std::function<void()>& handler) {
