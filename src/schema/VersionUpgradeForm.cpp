@@ -110,24 +110,24 @@ void VersionUpgradeForm::buildControls() {
   layout->addWidget(statusBar_);
 
   // Design state: nothing of the finished display yet.
+  showDisplay(false);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void VersionUpgradeForm::showDisplay(bool finished) {
+  for (QWidget* w : {static_cast<QWidget*>(shape1_), static_cast<QWidget*>(label3_),
+                     static_cast<QWidget*>(labelActVersao_)})
+    w->setVisible(!finished);
   for (QWidget* w : {static_cast<QWidget*>(shape2_), static_cast<QWidget*>(label1_),
                      static_cast<QWidget*>(label2_), static_cast<QWidget*>(label4_),
                      static_cast<QWidget*>(labelVersao_)})
-    w->hide();
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+    w->setVisible(finished);
 }
 
 void VersionUpgradeForm::showInProgress() {
   statusPanel_->setText(QStringLiteral("Processamento em curso ... "));
-  shape1_->show();
-  label3_->show();
-  labelActVersao_->show();
+  showDisplay(false);
   labelActVersao_->setText(storedVersion_);
-  shape2_->hide();
-  label1_->hide();
-  label2_->hide();
-  label4_->hide();
-  labelVersao_->hide();
   statusPanel_->repaint();
 }
 
@@ -163,14 +163,7 @@ void VersionUpgradeForm::ActualizaVersao() {
 void VersionUpgradeForm::ActVersao() {
   // The version row was written by the last step, in that step's transaction.
   statusPanel_->setText(QStringLiteral(" "));
-  shape1_->hide();
-  label3_->hide();
-  labelActVersao_->hide();
-  shape2_->show();
-  label1_->show();
-  label2_->show();
-  label4_->show();
-  labelVersao_->show();
+  showDisplay(true);
   labelVersao_->setText(QString::fromLatin1(kMenuVersion));
 }
 

@@ -50,6 +50,9 @@ class VersionUpgradeForm : public QDialog {
 
  private:
   void buildControls();
+  // Shows one of the two displays and hides the other: in progress (the
+  // version under way) or finished (the new version).
+  void showDisplay(bool finished);
   void showInProgress();
 
   SchemaModule& schema_;
