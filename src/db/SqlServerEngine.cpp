@@ -3,6 +3,14 @@
 #include "db/DbError.h"
 
 namespace qs {
+namespace {
+
+// Where the port begins in "host,port" or "host:port"; 0 or less without one.
+int portSeparator(const QString& serverName) {
+  return qMax(serverName.lastIndexOf(QLatin1Char(',')), serverName.lastIndexOf(QLatin1Char(':')));
+}
+
+}  // namespace
 
 QString SqlServerEngine::columnType(ColumnType type, int width) const {
   switch (type) {
@@ -49,8 +57,7 @@ QString SqlServerEngine::odbcValue(const QString& value) {
 QString SqlServerEngine::connectionString(const ConnectionParams& params) {
   QString host = params.serverName;
   QString port = QStringLiteral("1433");
-  const int separator =
-      qMax(host.lastIndexOf(QLatin1Char(',')), host.lastIndexOf(QLatin1Char(':')));
+  const int separator = portSeparator(host);
   if (separator > 0) {
     port = host.mid(separator + 1).trimmed();
     host.truncate(separator);
@@ -66,8 +73,7 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
 
 void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   bool ok = false;
-  const int separator = qMax(params.serverName.lastIndexOf(QLatin1Char(',')),
-                             params.serverName.lastIndexOf(QLatin1Char(':')));
+  const int separator = portSeparator(params.serverName);
   if (separator > 0) {
     const int port = params.serverName.mid(separator + 1).trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535)
