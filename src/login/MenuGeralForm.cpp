@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
-#include <QTimer>
 #include <QToolButton>
 
 #include "alias/AliasFile.h"

@@ -2,7 +2,6 @@
 
 #include "login/StoredPictures.h"
 
-#include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
 
