@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
 #include "app/Variant.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "CentralDbFixture.h"
+#include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
 #include "platform/ErrorGuard.h"

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CentralDbFixture.h"
+#include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
 #include "schema/VersionUpgradeForm.h"

@@ -9,6 +9,7 @@
 #include "DemoRows.h"
 #include "DemoStationMaker.h"
 #include "PgSkip.h"
+#include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
