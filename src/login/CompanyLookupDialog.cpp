@@ -24,8 +24,9 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, QWidget* parent)
   // Column widths in characters of the grid's own font, as the lookup names them.
   const int charWidth = grid_->fontMetrics().averageCharWidth();
   grid_->setColumnWidth(CompanyListModel::NameColumn, 40 * charWidth);
+  // Not stretched: the dialog's spare width stays beside the columns, so
+  // EMPRESA keeps its 10 characters.
   grid_->setColumnWidth(CompanyListModel::NumberColumn, 10 * charWidth);
-  grid_->horizontalHeader()->setStretchLastSection(true);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

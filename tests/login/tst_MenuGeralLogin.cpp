@@ -251,6 +251,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
 
   QString title;
   QStringList headers;
+  QList<int> widths, expectedWidths;
   bool driven = false;
   QTimer::singleShot(0, this, [&] {
     auto* dialog = qobject_cast<CompanyLookupDialog*>(QApplication::activeModalWidget());
@@ -260,6 +261,10 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
     headers = {model->headerData(0, Qt::Horizontal).toString(),
                model->headerData(1, Qt::Horizontal).toString()};
     QVERIFY(dialog->height() <= 209);
+    // EMPNOME 40 characters wide, EMPRESA 10, however wide the dialog is.
+    const int charWidth = dialog->grid()->fontMetrics().averageCharWidth();
+    widths = {dialog->grid()->columnWidth(0), dialog->grid()->columnWidth(1)};
+    expectedWidths = {40 * charWidth, 10 * charWidth};
     dialog->grid()->selectRow(1);  // Beta
     driven = true;
     if (choose)
@@ -280,6 +285,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QVERIFY(driven);
   QCOMPARE(title, QStringLiteral("Localizar Empresa"));
   QCOMPARE(headers, (QStringList{"Nome da Empresa", "Empresa Nº"}));
+  QCOMPARE(widths, expectedWidths);
   QCOMPARE(form.loginState().currentCompanyNumber, company);
   QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), company == 20 ? 1 : 0);
   const QStringList expected =
