@@ -107,7 +107,8 @@ bool MenuGeralForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool MenuGeralForm::FormKeyPress(QKeyEvent* key) {
   if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
-  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  // Shift+Enter is still a carriage return; Ctrl or Alt with it is not.
+  if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return false;
   focusNextChild();
   return true;
 }

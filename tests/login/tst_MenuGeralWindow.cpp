@@ -45,6 +45,8 @@ class tst_MenuGeralWindow : public QObject {
   void buildsDiffer_data();
   void buildsDiffer();
   void enterMovesThroughTabOrder();
+  void enterWithModifiers_data();
+  void enterWithModifiers();
   void passwordShowsPoundSigns();
   void labelsFollowTheFocus();
   void leavingPasswordResetsLaunchFlag();
@@ -171,6 +173,31 @@ void tst_MenuGeralWindow::enterMovesThroughTabOrder() {
   QTest::keyClicks(password, "x1");
   QCOMPARE(password->text(), QStringLiteral("X1"));
   QCOMPARE(user->text(), QString());
+}
+
+void tst_MenuGeralWindow::enterWithModifiers_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::addColumn<bool>("moves");
+  // Shift with Enter still types a carriage return; Ctrl with Enter types a
+  // line feed, which is no Enter for the form.
+  QTest::addRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+  QTest::addRow("Shift+keypad Enter")
+      << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier) << true;
+  QTest::addRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+}
+
+void tst_MenuGeralWindow::enterWithModifiers() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  QFETCH(bool, moves);
+  MenuStation s;
+  s.start();
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  focusAndWait(user);
+  QTest::keyClick(user, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+  QCOMPARE(QApplication::focusWidget(),
+           moves ? static_cast<QWidget*>(s.find<QLineEdit>("Edit_Password")) : user);
 }
 
 void tst_MenuGeralWindow::passwordShowsPoundSigns() {
