@@ -9,7 +9,7 @@
 
 namespace qs {
 
-CompanyLookupDialog::CompanyLookupDialog(Query& companyList, QWidget* parent)
+CompanyLookupDialog::CompanyLookupDialog(Query& companyList, bool serverBuild, QWidget* parent)
     : QDialog(parent),
       companyList_(companyList),
       grid_(new CompanyGrid(QStringLiteral("Nome da Empresa"), QStringLiteral("Empresa Nº"),
@@ -19,7 +19,7 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, QWidget* parent)
   grid_->setObjectName(QStringLiteral("LookupGrid"));
   grid_->setQuery(&companyList_);
   grid_->setStyleSheet(QStringLiteral("QTableView { background: white; }"));
-  grid_->setTabKeyNavigation(true);
+  grid_->setTabKeyNavigation(!serverBuild);
 
   // Column widths in characters of the grid's own font, as the lookup names them.
   const int charWidth = grid_->fontMetrics().averageCharWidth();

@@ -107,7 +107,7 @@ void MenuGeralForm::BotDataClick() {
 void MenuGeralForm::ProcurarEmpresa1Click() {
   guarded([this] {
     if (!login_) return;  // start-up never reached the login
-    CompanyLookupDialog lookup(login_->companyList(), this);
+    CompanyLookupDialog lookup(login_->companyList(), variant_.serverBuild, this);
     lookup.exec();
   });
 }

@@ -233,22 +233,26 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany_data() {
   QTest::addColumn<QString>("opener");  // how the user opens the lookup
   QTest::addColumn<bool>("choose");     // OK, else Cancel
   QTest::addColumn<int>("company");     // current afterwards
-  QTest::addRow("Localizar, chosen") << "BotEmpresa" << true << 20;
-  QTest::addRow("Insert in the grid, chosen") << "Insert" << true << 20;
-  QTest::addRow("pop-up item, chosen") << "ProcurarEmpresa1" << true << 20;
-  QTest::addRow("Localizar, cancelled") << "BotEmpresa" << false << 10;
+  QTest::addColumn<bool>("server");     // the server build's lookup
+  QTest::addRow("Localizar, chosen") << "BotEmpresa" << true << 20 << false;
+  QTest::addRow("Insert in the grid, chosen") << "Insert" << true << 20 << false;
+  QTest::addRow("pop-up item, chosen") << "ProcurarEmpresa1" << true << 20 << false;
+  QTest::addRow("Localizar, cancelled") << "BotEmpresa" << false << 10 << false;
+  QTest::addRow("server build, Localizar, chosen") << "BotEmpresa" << true << 20 << true;
 }
 
 void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QFETCH(QString, opener);
   QFETCH(bool, choose);
   QFETCH(int, company);
-  MenuStation s;
+  QFETCH(bool, server);
+  MenuStation s(server ? Variant::server() : Variant::workstation());
   addAlfaBeta(s.db.connection());
   MenuGeralForm& form = s.start();
   logIn(s, "teste");
   QCOMPARE(form.loginState().currentCompanyNumber, 10);
 
+  bool tabbing = false;
   QString title;
   QStringList headers;
   QList<int> widths, expectedWidths;
@@ -264,6 +268,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
     // EMPNOME 40 characters wide, EMPRESA 10, however wide the dialog is.
     const int charWidth = dialog->grid()->fontMetrics().averageCharWidth();
     widths = {dialog->grid()->columnWidth(0), dialog->grid()->columnWidth(1)};
+    tabbing = dialog->grid()->tabKeyNavigation();
     expectedWidths = {40 * charWidth, 10 * charWidth};
     dialog->grid()->selectRow(1);  // Beta
     driven = true;
@@ -286,6 +291,9 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QCOMPARE(title, QStringLiteral("Localizar Empresa"));
   QCOMPARE(headers, (QStringList{"Nome da Empresa", "Empresa Nº"}));
   QCOMPARE(widths, expectedWidths);
+  // Tab walks the cells in the workstation's lookup; in the server's it
+  // leaves the grid.
+  QCOMPARE(tabbing, !server);
   QCOMPARE(form.loginState().currentCompanyNumber, company);
   QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), company == 20 ? 1 : 0);
   const QStringList expected =
