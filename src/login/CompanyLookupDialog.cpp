@@ -1,7 +1,10 @@
 #include "login/CompanyLookupDialog.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "db/Query.h"
@@ -25,8 +28,10 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, bool serverBuild, Q
   const int charWidth = grid_->fontMetrics().averageCharWidth();
   grid_->setColumnWidth(CompanyListModel::NameColumn, 40 * charWidth);
   // Not stretched: the dialog's spare width stays beside the columns, so
-  // EMPRESA keeps its 10 characters.
-  grid_->setColumnWidth(CompanyListModel::NumberColumn, 10 * charWidth);
+  // EMPRESA keeps its 10 characters, or what its title needs to be read.
+  grid_->setColumnWidth(CompanyListModel::NumberColumn,
+                        std::max(10 * charWidth, grid_->horizontalHeader()->sectionSizeHint(
+                                                     CompanyListModel::NumberColumn)));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -39,7 +44,12 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, bool serverBuild, Q
   layout->addWidget(grid_);
   layout->addWidget(buttons);
   setMaximumHeight(209);
-  resize(grid_->verticalHeader()->width() + 50 * charWidth + 30, 209);
+  // Wide enough for the indicator, both columns and a vertical scroll bar.
+  const int columns = grid_->columnWidth(CompanyListModel::NameColumn) +
+                      grid_->columnWidth(CompanyListModel::NumberColumn);
+  resize(grid_->verticalHeader()->width() + columns + 2 * grid_->frameWidth() +
+             style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8,
+         209);
 }
 
 void CompanyLookupDialog::accept() {

@@ -2,6 +2,7 @@
 // through the company list, the lookup dialog and the date button.
 #include <QDateEdit>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -256,6 +257,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QString title;
   QStringList headers;
   QList<int> widths, expectedWidths;
+  bool columnsFit = false;
   bool driven = false;
   QTimer::singleShot(0, this, [&] {
     auto* dialog = qobject_cast<CompanyLookupDialog*>(QApplication::activeModalWidget());
@@ -265,11 +267,16 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
     headers = {model->headerData(0, Qt::Horizontal).toString(),
                model->headerData(1, Qt::Horizontal).toString()};
     QVERIFY(dialog->height() <= 209);
-    // EMPNOME 40 characters wide, EMPRESA 10, however wide the dialog is.
+    // EMPNOME 40 characters wide, EMPRESA 10 (or its title's width, so the
+    // title can be read), however wide the dialog is.
     const int charWidth = dialog->grid()->fontMetrics().averageCharWidth();
+    const int titleWidth = dialog->grid()->horizontalHeader()->sectionSizeHint(1);
     widths = {dialog->grid()->columnWidth(0), dialog->grid()->columnWidth(1)};
     tabbing = dialog->grid()->tabKeyNavigation();
-    expectedWidths = {40 * charWidth, 10 * charWidth};
+    expectedWidths = {40 * charWidth, std::max(10 * charWidth, titleWidth)};
+    // Both columns whole, without scrolling sideways.
+    columnsFit =
+        dialog->grid()->horizontalHeader()->length() <= dialog->grid()->viewport()->width();
     dialog->grid()->selectRow(1);  // Beta
     driven = true;
     if (choose)
@@ -291,6 +298,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QCOMPARE(title, QStringLiteral("Localizar Empresa"));
   QCOMPARE(headers, (QStringList{"Nome da Empresa", "Empresa Nº"}));
   QCOMPARE(widths, expectedWidths);
+  QVERIFY(columnsFit);
   // Tab walks the cells in the workstation's lookup; in the server's it
   // leaves the grid.
   QCOMPARE(tabbing, !server);
