@@ -258,6 +258,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QStringList headers;
   QList<int> widths, expectedWidths;
   bool columnsFit = false;
+  int height = 0;
   bool driven = false;
   QTimer::singleShot(0, this, [&] {
     auto* dialog = qobject_cast<CompanyLookupDialog*>(QApplication::activeModalWidget());
@@ -266,7 +267,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
     QAbstractItemModel* model = dialog->grid()->model();
     headers = {model->headerData(0, Qt::Horizontal).toString(),
                model->headerData(1, Qt::Horizontal).toString()};
-    QVERIFY(dialog->height() <= 209);
+    height = dialog->height();
     // EMPNOME 40 characters wide, EMPRESA 10 (or its title's width, so the
     // title can be read), however wide the dialog is.
     const int charWidth = dialog->grid()->fontMetrics().averageCharWidth();
@@ -299,6 +300,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   QCOMPARE(headers, (QStringList{"Nome da Empresa", "Empresa Nº"}));
   QCOMPARE(widths, expectedWidths);
   QVERIFY(columnsFit);
+  QVERIFY(height > 0 && height <= 209);
   // Tab walks the cells in the workstation's lookup; in the server's it
   // leaves the grid.
   QCOMPARE(tabbing, !server);
