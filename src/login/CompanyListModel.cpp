@@ -13,15 +13,13 @@ void CompanyListModel::setQuery(Query* query) {
   query_ = query;
   if (query_) {
     // The query replaces its rows before it tells; nothing of the old rows is
-    // read between the two calls.
-    connect(query_, &Query::rowsReset, this, [this] {
+    // read between the two calls. A query that goes away leaves no rows.
+    const auto reset = [this] {
       beginResetModel();
       endResetModel();
-    });
-    connect(query_, &QObject::destroyed, this, [this] {
-      beginResetModel();
-      endResetModel();
-    });
+    };
+    connect(query_, &Query::rowsReset, this, reset);
+    connect(query_, &QObject::destroyed, this, reset);
   }
   endResetModel();
 }
