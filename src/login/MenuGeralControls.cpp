@@ -12,6 +12,7 @@
 
 #include "app/Variant.h"
 #include "login/CompanyGrid.h"
+#include "login/FormFonts.h"
 #include "login/MaskCharacterStyle.h"
 #include "login/MenuPictureCatalogue.h"
 #include "login/MenuPictures.h"
@@ -79,11 +80,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, QRect rect, const QSt
 
 QLabel* fieldLabel(QWidget* parent, const char* name, int y, const QString& text) {
   auto* label = place(new QLabel(text, parent), name, 24, y, 96, 21);
-  QFont font(QStringLiteral("Arial Narrow"));
-  font.setStretch(QFont::SemiCondensed);
-  font.setPixelSize(15);
-  font.setBold(true);
-  label->setFont(font);
+  label->setFont(FormFonts::arialNarrow(15, true));
   label->setAutoFillBackground(true);
   label->setIndent(6);
   MenuGeralControls::setLabelHighlighted(label, false);
@@ -196,14 +193,11 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
   Panel3 = panel(parent, "Panel3", QRect(473, 4, 118, panelHeight), kCaption);
   backgroundPicture(Panel3, MenuPictures::sidePanelBackground(Panel3->size()));
 
-  QFont serverFont(QStringLiteral("Arial"));
-  serverFont.setPixelSize(12);
-  serverFont.setBold(true);
   if (variant.serverBuild)
     Label_ServerName = place(new QLabel(form), "Label_ServerName", 473, 474, 118, 21);
   else
     Label_ServerName = place(new QLabel(Panel3), "Label_ServerName", 3, 6, 112, 20);
-  Label_ServerName->setFont(serverFont);
+  Label_ServerName->setFont(FormFonts::arial(12, true));
   Label_ServerName->setAlignment(Qt::AlignCenter);
   Label_ServerName->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
 
@@ -225,10 +219,7 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
                            QStringLiteral("&Sair"), QStringLiteral("Terminar"),
                            QStringLiteral("exit"), QSize(32, 32));
   for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
-    QFont font(QStringLiteral("Arial Narrow"));
-    font.setPixelSize(14);
-    font.setBold(true);
-    b->setFont(font);
+    b->setFont(FormFonts::arialNarrow(14, true));
     b->setStyleSheet(QStringLiteral("QToolButton { color: rgb(0, 64, 128); }"));
   }
 }

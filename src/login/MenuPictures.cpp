@@ -1,10 +1,11 @@
 #include "login/MenuPictures.h"
 
-#include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+
+#include "login/PictureText.h"
 
 namespace qs {
 
@@ -61,12 +62,10 @@ QPixmap MenuPictures::moduleGlyph(const QString& word, QSize size) {
   QPainterPath gloss;
   gloss.addRoundedRect(tile.adjusted(2, 2, -2, -tile.height() / 2), 4, 4);
   p.fillPath(gloss, QColor(255, 255, 255, 55));
-  QFont font(QStringLiteral("Arial"));
-  font.setBold(true);
-  font.setPixelSize(qstrlen(look.letters) > 2 ? size.height() / 3 : size.height() * 2 / 5);
-  p.setFont(font);
   p.setPen(Qt::white);
-  p.drawText(tile, Qt::AlignCenter, QString::fromLatin1(look.letters));
+  PictureText::draw(p, tile, Qt::AlignCenter, QString::fromLatin1(look.letters),
+                    PictureText::Face::Bold,
+                    qstrlen(look.letters) > 2 ? size.height() / 3 : size.height() * 2 / 5);
   return pixmap;
 }
 
@@ -160,26 +159,19 @@ QPixmap MenuPictures::logo(QSize size) {
   p.drawArc(circle, 30 * 16, 300 * 16);
   p.drawLine(QPointF(circle.center().x() + h * 0.1, circle.center().y() + h * 0.12),
              QPointF(circle.right() + h * 0.04, circle.bottom() + h * 0.08));
-  QFont name(QStringLiteral("Arial"));
-  name.setBold(true);
   const QRectF text(circle.right() + w * 0.03, h * 0.14, w - circle.right() - w * 0.06, h * 0.4);
   const QString title = QStringLiteral("QuilletSoft");
-  // The largest size whose name still fits: font widths differ per machine.
+  // The largest whole size at which the name still fits.
   int pixels = int(h * 0.3);
-  for (name.setPixelSize(pixels);
-       pixels > 8 && QFontMetricsF(name).horizontalAdvance(title) > text.width();
-       name.setPixelSize(--pixels)) {
-  }
-  p.setFont(name);
+  while (pixels > 8 && PictureText::advance(title, PictureText::Face::Bold, pixels) > text.width())
+    --pixels;
   p.setPen(kNavy);
-  p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
-  QFont tagline(QStringLiteral("Arial"));
-  tagline.setItalic(true);
-  tagline.setPixelSize(int(h * 0.14));
-  p.setFont(tagline);
+  PictureText::draw(p, text, Qt::AlignLeft | Qt::AlignVCenter, title, PictureText::Face::Bold,
+                    pixels);
   p.setPen(QColor(0, 110, 140));
-  p.drawText(QRectF(text.left(), h * 0.52, text.width(), h * 0.2), Qt::AlignLeft | Qt::AlignTop,
-             QStringLiteral("Software Empresarial"));
+  PictureText::draw(p, QRectF(text.left(), h * 0.52, text.width(), h * 0.2),
+                    Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Software Empresarial"),
+                    PictureText::Face::Italic, int(h * 0.14));
   p.setPen(QPen(QColor(0, 128, 160, 120), 2));
   p.drawLine(QPointF(text.left(), h * 0.78), QPointF(w * 0.96, h * 0.78));
   return pixmap;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "login/MenuPictureCatalogue.h"
+#include "login/PictureText.h"
 #include "login/StoredPictures.h"
 
 using namespace qs;
@@ -15,8 +16,9 @@ using namespace qs;
 namespace {
 
 // The share of pixels that differ visibly between two pictures of one size.
-// Glyph edges and text are rasterised by the installed fonts and FreeType, so
-// another machine may shift a few of them; a changed drawing moves far more.
+// The drawings take their text from a font file, not from the machine's font
+// configuration, so only Qt's own rasteriser could shift an edge pixel; a
+// changed letter or shape moves far more.
 double visiblyDifferentShare(const QImage& a, const QImage& b) {
   const QImage x = a.convertToFormat(QImage::Format_ARGB32);
   const QImage y = b.convertToFormat(QImage::Format_ARGB32);
@@ -40,10 +42,18 @@ class tst_MenuPictures : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase();
   void storedEqualsDrawn_data();
   void storedEqualsDrawn();
   void lazyIconShowsThePicture();
 };
+
+void tst_MenuPictures::initTestCase() {
+  for (PictureText::Face face : {PictureText::Face::Bold, PictureText::Face::Italic})
+    QVERIFY2(PictureText::available(face),
+             qPrintable(PictureText::filePath(face) +
+                        QStringLiteral(" cannot be read: scripts/install-deps installs it")));
+}
 
 void tst_MenuPictures::storedEqualsDrawn_data() {
   QTest::addColumn<int>("entry");
@@ -59,9 +69,9 @@ void tst_MenuPictures::storedEqualsDrawn() {
   const QImage drawn = e.draw();
   QCOMPARE(stored.size(), drawn.size());
   const double share = visiblyDifferentShare(stored, drawn);
-  QVERIFY2(share <= 0.03, qPrintable(QStringLiteral("%1% of the pixels differ from its drawing: "
-                                                    "run qs_make_menu_pictures src/login")
-                                         .arg(share * 100, 0, 'f', 1)));
+  QVERIFY2(share <= 0.005, qPrintable(QStringLiteral("%1% of the pixels differ from its drawing: "
+                                                     "run qs_make_menu_pictures src/login")
+                                          .arg(share * 100, 0, 'f', 1)));
 }
 
 void tst_MenuPictures::lazyIconShowsThePicture() {

@@ -1,0 +1,29 @@
+#include "login/FormFonts.h"
+
+#include <QStringList>
+
+namespace qs {
+
+QFont FormFonts::make(const QString& family, const QString& standIn, int pixelSize, bool bold) {
+  QFont font;
+#ifdef Q_OS_WIN
+  font.setFamilies({family, standIn});
+#else
+  font.setFamilies({standIn, family});
+#endif
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+QFont FormFonts::arial(int pixelSize, bool bold) {
+  return make(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), pixelSize, bold);
+}
+
+QFont FormFonts::arialNarrow(int pixelSize, bool bold) {
+  return make(QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"), pixelSize,
+              bold);
+}
+
+}  // namespace qs
