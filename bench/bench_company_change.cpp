@@ -15,7 +15,7 @@
 #include "MenuStation.h"
 #include "db/Query.h"
 #include "login/LoginSequence.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 
 using namespace qs;
 
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     const QVector<QToolButton*>& buttons = form.controls().moduleButtons;
     for (QToolButton* b : buttons) b->hide();
     for (int k = 0; k < buttons.size(); ++k) {
-      buttons[k]->move(ModuleButton::all()[k].designPos + QPoint(i % 2 * 2, 0));
+      buttons[k]->move(ModuleCatalogue::inLayoutOrder()[k]->designPos + QPoint(i % 2 * 2, 0));
       buttons[k]->show();
       buttons[k]->setToolTip(i % 2 ? QStringLiteral("Primeira") : QStringLiteral("Segunda"));
     }

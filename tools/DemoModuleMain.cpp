@@ -9,14 +9,13 @@
 #include <QWidget>
 #include <exception>
 
-#include "DemoModules.h"
 #include "HandoverSummary.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 
-  const QString key = qs::DemoModules::applicationKeyFor(name);
+  const QString key = qs::HandoverSummary::applicationKeyFor(name);
   QString text;
   try {
     const qs::StationRoot root =

@@ -1,40 +1,17 @@
 #include "DemoRows.h"
 
 #include <QDateTime>
-#include <QHash>
 
 #include "CentralSchema.h"
-#include "DemoModules.h"
 #include "SampleRows.h"
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/CentralTables.h"
-#include "schema/ModuleColumns.h"
 
 namespace qs {
 
 namespace {
-
-QString hintFor(const QString& word) {
-  static const QHash<QString, QString> hints{
-      {"MODULOBASE", "Módulo Base"},
-      {"FACTURACAO", "Facturação"},
-      {"STOCKS", "Stocks e Compras"},
-      {"ENCOMENDAS", "Encomendas Clientes"},
-      {"CCORRENTES", "C/Correntes"},
-      {"CONTAB", "Contabilidade Geral"},
-      {"SALARIOS", "Salários"},
-      {"ESPECIFICO01", "Etiquetas Têxteis"},
-      {"ESPECIFICO02", "Litografias"},
-      {"ESPECIFICO03", "Indústrias Têxteis"},
-      {"ESPECIFICO04", "Cartão Canelado"},
-      {"IMOBILIZADO", "Imobilizado"},
-      {"REPORT", "Elaboração de Reports"},
-      {"CONFEX", "Confeccionados"},
-      {"CORTANTES", "Cortantes"},
-  };
-  return hints.value(word, word);
-}
 
 // At "01.000" UTILEMPR has no TOP columns; the upgrade adds them and puts
 // every button at TOP 25, and adds 4 to every LEFT. So the demo lays each
@@ -43,11 +20,12 @@ QString hintFor(const QString& word) {
 QVector<SampleRows::Row> laidOutForFirstSchema(QVector<SampleRows::Row> rows) {
   for (SampleRows::Row& row : rows) {
     int left = 6;
-    for (const central::ModuleColumns& module : central::moduleColumns()) {
-      if (module.leftHintFlagSince != 0) continue;
-      if (row.value(module.word).toString() != QLatin1String("S")) continue;
-      row.insert(QStringLiteral("LEFT") + module.word, left);
-      row.insert(QStringLiteral("HINT") + module.word, hintFor(module.word));
+    for (const Module* module : ModuleCatalogue::inColumnOrder()) {
+      if (module->columnsSince != 0) continue;
+      if (row.value(module->flagColumn()).toString() != QLatin1String("S")) continue;
+      row.insert(module->leftColumn(), left);
+      // The form's own hint, as far as the column holds it.
+      row.insert(module->hintColumn(), module->designHint.left(module->hintWidth));
       left += 40;
     }
   }
@@ -61,7 +39,7 @@ QVector<SampleRows::Row> everyModulePublished() {
   QStringList published;
   for (const SampleRows::Row& row : rows) published << row.value("DESC_PROG").toString();
   const QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
-  for (const DemoModule& module : DemoModules::all()) {
+  for (const Module& module : ModuleCatalogue::all()) {
     if (published.contains(module.updateCode)) continue;
     rows << SampleRows::Row{{"DESC_PROG", module.updateCode},
                             {"DATAHORA", when},

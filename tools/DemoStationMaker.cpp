@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "DemoModules.h"
 #include "DemoRows.h"
 #include "alias/AliasFile.h"
 #include "alias/AliasProvisioner.h"
 #include "db/Connection.h"
+#include "modules/ModuleCatalogue.h"
 #include "station/CentralConnection.h"
 #include "station/MenuSettings.h"
 
@@ -94,18 +94,19 @@ void DemoStationMaker::writeAliases() const {
 }
 
 void DemoStationMaker::installModules() const {
-  for (const DemoModule& module : DemoModules::all())
-    copyProgram(moduleProgram_, QDir(root_.programsFolder()).filePath(module.startedFile));
+  for (const Module& module : ModuleCatalogue::all())
+    copyProgram(moduleProgram_,
+                QDir(root_.moduleFolder(module.folder)).filePath(module.startedFile));
 }
 
 void DemoStationMaker::publishModules() const {
   const QString share = root_.resolve(QString::fromLatin1(kShare));
   makeFolder(share);
-  for (const DemoModule& module : DemoModules::all()) {
+  for (const Module& module : ModuleCatalogue::all()) {
     // One published row names a file the share lacks, so that its button
     // shows the update's failure messages and starts the module all the same.
     if (module.updateCode == DemoRows::kUnpublishedCode) continue;
-    copyProgram(moduleProgram_, QDir(share).filePath(module.publishedFile));
+    copyProgram(moduleProgram_, QDir(share).filePath(module.copiedFile));
   }
 }
 

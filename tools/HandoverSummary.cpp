@@ -5,6 +5,7 @@
 
 #include "QuilletSoft.h"
 #include "db/Query.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "station/CentralConnection.h"
@@ -59,6 +60,12 @@ QStringList HandoverSummary::read(const StationRoot& root, const QString& applic
   }
   const QStringList rows = own + others;
   return rows;
+}
+
+QString HandoverSummary::applicationKeyFor(const QString& fileName) {
+  for (const Module& module : ModuleCatalogue::all())
+    if (module.startedFile == fileName) return module.applicationKey;
+  return {};
 }
 
 }  // namespace qs

@@ -23,6 +23,10 @@ class HandoverSummary {
   // own) first, marked "» ". The password is never part of it. Throws
   // DbError or AliasError when the central database cannot be read.
   static QStringList read(const StationRoot& root, const QString& applicationKey);
+
+  // The application key of the module the menu starts as `fileName` (a bare
+  // file name, letter case included); empty for another file.
+  static QString applicationKeyFor(const QString& fileName);
 };
 
 }  // namespace qs

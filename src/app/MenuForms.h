@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "login/MenuGeralForm.h"
 #include "schema/SchemaModule.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Variant.h"
+#include "station/Variant.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #include "login/CompanyLayout.h"
 
 #include "db/Query.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 
 namespace qs {
 
@@ -12,9 +12,9 @@ CompanyLayout CompanyLayout::fromCurrentRow(const Query& companyList) {
 
   const QString yes = QStringLiteral("S");
   layout.companyNumber = companyList.integer(QStringLiteral("EMPRESA"));
-  const QVector<ModuleButton>& buttons = ModuleButton::all();
-  for (int i = 0; i < buttons.size(); ++i) {
-    const ModuleButton& b = buttons[i];
+  const QVector<const Module*>& modules = ModuleCatalogue::inLayoutOrder();
+  for (int i = 0; i < modules.size(); ++i) {
+    const Module& b = *modules[i];
     if (companyList.text(b.flagColumn()) != yes) continue;
     layout.shown.push_back(
         {i, QPoint(companyList.integer(b.leftColumn()), companyList.integer(b.topColumn())),

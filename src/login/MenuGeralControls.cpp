@@ -10,16 +10,16 @@
 #include <QMenu>
 #include <QToolButton>
 
-#include "app/Variant.h"
 #include "login/CompanyGrid.h"
 #include "login/FormFonts.h"
 #include "login/MaskCharacterStyle.h"
 #include "login/MenuPictureCatalogue.h"
 #include "login/MenuPictures.h"
-#include "login/ModuleButton.h"
 #include "login/PictureLink.h"
 #include "login/StoredPictures.h"
 #include "login/UpperCaseValidator.h"
+#include "modules/ModuleCatalogue.h"
+#include "station/Variant.h"
 
 namespace qs {
 
@@ -177,11 +177,10 @@ void MenuGeralControls::buildGrid(QWidget* parent, const Variant& variant) {
 void MenuGeralControls::buildModulePanel(QWidget* parent) {
   Panel2 = panel(parent, "Panel2", QRect(4, 401, 465, 91), Qt::white);
   backgroundPicture(Panel2, MenuPictures::buttonPanelBackground(Panel2->size()));
-  for (const ModuleButton& b : ModuleButton::all()) {
-    QToolButton* button =
-        toolButton(Panel2, "", QRect(b.designPos, QSize(40, 38)), QString(), b.designHint,
-                   MenuPictureCatalogue::moduleGlyph(b.word), QSize(30, 28), true);
-    button->setObjectName(b.objectName);
+  for (const Module* m : ModuleCatalogue::inLayoutOrder()) {
+    QToolButton* button = toolButton(Panel2, "", QRect(m->designPos, QSize(40, 38)), QString(),
+                                     m->designHint, m->glyphName(), QSize(30, 28), true);
+    button->setObjectName(m->button);
     moduleButtons.push_back(button);
   }
 }

@@ -34,7 +34,7 @@ struct MenuGeralControls {
   QMenu* PopupMenu1 = nullptr;
   QAction* ProcurarEmpresa1 = nullptr;
   QFrame* Panel2 = nullptr;             // the module buttons
-  QVector<QToolButton*> moduleButtons;  // in the order of ModuleButton::all()
+  QVector<QToolButton*> moduleButtons;  // in the order of ModuleCatalogue::inLayoutOrder()
   QFrame* Panel3 = nullptr;             // the right-hand panel
   QToolButton* BotBackup = nullptr;
   QToolButton* BotEmpresa = nullptr;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "alias/AliasProvisioner.h"
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "login/LoginState.h"
 #include "login/MenuGeralControls.h"
 #include "station/StartupUi.h"

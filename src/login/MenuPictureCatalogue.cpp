@@ -3,7 +3,7 @@
 #include <QPixmap>
 
 #include "login/MenuPictures.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 
 namespace qs {
 
@@ -17,10 +17,8 @@ QVector<MenuPictureCatalogue::Entry> makeAll() {
       {QStringLiteral("exit"), [] { return MenuPictures::exitGlyph().toImage(); }},
       {QStringLiteral("backup"), [] { return MenuPictures::backupGlyph().toImage(); }},
   };
-  for (const ModuleButton& b : ModuleButton::all()) {
-    const QString word = b.word;
-    entries.push_back({MenuPictureCatalogue::moduleGlyph(word),
-                       [word] { return MenuPictures::moduleGlyph(word).toImage(); }});
+  for (const Module* m : ModuleCatalogue::inLayoutOrder()) {
+    entries.push_back({m->glyphName(), [m] { return MenuPictures::moduleGlyph(*m).toImage(); }});
   }
   return entries;
 }
@@ -30,10 +28,6 @@ QVector<MenuPictureCatalogue::Entry> makeAll() {
 const QVector<MenuPictureCatalogue::Entry>& MenuPictureCatalogue::all() {
   static const QVector<Entry> entries = makeAll();
   return entries;
-}
-
-QString MenuPictureCatalogue::moduleGlyph(const QString& word) {
-  return QStringLiteral("module-") + word;
 }
 
 }  // namespace qs

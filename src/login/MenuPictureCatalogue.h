@@ -19,9 +19,6 @@ struct MenuPictureCatalogue {
   };
 
   static const QVector<Entry>& all();
-
-  // The name of a module button's glyph.
-  static QString moduleGlyph(const QString& word);
 };
 
 }  // namespace qs

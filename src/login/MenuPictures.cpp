@@ -1,39 +1,15 @@
 #include "login/MenuPictures.h"
 
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "login/PictureText.h"
+#include "modules/ModuleCatalogue.h"
 
 namespace qs {
 
 namespace {
-
-struct GlyphLook {
-  const char* letters;
-  QRgb colour;
-};
-
-// Two or three letters on a coloured tile: families of modules share a hue
-// (accounting greens, commerce blues, industries warm colours).
-const QHash<QString, GlyphLook>& looks() {
-  static const QHash<QString, GlyphLook> table{
-      {"MODULOBASE", {"MB", 0x3c6e9c}},   {"CONTAB", {"CG", 0x2e8b57}},
-      {"IMOBILIZADO", {"IM", 0x4f9a6a}},  {"REPORT", {"RP", 0x6a5acd}},
-      {"FACTURACAO", {"FT", 0x1f6fb2}},   {"CCORRENTES", {"CC", 0x2a86c8}},
-      {"STOCKS", {"ST", 0x1b8fa0}},       {"ENCOMENDAS", {"EN", 0x3a7fd0}},
-      {"SALARIOS", {"SL", 0x5d8f2f}},     {"ESPECIFICO01", {"ET", 0xc0632b}},
-      {"ESPECIFICO02", {"EM", 0xb5472f}}, {"ESPECIFICO03", {"TX", 0xc7813a}},
-      {"ESPECIFICO04", {"CT", 0xa65a2a}}, {"CONFEX", {"CF", 0xb8603e}},
-      {"CORTANTES", {"CR", 0x8f5a3c}},    {"GESTVENDAS", {"AG", 0x2f7f9f}},
-      {"ESTAMPARIAS", {"ES", 0xb04a6a}},  {"MANUTPREV", {"MP", 0x6f7f2f}},
-      {"POS", {"POS", 0x40607f}},         {"GRAFICAS", {"GR", 0x8a4fa0}},
-      {"DISPLAYS", {"DS", 0x7a55b0}},     {"CACHECOIS", {"CH", 0x9a4f8a}},
-  };
-  return table;
-}
 
 QPixmap transparent(QSize size) {
   QPixmap pixmap(size);
@@ -45,13 +21,12 @@ const QColor kNavy(0, 64, 128);
 
 }  // namespace
 
-QPixmap MenuPictures::moduleGlyph(const QString& word, QSize size) {
-  const GlyphLook look = looks().value(word, {"?", 0x808080});
+QPixmap MenuPictures::moduleGlyph(const Module& module, QSize size) {
   QPixmap pixmap = transparent(size);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF tile = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
-  const QColor base(look.colour);
+  const QColor base(QRgb(module.glyphColour));
   QLinearGradient fill(tile.topLeft(), tile.bottomLeft());
   fill.setColorAt(0, base.lighter(135));
   fill.setColorAt(1, base.darker(115));
@@ -63,9 +38,8 @@ QPixmap MenuPictures::moduleGlyph(const QString& word, QSize size) {
   gloss.addRoundedRect(tile.adjusted(2, 2, -2, -tile.height() / 2), 4, 4);
   p.fillPath(gloss, QColor(255, 255, 255, 55));
   p.setPen(Qt::white);
-  PictureText::draw(p, tile, Qt::AlignCenter, QString::fromLatin1(look.letters),
-                    PictureText::Face::Bold,
-                    qstrlen(look.letters) > 2 ? size.height() / 3 : size.height() * 2 / 5);
+  PictureText::draw(p, tile, Qt::AlignCenter, module.glyphLetters, PictureText::Face::Bold,
+                    module.glyphLetters.size() > 2 ? size.height() / 3 : size.height() * 2 / 5);
   return pixmap;
 }
 

@@ -1,6 +1,7 @@
 #include "schema/CentralTables.h"
 
-#include "schema/ModuleColumns.h"
+#include "modules/ModuleCatalogue.h"
+#include "schema/UpgradeStep.h"
 
 namespace qs::central {
 namespace {
@@ -19,22 +20,22 @@ void addTexts(TableDef& table, const QStringList& names, int width) {
 
 TableDef makeEmpresas() {
   TableDef t{QStringLiteral("EMPRESAS"), {}};
-  t.columns << integer("EMPNRO") << text("NOME", 40) << text("MORADA1", 30)
-            << text("MORADA2", 30) << text("CODPOSTAL", 8) << text("LOCALIDADE", 30)
-            << text("NAIRROFISCAL", 5) << text("FREGUESIA", 30) << text("CONCELHO", 30)
-            << text("NIF", 9) << text("TELEFONE", 18) << text("TELFAX", 18)
-            << text("EMAIL", 30) << text("PATHFOTOSLOGO", 50);
+  t.columns << integer("EMPNRO") << text("NOME", 40) << text("MORADA1", 30) << text("MORADA2", 30)
+            << text("CODPOSTAL", 8) << text("LOCALIDADE", 30) << text("NAIRROFISCAL", 5)
+            << text("FREGUESIA", 30) << text("CONCELHO", 30) << text("NIF", 9)
+            << text("TELEFONE", 18) << text("TELFAX", 18) << text("EMAIL", 30)
+            << text("PATHFOTOSLOGO", 50);
   addTexts(t, {"BANCOS", "ANALITICA", "MOEDAESTRG", "IMOBILIZADO", "ARQUIVO"}, 1);
   t.columns << text("PATHARQUIVO", 70);
   addTexts(t,
            {"BDCONTAB", "BDFACTURA", "BDFINANC", "BDARQUIVO", "BDSTKPROD", "BDSTKMATPRM",
             "BDENCOME", "BDSALARIOS", "BDESPECIF01", "BDESPECIF02"},
            20);
-  addTexts(t,
-           {"BDSIGLACONTAB", "BDSIGLAFACTURA", "BDSIGLAFINANC", "BDSIGLAARQUIVO",
-            "BDSIGLASTKPROD", "BDSIGLAMATPRM", "BDSIGLAENCOME", "BDSIGLASALARIOS",
-            "BDSIGLAESPECIF01", "BDSIGLAESPECIF02"},
-           3);
+  addTexts(
+      t,
+      {"BDSIGLACONTAB", "BDSIGLAFACTURA", "BDSIGLAFINANC", "BDSIGLAARQUIVO", "BDSIGLASTKPROD",
+       "BDSIGLAMATPRM", "BDSIGLAENCOME", "BDSIGLASALARIOS", "BDSIGLAESPECIF01", "BDSIGLAESPECIF02"},
+      3);
   addTexts(t,
            {"BDDESIGNCONTAB", "BDDESIGNFACTURA", "BDDESIGNFINANC", "BDDESIGNARQUIVO",
             "BDDESIGNSTKPROD", "BDDESIGNMATPRM", "BDDESIGNENCOME", "BDDESIGNSALARIOS",
@@ -50,39 +51,35 @@ TableDef makeEmpresas() {
             << of("MESPROC", ColumnType::SmallInt) << of("ULTPAGAMTO", ColumnType::DateTime)
             << text("SIGLAEMPR", 2) << text("FICTEC", 1) << text("GESVENDAS", 1, 3)
             << text("SERVERNAME", 20, 6);
-  addTexts(t, {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"},
-           40);
+  addTexts(t, {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"}, 40);
   t.columns << text("WEBSITE", 40) << text("CONSERVATORIA", 30) << text("REGISTO", 20);
   return t;
+}
+
+// A column as an upgrade step declares it ("integer", "VARCHAR(30)").
+ColumnDef declared(const QString& name, const QString& declaredType, int since) {
+  const QString type = declaredType.toLower();
+  if (type.startsWith(QLatin1String("varchar(")))
+    return text(name, type.mid(8, type.size() - 9).toInt(), since);
+  Q_ASSERT(type == QLatin1String("int") || type == QLatin1String("integer"));
+  return integer(name, since);
 }
 
 TableDef makeUtilempr() {
   TableDef t{QStringLiteral("UTILEMPR"), {}};
   t.columns << text("EMPNOME", 40) << integer("EMPRESA") << text("UTIL", 10);
-  // The first fifteen modules have LEFT, HINT and flag from the start.
-  for (const ModuleColumns& m : moduleColumns()) {
-    if (m.leftHintFlagSince != 0) continue;
-    t.columns << integer("LEFT" + m.word) << text("HINT" + m.word, m.hintWidth)
-              << text(m.word, 1);
+  // The modules of the first schema have LEFT, HINT and flag from the start.
+  for (const Module* m : ModuleCatalogue::inColumnOrder()) {
+    if (m->columnsSince != 0) continue;
+    t.columns << integer(m->leftColumn()) << text(m->hintColumn(), m->hintWidth)
+              << text(m->flagColumn(), 1);
   }
-  // Then the columns of the upgrade steps, in the order the steps add them.
-  t.columns << integer("LEFTGESTVENDAS", 1) << text("HINTGESTVENDAS", 30, 1)
-            << text("GESTVENDAS", 1, 1);
-  t.columns << integer("LEFTESTAMPARIAS", 2) << text("HINTESTAMPARIAS", 30, 2)
-            << text("ESTAMPARIAS", 1, 2) << integer("LEFTMANUTPREV", 2)
-            << text("HINTMANUTPREV", 30, 2) << text("MANUTPREV", 1, 2);
-  for (const QString& word : stepTwoTopWords()) t.columns << integer("TOP" + word, 2);
-  t.columns << text("MINI_MENU", 1, 2);
-  t.columns << integer("LEFTPOS", 4) << text("HINTPOS", 30, 4) << text("POS", 1, 4)
-            << integer("TOPPOS", 4);
-  t.columns << integer("LEFTGRAFICAS", 5) << text("HINTGRAFICAS", 30, 5)
-            << text("GRAFICAS", 1, 5) << integer("TOPGRAFICAS", 5);
-  t.columns << text("COPIAS", 1, 6) << text("PATHCOPIAS", 50, 6);
-  t.columns << text("SERVERNAME", 26, 7);
-  t.columns << integer("LEFTDISPLAYS", 8) << text("HINTDISPLAYS", 30, 8)
-            << text("DISPLAYS", 1, 8) << integer("TOPDISPLAYS", 8);
-  t.columns << text("CACHECOIS", 1, 9) << integer("LEFTCACHECOIS", 9)
-            << integer("TOPCACHECOIS", 9) << text("HINTCACHECOIS", 30, 9);
+  // Then the columns the upgrade steps add, in the order they add them.
+  for (const UpgradeStep& step : UpgradeStep::all())
+    for (const StatementSet& set : step.sets)
+      for (const SchemaChange& change : set.changes)
+        if (change.kind == SchemaChange::Kind::AddColumn && change.table == t.name)
+          t.columns << declared(change.column, change.declaredType, step.number);
   return t;
 }
 
@@ -99,9 +96,9 @@ const TableDef& utilempr() {
 }
 
 const TableDef& utilpassword() {
-  static const TableDef table{QStringLiteral("UTILPASSWORD"),
-                              {text("UTIL", 15), integer("EMPRESA"), text("BDUSERNAME", 25),
-                               text("BDPASSWORD", 25)}};
+  static const TableDef table{
+      QStringLiteral("UTILPASSWORD"),
+      {text("UTIL", 15), integer("EMPRESA"), text("BDUSERNAME", 25), text("BDPASSWORD", 25)}};
   return table;
 }
 
@@ -136,7 +133,7 @@ const TableDef& actualVersao() {
 }
 
 QVector<const TableDef*> allTables() {
-  return {&empresas(), &utilempr(), &utilpassword(), &paramutil(),
+  return {&empresas(), &utilempr(),    &utilpassword(), &paramutil(),
           &versao(),   &versaolocal(), &actualVersao()};
 }
 

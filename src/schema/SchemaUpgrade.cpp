@@ -1,6 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "schema/SchemaVersion.h"
 
 namespace qs {

@@ -1,6 +1,6 @@
 #include "schema/UpgradeStep.h"
 
-#include "schema/ModuleColumns.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/SchemaVersion.h"
 
 namespace qs {
@@ -18,37 +18,60 @@ C set(const QString& table, const QString& column, const QString& expression) {
   return C::setValue(table, column, expression);
 }
 
-// The eighteen modules of step 2, whose LEFT columns move 4 to the right and
-// whose TOP columns step 2 adds.
-QStringList stepTwoWords() { return central::stepTwoTopWords(); }
+// The modules whose LEFT, HINT and flag columns step `step` adds, and those
+// whose TOP column it adds, in UTILEMPR's column order. The module catalogue
+// says which step adds which columns; the steps below only spell the types as
+// their statements always have.
+QVector<const Module*> columnsAddedBy(int step) {
+  QVector<const Module*> modules;
+  for (const Module* m : ModuleCatalogue::inColumnOrder())
+    if (m->columnsSince == step) modules << m;
+  return modules;
+}
+
+QVector<const Module*> topAddedBy(int step) {
+  QVector<const Module*> modules;
+  for (const Module* m : ModuleCatalogue::inColumnOrder())
+    if (m->topSince == step) modules << m;
+  return modules;
+}
+
+// LEFT, HINT and the flag, and TOP where the same step adds it, of every
+// module whose columns the step adds.
+void addModuleColumns(StatementSet& s, int step, const QString& leftType, const QString& hintType,
+                      const QString& flagType, const QString& topType = {}) {
+  for (const Module* m : columnsAddedBy(step)) {
+    s.changes << add(kUtil, m->leftColumn(), leftType) << add(kUtil, m->hintColumn(), hintType)
+              << add(kUtil, m->flagColumn(), flagType);
+    if (!topType.isEmpty() && m->topSince == step) s.changes << add(kUtil, m->topColumn(), topType);
+  }
+}
 
 StatementSet tabelas002() {
-  return {"TABELAS_VERSAO_002",
-          {add(kUtil, "LEFTGESTVENDAS", "integer"), add(kUtil, "HINTGESTVENDAS", "varchar(30)"),
-           add(kUtil, "GESTVENDAS", "varchar(1)")},
-          {}};
+  StatementSet s{"TABELAS_VERSAO_002", {}, {}};
+  addModuleColumns(s, 1, "integer", "varchar(30)", "varchar(1)");
+  return s;
 }
 
 StatementSet tabelas003() {
-  StatementSet s{
-      "TABELAS_VERSAO_003",
-      {add(kUtil, "LEFTESTAMPARIAS", "INT"), add(kUtil, "HINTESTAMPARIAS", "VARCHAR(30)"),
-       add(kUtil, "ESTAMPARIAS", "VARCHAR(1)"), add(kUtil, "LEFTMANUTPREV", "INT"),
-       add(kUtil, "HINTMANUTPREV", "VARCHAR(30)"), add(kUtil, "MANUTPREV", "VARCHAR(1)")},
-      {}};
-  for (const QString& word : stepTwoWords()) s.changes << add(kUtil, "TOP" + word, "INT");
+  StatementSet s{"TABELAS_VERSAO_003", {}, {}};
+  addModuleColumns(s, 2, "INT", "VARCHAR(30)", "VARCHAR(1)");
+  for (const Module* m : topAddedBy(2)) s.changes << add(kUtil, m->topColumn(), "INT");
   s.changes << add(kUtil, "MINI_MENU", "VARCHAR(1)");
   return s;
 }
 
 StatementSet up003() {
   StatementSet s{"UP_VERSAO_003", {}, {}};
-  // NULL + 4 is NULL on every engine, so a LEFT column without a value keeps none.
-  for (const QString& word : stepTwoWords())
-    s.changes << set(kUtil, "LEFT" + word, "LEFT" + word + "+4");
-  for (const QString& word : stepTwoWords()) s.changes << set(kUtil, "TOP" + word, "25");
-  for (const char* flag : {"GESTVENDAS", "ESTAMPARIAS", "MANUTPREV"})
-    s.changes << set(kUtil, flag, "'N'");
+  // The modules that get their TOP column here move 4 to the right. NULL + 4
+  // is NULL on every engine, so a LEFT column without a value keeps none.
+  for (const Module* m : topAddedBy(2))
+    s.changes << set(kUtil, m->leftColumn(), m->leftColumn() + "+4");
+  for (const Module* m : topAddedBy(2)) s.changes << set(kUtil, m->topColumn(), "25");
+  // The flags of the modules added since the first schema start switched off.
+  for (const Module* m : ModuleCatalogue::inColumnOrder())
+    if (m->columnsSince >= 1 && m->columnsSince <= 2)
+      s.changes << set(kUtil, m->flagColumn(), "'N'");
   s.changes << set(kUtil, "MINI_MENU", "'N'");
   return s;
 }
@@ -64,24 +87,23 @@ StatementSet up004() {
 }
 
 StatementSet tabelas005() {
-  return {"TABELAS_VERSAO_005",
-          {add(kUtil, "LEFTPOS", "integer"), add(kUtil, "HINTPOS", "varchar(30)"),
-           add(kUtil, "POS", "varchar(1)"), add(kUtil, "TOPPOS", "INT")},
-          {}};
+  StatementSet s{"TABELAS_VERSAO_005", {}, {}};
+  addModuleColumns(s, 4, "integer", "varchar(30)", "varchar(1)", "INT");
+  return s;
 }
 
 StatementSet up005() {
-  return {"UP_VERSAO_005",
-          {set(kUtil, "LEFTPOS", "4"), set(kUtil, "HINTPOS", "''"), set(kUtil, "TOPPOS", "25"),
-           set(kUtil, "POS", "'N'")},
-          {}};
+  StatementSet s{"UP_VERSAO_005", {}, {}};
+  for (const Module* m : columnsAddedBy(4))
+    s.changes << set(kUtil, m->leftColumn(), "4") << set(kUtil, m->hintColumn(), "''")
+              << set(kUtil, m->topColumn(), "25") << set(kUtil, m->flagColumn(), "'N'");
+  return s;
 }
 
 StatementSet tabelas006() {
-  return {"TABELAS_VERSAO_006",
-          {add(kUtil, "LEFTGRAFICAS", "integer"), add(kUtil, "HINTGRAFICAS", "varchar(30)"),
-           add(kUtil, "GRAFICAS", "varchar(1)"), add(kUtil, "TOPGRAFICAS", "INT")},
-          {}};
+  StatementSet s{"TABELAS_VERSAO_006", {}, {}};
+  addModuleColumns(s, 5, "integer", "varchar(30)", "varchar(1)", "INT");
+  return s;
 }
 
 StatementSet tabelas007() {
@@ -115,25 +137,27 @@ StatementSet up008() {
 }
 
 StatementSet tabelas009() {
-  return {"TABELAS_VERSAO_009",
-          {add(kUtil, "LEFTDISPLAYS", "integer"), add(kUtil, "HINTDISPLAYS", "varchar(30)"),
-           add(kUtil, "DISPLAYS", "varchar(1)"), add(kUtil, "TOPDISPLAYS", "integer")},
-          {}};
+  StatementSet s{"TABELAS_VERSAO_009", {}, {}};
+  addModuleColumns(s, 8, "integer", "varchar(30)", "varchar(1)", "integer");
+  return s;
 }
 
 StatementSet up009() {
-  return {"UP_VERSAO_009",
-          {set(kUtil, "LEFTDISPLAYS", "8"), set(kUtil, "TOPDISPLAYS", "25"),
-           set(kUtil, "DISPLAYS", "'N'"), set(kUtil, "HINTDISPLAYS", "''")},
-          {}};
+  StatementSet s{"UP_VERSAO_009", {}, {}};
+  for (const Module* m : columnsAddedBy(8))
+    s.changes << set(kUtil, m->leftColumn(), "8") << set(kUtil, m->topColumn(), "25")
+              << set(kUtil, m->flagColumn(), "'N'") << set(kUtil, m->hintColumn(), "''");
+  return s;
 }
 
 StatementSet tabelas010() {
-  return {
-      "TABELAS_VERSAO_010",
-      {C::addColumn(kUtil, "CACHECOIS", "varchar(1)", "'N'"), add(kUtil, "LEFTCACHECOIS", "int"),
-       add(kUtil, "TOPCACHECOIS", "int"), add(kUtil, "HINTCACHECOIS", "varchar(30)")},
-      {}};
+  // This step's module comes with its flag first, switched off on every row.
+  StatementSet s{"TABELAS_VERSAO_010", {}, {}};
+  for (const Module* m : columnsAddedBy(9))
+    s.changes << C::addColumn(kUtil, m->flagColumn(), "varchar(1)", "'N'")
+              << add(kUtil, m->leftColumn(), "int") << add(kUtil, m->topColumn(), "int")
+              << add(kUtil, m->hintColumn(), "varchar(30)");
+  return s;
 }
 
 QVector<UpgradeStep> makeSteps() {

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "platform/ErrorGuard.h"
 #include "schema/SchemaUpgrade.h"
 #include "schema/UpgradeFormPictures.h"

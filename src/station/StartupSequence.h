@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "db/Connection.h"
 #include "platform/Prompter.h"
 #include "station/MenuSettings.h"

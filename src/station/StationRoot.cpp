@@ -20,6 +20,9 @@ StationRoot StationRoot::fromArguments(const QStringList& arguments) {
 
 QString StationRoot::programsFolder() const { return QDir(path_).filePath("Programas"); }
 QString StationRoot::layoutsFolder() const { return QDir(programsFolder()).filePath("Layouts"); }
+QString StationRoot::moduleFolder(ModuleFolder folder) const {
+  return folder == ModuleFolder::Layouts ? layoutsFolder() : programsFolder();
+}
 QString StationRoot::stationFolder() const { return QDir(programsFolder()).filePath("Computador"); }
 QString StationRoot::computerNameFile() const {
   return QDir(stationFolder()).filePath("Computador.txt");

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "modules/ModuleCatalogue.h"
+
 namespace qs {
 
 // The station root and the paths below it.
@@ -14,14 +16,15 @@ class StationRoot {
   static StationRoot fromArguments(const QStringList& arguments);
 
   QString path() const { return path_; }
-  QString programsFolder() const;      // <root>/Programas
-  QString layoutsFolder() const;       // <root>/Programas/Layouts
-  QString stationFolder() const;       // <root>/Programas/Computador
-  QString computerNameFile() const;    // .../Computador.txt
-  QString stationTypeFile() const;     // .../TipoComputador.txt
-  QString backupCommandsFile() const;  // .../Copias.Txt
-  QString aliasFile() const;           // <root>/Aliases.cfg
-  QString settingsFile() const;        // <root>/Menu.ini
+  QString programsFolder() const;                   // <root>/Programas
+  QString layoutsFolder() const;                    // <root>/Programas/Layouts
+  QString moduleFolder(ModuleFolder folder) const;  // one of the two above
+  QString stationFolder() const;                    // <root>/Programas/Computador
+  QString computerNameFile() const;                 // .../Computador.txt
+  QString stationTypeFile() const;                  // .../TipoComputador.txt
+  QString backupCommandsFile() const;               // .../Copias.Txt
+  QString aliasFile() const;                        // <root>/Aliases.cfg
+  QString settingsFile() const;                     // <root>/Menu.ini
   // An absolute path as it stands; a relative one below the root.
   QString resolve(const QString& path) const;
 

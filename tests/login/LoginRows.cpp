@@ -1,7 +1,7 @@
 #include "LoginRows.h"
 
 #include "db/Query.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/CentralTables.h"
 
 namespace qs {
@@ -10,14 +10,14 @@ SampleRows::Row LoginRows::company(const QString& user, int number, const QStrin
                                    const QVariantMap& columns) {
   SampleRows::Row row{
       {"EMPNOME", name}, {"EMPRESA", number}, {"UTIL", user}, {"COPIAS", "N"}, {"MINI_MENU", "N"}};
-  for (const ModuleButton& b : ModuleButton::all()) row.insert(b.flagColumn(), "N");
+  for (const Module& b : ModuleCatalogue::all()) row.insert(b.flagColumn(), "N");
   for (auto it = columns.begin(); it != columns.end(); ++it) row.insert(it.key(), it.value());
   return row;
 }
 
 QVariantMap LoginRows::allModules(const QString& hint) {
   QVariantMap columns;
-  for (const ModuleButton& b : ModuleButton::all()) {
+  for (const Module& b : ModuleCatalogue::all()) {
     columns.insert(b.flagColumn(), "S");
     columns.insert(b.leftColumn(), b.designPos.x());
     columns.insert(b.topColumn(), b.designPos.y());

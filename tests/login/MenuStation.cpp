@@ -9,7 +9,7 @@
 #include "CentralSchema.h"
 #include "alias/AliasFile.h"
 #include "app/MenuForms.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 
 namespace qs {
 
@@ -51,11 +51,11 @@ MenuGeralForm& MenuStation::start() {
 
 QStringList MenuStation::visibleButtons() const {
   QStringList shown;
-  for (const ModuleButton& b : ModuleButton::all()) {
-    auto* button = find<QToolButton>(b.objectName);
+  for (const Module& b : ModuleCatalogue::all()) {
+    auto* button = find<QToolButton>(b.button);
     if (button && button->isVisible())
       shown << QStringLiteral("%1@%2,%3:%4")
-                   .arg(b.objectName)
+                   .arg(b.button)
                    .arg(button->x())
                    .arg(button->y())
                    .arg(button->toolTip());

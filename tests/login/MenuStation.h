@@ -7,7 +7,7 @@
 #include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
-#include "app/Variant.h"
+#include "station/Variant.h"
 #include "login/MenuGeralForm.h"
 #include "schema/SchemaModule.h"
 #include "station/StationRoot.h"

@@ -12,9 +12,8 @@
 #include "db/CachedQuery.h"
 #include "login/CompanyLayout.h"
 #include "login/LoginSequence.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/CentralTables.h"
-#include "schema/ModuleColumns.h"
 
 using namespace qs;
 
@@ -25,7 +24,7 @@ QStringList describe(const CompanyLayout& layout) {
   QStringList shown;
   for (const CompanyLayout::Placement& p : layout.shown)
     shown << QStringLiteral("%1@%2,%3:%4")
-                 .arg(ModuleButton::all()[p.button].objectName)
+                 .arg(ModuleCatalogue::inLayoutOrder()[p.button]->button)
                  .arg(p.pos.x())
                  .arg(p.pos.y())
                  .arg(p.hint);
@@ -53,26 +52,32 @@ class tst_LoginSequence : public QObject {
 };
 
 void tst_LoginSequence::moduleButtonTable() {
-  const QVector<ModuleButton>& buttons = ModuleButton::all();
+  const QVector<const Module*>& buttons = ModuleCatalogue::inLayoutOrder();
   QCOMPARE(buttons.size(), 22);
   QSet<QString> names, words;
-  for (const ModuleButton& b : buttons) {
-    names << b.objectName;
-    words << b.word;
-    // Every column the layout reads exists in UTILEMPR at the menu's schema.
-    for (const QString& column : {b.flagColumn(), b.leftColumn(), b.topColumn(), b.hintColumn()})
-      QVERIFY2(central::utilempr().column(column) != nullptr, qPrintable(column));
-    QCOMPARE(ModuleButton::indexOf(b.objectName), int(&b - buttons.data()));
+  for (const Module* b : buttons) {
+    names << b->button;
+    words << b->word;
+    // Every column the layout reads exists in UTILEMPR at the menu's schema,
+    // and not before the step that adds it.
+    for (const QString& column :
+         {b->flagColumn(), b->leftColumn(), b->topColumn(), b->hintColumn()}) {
+      const ColumnDef* def = central::utilempr().column(column);
+      QVERIFY2(def != nullptr, qPrintable(column));
+      QCOMPARE(def->sinceStep, column == b->topColumn() ? b->topSince : b->columnsSince);
+    }
+    QCOMPARE(ModuleCatalogue::byButton(b->button), b);
   }
   QCOMPARE(names.size(), 22);
-  QSet<QString> catalogueWords;
-  for (const central::ModuleColumns& m : central::moduleColumns()) catalogueWords << m.word;
-  QCOMPARE(words, catalogueWords);
-  // The handler order is not the column order: REPORT comes fourth.
-  QCOMPARE(buttons[3].objectName, QStringLiteral("BotReport"));
-  QCOMPARE(buttons[9].flagColumn(), QStringLiteral("ESPECIFICO01"));
-  QCOMPARE(buttons[9].objectName, QStringLiteral("BotTxtEtiquetas"));
-  QCOMPARE(ModuleButton::indexOf("BotNada"), -1);
+  QCOMPARE(words.size(), 22);
+  // The company change's order is neither the click order nor the column
+  // order: REPORT comes fourth.
+  QCOMPARE(buttons[3]->button, QStringLiteral("BotReport"));
+  QCOMPARE(ModuleCatalogue::all()[10].button, QStringLiteral("BotReport"));
+  QCOMPARE(ModuleCatalogue::inColumnOrder()[12]->word, QStringLiteral("REPORT"));
+  QCOMPARE(buttons[9]->flagColumn(), QStringLiteral("ESPECIFICO01"));
+  QCOMPARE(buttons[9]->button, QStringLiteral("BotTxtEtiquetas"));
+  QCOMPARE(ModuleCatalogue::byButton("BotNada"), nullptr);
 }
 
 void tst_LoginSequence::layoutOfRow_data() {
@@ -113,11 +118,11 @@ void tst_LoginSequence::layoutOfRow_data() {
   QTest::addRow("backup alone") << QVariantMap{{"COPIAS", "S"}} << QStringList{} << true;
   QTest::addRow("NULL COPIAS") << QVariantMap{{"COPIAS", QVariant()}} << QStringList{} << false;
   QStringList every;
-  for (const ModuleButton& b : ModuleButton::all())
+  for (const Module* b : ModuleCatalogue::inLayoutOrder())
     every << QStringLiteral("%1@%2,%3:todos")
-                 .arg(b.objectName)
-                 .arg(b.designPos.x())
-                 .arg(b.designPos.y());
+                 .arg(b->button)
+                 .arg(b->designPos.x())
+                 .arg(b->designPos.y());
   QVariantMap all = LoginRows::allModules("todos");
   all.insert("COPIAS", "S");
   QTest::addRow("all 22 in handler order") << all << every << true;

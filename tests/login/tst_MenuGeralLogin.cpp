@@ -15,7 +15,7 @@
 #include "login/CompanyGrid.h"
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
-#include "login/ModuleButton.h"
+#include "modules/ModuleCatalogue.h"
 
 using namespace qs;
 
@@ -40,9 +40,9 @@ QStringList gridNames(MenuStation& s) {
 
 QStringList designLayout(const QString& hint) {
   QStringList all;
-  for (const ModuleButton& b : ModuleButton::all())
+  for (const Module& b : ModuleCatalogue::all())
     all << QStringLiteral("%1@%2,%3:%4")
-               .arg(b.objectName)
+               .arg(b.button)
                .arg(b.designPos.x())
                .arg(b.designPos.y())
                .arg(hint);

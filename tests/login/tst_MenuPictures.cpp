@@ -10,6 +10,7 @@
 #include "login/MenuPictureCatalogue.h"
 #include "login/PictureText.h"
 #include "login/StoredPictures.h"
+#include "modules/ModuleCatalogue.h"
 
 using namespace qs;
 
@@ -75,7 +76,7 @@ void tst_MenuPictures::storedEqualsDrawn() {
 }
 
 void tst_MenuPictures::lazyIconShowsThePicture() {
-  const QString name = MenuPictureCatalogue::moduleGlyph(QStringLiteral("CONTAB"));
+  const QString name = ModuleCatalogue::byWord(QStringLiteral("CONTAB"))->glyphName();
   const QIcon icon = StoredPictures::lazyIcon(name);
   QVERIFY(!icon.isNull());
   const QImage picture = StoredPictures::pixmap(name).toImage();

@@ -2,7 +2,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "DemoModules.h"
 #include "DemoStationMaker.h"
 #include "HandoverSummary.h"
 #include "alias/AliasError.h"
@@ -133,7 +132,7 @@ class TestDemoModule : public QObject {
   void knowsTheApplicationKeyOfItsFileName() {
     QFETCH(QString, fileName);
     QFETCH(QString, key);
-    QCOMPARE(DemoModules::applicationKeyFor(fileName), key);
+    QCOMPARE(HandoverSummary::applicationKeyFor(fileName), key);
   }
 
   void reportsAStationWithoutTheCentralAlias() {

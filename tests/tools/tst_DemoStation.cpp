@@ -5,16 +5,16 @@
 #include <QTest>
 
 #include "CentralSchema.h"
-#include "DemoModules.h"
 #include "DemoRows.h"
 #include "DemoStationMaker.h"
-#include "PgSkip.h"
 #include "FixedClock.h"
+#include "PgSkip.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
 #include "alias/AliasFile.h"
 #include "db/Query.h"
+#include "modules/ModuleCatalogue.h"
 #include "schema/CentralQueries.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
@@ -170,8 +170,9 @@ class TestDemoStation : public QObject {
   void everyModuleHasItsProgramAndPublishedCopy() {
     const qint64 size = QFileInfo(QStringLiteral(QS_DEMO_MODULE)).size();
     QVERIFY(size > 0);
-    for (const DemoModule& module : DemoModules::all()) {
-      const QFileInfo started(QDir(root().programsFolder()).filePath(module.startedFile));
+    for (const Module& module : ModuleCatalogue::all()) {
+      const QFileInfo started(
+          QDir(root().moduleFolder(module.folder)).filePath(module.startedFile));
       QVERIFY2(started.isFile() && started.isExecutable(), qPrintable(started.filePath()));
       QCOMPARE(started.size(), size);
     }
@@ -180,14 +181,14 @@ class TestDemoStation : public QObject {
     auto connection = DemoStationMaker::openCentral(root());
     Query versao(*connection, QString::fromLatin1(central::kVersaoGeralSelect));
     versao.open();
-    QCOMPARE(versao.rowCount(), int(DemoModules::all().size()));
-    for (const DemoModule& module : DemoModules::all()) {
+    QCOMPARE(versao.rowCount(), int(ModuleCatalogue::all().size()));
+    for (const Module& module : ModuleCatalogue::all()) {
       QVERIFY2(versao.locate({"DESC_PROG"}, {module.updateCode}), qPrintable(module.updateCode));
       const QString folder = versao.text("SERVIDOR");
       QVERIFY(folder.endsWith('/'));
       QVERIFY(!versao.text("VERSAO").isEmpty());
       // The update appends the file name to the folder with no separator.
-      const QFileInfo published(root().resolve(folder + module.publishedFile));
+      const QFileInfo published(root().resolve(folder + module.copiedFile));
       const bool expected = module.updateCode != QLatin1String(DemoRows::kUnpublishedCode);
       QCOMPARE(published.isFile(), expected);
       if (expected) QVERIFY(published.isExecutable());
