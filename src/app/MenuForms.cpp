@@ -6,14 +6,14 @@
 namespace qs {
 
 MenuForms MenuForms::create(const Variant& variant, const StationRoot& root, Prompter& prompter,
-                            Clock& clock) {
+                            Clock& clock, ProgramStarter& starter) {
   MenuForms forms;
   if (variant.serverBuild) {
     forms.schema = std::make_unique<TDTVERSAOGERAL>();
-    forms.form = std::make_unique<TFSERVERMenuGeral>(root, *forms.schema, prompter, clock);
+    forms.form = std::make_unique<TFSERVERMenuGeral>(root, *forms.schema, prompter, clock, starter);
   } else {
     forms.schema = std::make_unique<TDTVERSAOPS>();
-    forms.form = std::make_unique<TFMenuGeralPs>(root, *forms.schema, prompter, clock);
+    forms.form = std::make_unique<TFMenuGeralPs>(root, *forms.schema, prompter, clock, starter);
   }
   return forms;
 }

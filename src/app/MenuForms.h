@@ -2,14 +2,15 @@
 
 #include <memory>
 
-#include "station/Variant.h"
 #include "login/MenuGeralForm.h"
 #include "schema/SchemaModule.h"
+#include "station/Variant.h"
 
 namespace qs {
 
 class Clock;
 class Prompter;
+class ProgramStarter;
 class StationRoot;
 
 // The schema data module and the main form of one build, under the names
@@ -19,7 +20,7 @@ struct MenuForms {
   std::unique_ptr<MenuGeralForm> form;
 
   static MenuForms create(const Variant& variant, const StationRoot& root, Prompter& prompter,
-                          Clock& clock);
+                          Clock& clock, ProgramStarter& starter);
 };
 
 }  // namespace qs

@@ -7,6 +7,7 @@
 
 #include "app/MenuForms.h"
 #include "platform/Clock.h"
+#include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
 #include "station/StationRoot.h"
 
@@ -20,7 +21,8 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
 
   QtPrompter prompter;
   SystemClock clock;
-  MenuForms forms = MenuForms::create(variant, root, prompter, clock);
+  ProcessStarter starter;
+  MenuForms forms = MenuForms::create(variant, root, prompter, clock, starter);
   std::unique_ptr<MenuGeralForm>& form = forms.form;
   prompter.setParent(form.get());
 

@@ -22,13 +22,15 @@
 namespace qs {
 
 MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, SchemaModule& schema,
-                             Prompter& prompter, Clock& clock, QWidget* parent)
+                             Prompter& prompter, Clock& clock, ProgramStarter& starter,
+                             QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       variant_(variant),
       root_(root),
       schema_(schema),
       prompter_(prompter),
       clock_(clock),
+      starter_(starter),
       aliases_(AliasFile(root.aliasFile()), variant.aliasOperations) {
   setObjectName(variant.serverBuild ? QStringLiteral("FSERVERMenuGeral")
                                     : QStringLiteral("FMenuGeralPs"));

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "alias/AliasProvisioner.h"
-#include "station/Variant.h"
 #include "login/LoginState.h"
 #include "login/MenuGeralControls.h"
 #include "station/StartupUi.h"
 #include "station/StationRoot.h"
+#include "station/Variant.h"
 
 class QDialog;
 class QKeyEvent;
@@ -21,6 +21,7 @@ class Clock;
 class CompanyLayout;
 class LoginSequence;
 class Prompter;
+class ProgramStarter;
 class SchemaModule;
 class StartupSequence;
 
@@ -33,7 +34,8 @@ class MenuGeralForm : public QWidget, public StartupUi {
 
  public:
   MenuGeralForm(const Variant& variant, const StationRoot& root, SchemaModule& schema,
-                Prompter& prompter, Clock& clock, QWidget* parent = nullptr);
+                Prompter& prompter, Clock& clock, ProgramStarter& starter,
+                QWidget* parent = nullptr);
   ~MenuGeralForm() override;
 
   const Variant& variant() const { return variant_; }
@@ -105,6 +107,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
   SchemaModule& schema_;
   Prompter& prompter_;
   Clock& clock_;
+  ProgramStarter& starter_;
   AliasProvisioner aliases_;
   LoginState state_;
   MenuGeralControls ui_;

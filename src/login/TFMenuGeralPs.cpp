@@ -5,8 +5,8 @@
 namespace qs {
 
 TFMenuGeralPs::TFMenuGeralPs(const StationRoot& root, SchemaModule& schema, Prompter& prompter,
-                             Clock& clock, QWidget* parent)
-    : MenuGeralForm(Variant::workstation(), root, schema, prompter, clock, parent) {}
+                             Clock& clock, ProgramStarter& starter, QWidget* parent)
+    : MenuGeralForm(Variant::workstation(), root, schema, prompter, clock, starter, parent) {}
 
 QDialog* TFMenuGeralPs::createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
                                           const QString& serverName, Clock& clock,

@@ -10,7 +10,7 @@ class TFMenuGeralPs : public MenuGeralForm {
 
  public:
   TFMenuGeralPs(const StationRoot& root, SchemaModule& schema, Prompter& prompter, Clock& clock,
-                QWidget* parent = nullptr);
+                ProgramStarter& starter, QWidget* parent = nullptr);
 
  protected:
   QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,

@@ -5,8 +5,9 @@
 namespace qs {
 
 TFSERVERMenuGeral::TFSERVERMenuGeral(const StationRoot& root, SchemaModule& schema,
-                                     Prompter& prompter, Clock& clock, QWidget* parent)
-    : MenuGeralForm(Variant::server(), root, schema, prompter, clock, parent) {}
+                                     Prompter& prompter, Clock& clock, ProgramStarter& starter,
+                                     QWidget* parent)
+    : MenuGeralForm(Variant::server(), root, schema, prompter, clock, starter, parent) {}
 
 QDialog* TFSERVERMenuGeral::createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
                                               const QString& serverName, Clock& clock,

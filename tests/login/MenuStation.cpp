@@ -39,7 +39,7 @@ MenuStation::MenuStation(const Variant& v) : variant(v), db(), root(db.root()) {
 void MenuStation::writeStationType(const QByteArray& line) { write(root.stationTypeFile(), line); }
 
 MenuGeralForm& MenuStation::start() {
-  MenuForms forms = MenuForms::create(variant, root, prompter, clock);
+  MenuForms forms = MenuForms::create(variant, root, prompter, clock, starter);
   schema = std::move(forms.schema);
   form = std::move(forms.form);
   form->show();

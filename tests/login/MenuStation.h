@@ -5,12 +5,13 @@
 #include <memory>
 
 #include "FixedClock.h"
+#include "RecordingProgramStarter.h"
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
-#include "station/Variant.h"
 #include "login/MenuGeralForm.h"
 #include "schema/SchemaModule.h"
 #include "station/StationRoot.h"
+#include "station/Variant.h"
 
 class QToolButton;
 
@@ -38,6 +39,7 @@ struct MenuStation {
   StationRoot root;
   RecordingPrompter prompter;
   FixedClock clock{QDate(2026, 12, 18)};
+  RecordingProgramStarter starter;
   std::unique_ptr<SchemaModule> schema;
   std::unique_ptr<MenuGeralForm> form;
 };

@@ -65,7 +65,7 @@ void tst_MenuGeralWindow::designStateBeforeStartup() {
   // A second window, not shown: the design state of the form.
   MenuStation other(Variant::server());
   TDTVERSAOGERAL schema;
-  TFSERVERMenuGeral form(other.root, schema, other.prompter, other.clock);
+  TFSERVERMenuGeral form(other.root, schema, other.prompter, other.clock, other.starter);
   QCOMPARE(form.windowTitle(), QStringLiteral("Menu, Versão Servidor"));
   QCOMPARE(s.form->size(), QSize(595, 499));
   QVERIFY(s.form->windowFlags() & Qt::FramelessWindowHint);
