@@ -1,10 +1,17 @@
 // A stand-in for a business module: a window titled with its own file name
 // that shows the handover rows the menu left for this computer.
+//
+// With QS_DEMO_MODULE_REPORT naming a file, it also writes there what it
+// shows and the folder it was started in, and ends: the tests' way of seeing
+// what a module started by the menu found.
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <exception>
@@ -45,5 +52,18 @@ int main(int argc, char* argv[]) {
   layout->addWidget(rows);
   window.resize(520, 260);
   window.show();
+
+  const QString report = qEnvironmentVariable("QS_DEMO_MODULE_REPORT");
+  if (!report.isEmpty()) {
+    QSaveFile file(report);
+    const QByteArray bytes =
+        (QStringLiteral("program: ") + name + '\n' + QStringLiteral("folder: ") +
+         QDir::currentPath() + '\n' + QStringLiteral("arguments: ") +
+         app.arguments().mid(1).join(' ') + '\n' + text + '\n')
+            .toUtf8();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QTimer::singleShot(0, &app, [&app, written] { app.exit(written ? 0 : 1); });
+  }
   return app.exec();
 }

@@ -12,6 +12,7 @@ struct LoginState {
   QString currentUserName;       // upper case text of the user field
   int currentCompanyNumber = 0;  // EMPRESA of the current company row
   QString applicationKey;        // the module being launched
+  QString updateCode;            // its name in the version tables
   int launchFailureFlag = 0;     // 0 or 1
   QDate startupDate;             // the date at the first activation
   int startupYear = 0;           // its year

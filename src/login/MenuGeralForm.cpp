@@ -11,6 +11,8 @@
 #include <QToolButton>
 
 #include "alias/AliasFile.h"
+#include "launch/LaunchSequence.h"
+#include "launch/ReportingProgramStarter.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
 #include "platform/Clock.h"
@@ -42,6 +44,7 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
   connect(ui_.BotData, &QToolButton::clicked, this, &MenuGeralForm::BotDataClick);
   connect(ui_.BotEmpresa, &QToolButton::clicked, this, &MenuGeralForm::ProcurarEmpresa1Click);
   connect(ui_.ProcurarEmpresa1, &QAction::triggered, this, &MenuGeralForm::ProcurarEmpresa1Click);
+  connectModuleButtons();
   connect(qApp, &QApplication::focusChanged, this,
           [this](QWidget*, QWidget* now) { focusMoved(now); });
   // Key preview: the form sees every key of its own window first.
@@ -92,6 +95,7 @@ void MenuGeralForm::FormClose() {
 
 void MenuGeralForm::releaseSession() {
   eventsEnabled_ = false;
+  launch_.reset();  // before the queries it works on
   ui_.DBGrid1->setQuery(nullptr);
   login_.reset();
   schema_.setConnection(nullptr);

@@ -19,9 +19,11 @@ namespace qs {
 
 class Clock;
 class CompanyLayout;
+class LaunchSequence;
 class LoginSequence;
 class Prompter;
 class ProgramStarter;
+class ReportingProgramStarter;
 class SchemaModule;
 class StartupSequence;
 
@@ -74,6 +76,31 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void BotoesInvisiveis();
   void Edit_EmpNroChange();
 
+  // The module buttons' clicks (MenuGeralFormLaunch.cpp), in the catalogue's
+  // order: each launches its module.
+  void BotModuloBaseClick();
+  void BotContabClick();
+  void BotImobilizadoClick();
+  void BotFacturacaoClick();
+  void BotCCorrentesClick();
+  void BotEncomendasClick();
+  void BotStocksClick();
+  void BotSalariosClick();
+  void BotTxtEtiquetasClick();
+  void BotLitografiasClick();
+  void BotReportClick();
+  void BotTextilClick();
+  void BotCartaoClick();
+  void BotConfexClick();
+  void BotCortantesClick();
+  void BotGestVendasClick();
+  void BotEstampariasClick();
+  void BotManutPrevClick();
+  void BotPosClick();
+  void BotGraficasClick();
+  void BotDisplaysClick();
+  void BotCachecoisClick();
+
  signals:
   // Start-up has finished and the focus is in the user field.
   void loginStateReached();
@@ -101,6 +128,10 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void fieldLeft(QWidget* control);
   void applyLayout(const CompanyLayout& layout);
   void releaseSession();
+  // The module launch (MenuGeralFormLaunch.cpp).
+  void connectModuleButtons();
+  void launchModule(const QString& button);
+  LaunchSequence& launchSequence();
 
   Variant variant_;
   StationRoot root_;
@@ -113,6 +144,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
   MenuGeralControls ui_;
   std::unique_ptr<StartupSequence> sequence_;
   std::unique_ptr<LoginSequence> login_;
+  // Made at the first module click of a session.
+  std::unique_ptr<ReportingProgramStarter> moduleStarter_;
+  std::unique_ptr<LaunchSequence> launch_;
 
   quint16 activationGuard_ = 0;
   bool startupRunning_ = false;

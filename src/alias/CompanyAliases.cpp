@@ -1,0 +1,112 @@
+#include "alias/CompanyAliases.h"
+
+#include "alias/AliasConfig.h"
+#include "alias/AliasProvisioner.h"
+#include "db/CachedQuery.h"
+
+namespace qs {
+
+// One of the company's module databases: the EMPRESAS column naming its alias,
+// the one naming the database, and its server.
+struct CompanyDatabase {
+  const char* aliasColumn;
+  const char* databaseColumn;
+  CompanyAliases::Server server;
+};
+
+namespace {
+
+using Server = CompanyAliases::Server;
+
+constexpr CompanyDatabase kContab{"BDCONTAB", "BDDESIGNCONTAB", Server::Accounting};
+constexpr CompanyDatabase kFactura{"BDFACTURA", "BDDESIGNFACTURA", Server::Billing};
+constexpr CompanyDatabase kSalarios{"BDSALARIOS", "BDDESIGNSALARIOS", Server::Payroll};
+constexpr CompanyDatabase kEspecif01{"BDESPECIF01", "BDDESIGNESPECIF01", Server::Specific01};
+constexpr CompanyDatabase kEspecif02{"BDESPECIF02", "BDDESIGNESPECIF02", Server::Specific02};
+
+// In the order of CompanyAliases::Server.
+constexpr const char* kServerColumns[] = {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS",
+                                          "MTBDESPECIF01", "MTBDESPECIF02"};
+
+}  // namespace
+
+CompanyAliases::CompanyAliases(AliasProvisioner& provisioner, CachedQuery& companies,
+                               const Query& companyList)
+    : provisioner_(provisioner), companies_(companies), companyList_(companyList) {}
+
+void CompanyAliases::storeServerNames() {
+  // The server build reads EMPRESAS without these columns and keeps no names.
+  if (!provisioner_.enabled()) return;
+  for (size_t i = 0; i < serverNames_.size(); ++i)
+    serverNames_[i] = companies_.text(QString::fromLatin1(kServerColumns[i]));
+  serverNamesCompany_ = companies_.integer(QStringLiteral("EMPNRO"));
+}
+
+QString CompanyAliases::serverName(Server server) const { return serverNames_.at(size_t(server)); }
+
+void CompanyAliases::createCompanyAlias(const CompanyDatabase& database) {
+  if (!provisioner_.enabled()) return;
+  const QString aliasColumn = QString::fromLatin1(database.aliasColumn);
+  const QString databaseColumn = QString::fromLatin1(database.databaseColumn);
+  const QString aliasName = companies_.text(aliasColumn);
+  // A database name without an alias name gives no alias to create.
+  if (aliasName.isEmpty()) return;
+  const bool fillDatabaseName = companies_.text(databaseColumn).isEmpty();
+  const QString databaseName = fillDatabaseName ? aliasName : companies_.text(databaseColumn);
+  const QString server = serverName(database.server);
+  // Before the row is written back: a name that the alias file refuses must
+  // not reach the central database either.
+  AliasConfig::validate(AliasProvisioner::mssqlAlias(aliasName, databaseName, server));
+  if (fillDatabaseName) {
+    companies_.edit();
+    companies_.setField(databaseColumn, aliasName);
+    companies_.applyUpdates();
+  }
+  provisioner_.createMssqlAlias(aliasName, companies_.text(databaseColumn), server);
+}
+
+void CompanyAliases::createFixedAlias(const QString& name, Server server) {
+  provisioner_.createMssqlAlias(name, name, serverName(server));
+}
+
+void CompanyAliases::CreateAliasNameGestVendas() {
+  if (!provisioner_.enabled()) return;
+  if (companyList_.text(QStringLiteral("GESTVENDAS")) == QLatin1String("N")) return;
+  createFixedAlias(QStringLiteral("QVXGESVENDAS"), Server::Billing);
+}
+
+void CompanyAliases::CreateAliasNameContab() { createCompanyAlias(kContab); }
+void CompanyAliases::CreateAliasNameFactura() { createCompanyAlias(kFactura); }
+void CompanyAliases::CreateAliasNameSalarios() { createCompanyAlias(kSalarios); }
+void CompanyAliases::CreateAliasNameEspecif01() { createCompanyAlias(kEspecif01); }
+void CompanyAliases::CreateAliasNameEspecif02() { createCompanyAlias(kEspecif02); }
+
+void CompanyAliases::CreateAliasNameTpxSalStandard() {
+  if (!provisioner_.enabled()) return;
+  if (companies_.text(QString::fromLatin1(kSalarios.databaseColumn)).isEmpty()) return;
+  createFixedAlias(QStringLiteral("TPXSALSTANDARD"), Server::Payroll);
+}
+
+void CompanyAliases::CreateAlias() {
+  CreateAliasNameGestVendas();
+  CreateAliasNameContab();
+  CreateAliasNameFactura();
+  // Before the standard payroll: a database name it fills counts there.
+  CreateAliasNameSalarios();
+  CreateAliasNameTpxSalStandard();
+  CreateAliasNameEspecif01();
+  CreateAliasNameEspecif02();
+}
+
+void CompanyAliases::createEarlyAliases() {
+  if (!provisioner_.enabled()) return;
+  if (!serverNamesCompany_ || !companies_.hasCurrentRow() ||
+      companies_.integer(QStringLiteral("EMPNRO")) != *serverNamesCompany_)
+    return;
+  CreateAliasNameContab();
+  CreateAliasNameFactura();
+  CreateAliasNameEspecif01();
+  CreateAliasNameEspecif02();
+}
+
+}  // namespace qs

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace qs {
+
+class AliasProvisioner;
+class CachedQuery;
+class Query;
+struct CompanyDatabase;
+
+// The aliases of the company being worked on: its five module databases, the
+// sales diary's and the standard payroll's. They are read from the EMPRESAS
+// row on which `companies` stands, the user's UTILEMPR row on which
+// `companyList` stands and the five company server names held here. With the
+// provisioner disabled (the server build) every operation does nothing and no
+// company row is written.
+//
+// Each operation saves the alias file by itself. A database or alias file
+// error (DbError, AliasError) ends it and escapes; an alias that would break
+// the file is refused before anything is written, the company row included.
+class CompanyAliases {
+ public:
+  // The servers of a company's module databases: EMPRESAS.MTBDCONTAB ...
+  enum class Server { Accounting, Billing, Payroll, Specific01, Specific02 };
+
+  CompanyAliases(AliasProvisioner& provisioner, CachedQuery& companies, const Query& companyList);
+
+  // Takes the five server names from the current EMPRESAS row, each replacing
+  // the one held before (also by an empty text).
+  void storeServerNames();
+  // Empty until the first storeServerNames().
+  QString serverName(Server server) const;
+  // EMPNRO of the row the server names were taken from; none before.
+  std::optional<int> serverNamesCompany() const { return serverNamesCompany_; }
+
+  // "QVXGESVENDAS" on the billing server, unless UTILEMPR.GESTVENDAS is
+  // exactly "N".
+  void CreateAliasNameGestVendas();
+  // The alias named by BDCONTAB for database BDDESIGNCONTAB on the accounting
+  // server; an empty BDDESIGNCONTAB is first filled from BDCONTAB and the row
+  // written back. Nothing without an alias name. The next three alike.
+  void CreateAliasNameContab();
+  void CreateAliasNameFactura();
+  void CreateAliasNameSalarios();
+  // "TPXSALSTANDARD" on the payroll server, when BDDESIGNSALARIOS is set.
+  void CreateAliasNameTpxSalStandard();
+  void CreateAliasNameEspecif01();
+  void CreateAliasNameEspecif02();
+  // The seven above, in that order, the payroll before the standard payroll.
+  void CreateAlias();
+
+  // What a graphics module's click does first: the accounting, billing,
+  // specific-01 and specific-02 aliases. Only while EMPRESAS stands on the
+  // company whose server names are held; otherwise they would point that
+  // company's databases at another company's (or no) servers.
+  void createEarlyAliases();
+
+ private:
+  void createCompanyAlias(const CompanyDatabase& database);
+  void createFixedAlias(const QString& name, Server server);
+
+  AliasProvisioner& provisioner_;
+  CachedQuery& companies_;
+  const Query& companyList_;
+  std::array<QString, 5> serverNames_;
+  std::optional<int> serverNamesCompany_;
+};
+
+}  // namespace qs

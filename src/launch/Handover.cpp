@@ -1,0 +1,100 @@
+#include "launch/Handover.h"
+
+#include "alias/CompanyAliases.h"
+#include "db/CachedQuery.h"
+#include "login/LoginSequence.h"
+#include "platform/Prompter.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+
+namespace qs {
+
+namespace {
+const QString kCompName = QStringLiteral("COMP_NAME");
+const QString kAplicacao = QStringLiteral("APLICACAO");
+const QString kEmpNro = QStringLiteral("EMPNRO");
+}  // namespace
+
+Handover::Handover(LoginSequence& login, QString computerName, CompanyAliases& aliases,
+                   Prompter& prompter)
+    : login_(login),
+      computerName_(std::move(computerName)),
+      aliases_(aliases),
+      prompter_(prompter),
+      paramUtil_(std::make_unique<CachedQuery>(login.companies().connection(),
+                                               QString::fromLatin1(central::kParamutilSelect),
+                                               central::paramutil(), central::paramutilUpdates())) {
+}
+
+Handover::~Handover() = default;
+
+QString Handover::missingCompanyMessage(int companyNumber) {
+  return QStringLiteral("Empresa Inexistente : ") + QString::number(companyNumber);
+}
+
+QString Handover::otherYearQuestion() {
+  return QStringLiteral("ANO SELECCIONADO <> DO ANO ACTUAL !!! Continuar ?");
+}
+
+void Handover::reopen() {
+  paramUtil_->close();
+  paramUtil_->setParam(QStringLiteral("XCompStr"), computerName_);
+  paramUtil_->open();
+}
+
+void Handover::DeleteParamUtil() {
+  const QString& key = login_.state().applicationKey;
+  reopen();
+  paramUtil_->first();
+  while (paramUtil_->hasCurrentRow()) {
+    // The server may compare without letter case; these rows must match exactly.
+    if (paramUtil_->text(kAplicacao) == key && paramUtil_->text(kCompName) == computerName_) {
+      paramUtil_->deleteCurrent();  // the next row becomes current
+      paramUtil_->applyUpdates();
+      continue;
+    }
+    if (!paramUtil_->next()) break;
+  }
+  reopen();
+}
+
+void Handover::GravaParamUtil(const LaunchFields& fields) {
+  LoginState& state = login_.state();
+  DeleteParamUtil();
+  state.launchFailureFlag = 0;
+  reopen();
+
+  const int companyNumber = login_.companyList().integer(QStringLiteral("EMPRESA"));
+  CachedQuery& companies = login_.companies();
+  if (!companies.locate({kEmpNro}, {companyNumber})) {
+    prompter_.beep();
+    prompter_.message(missingCompanyMessage(companyNumber));
+    paramUtil_->close();
+    state.launchFailureFlag = 1;
+    return;
+  }
+
+  const QDate day = fields.workingDate;
+  if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
+    state.launchFailureFlag = 1;
+    return;
+  }
+
+  paramUtil_->append();
+  paramUtil_->setField(kCompName, computerName_);
+  paramUtil_->setField(QStringLiteral("UTIL"), fields.user);
+  paramUtil_->setField(kEmpNro, companies.integer(kEmpNro));
+  paramUtil_->setField(kAplicacao, state.applicationKey);
+  paramUtil_->setField(QStringLiteral("ANO"), QString::number(day.year()).left(4));
+  // The date as the field holds it, at the start of that day; never through
+  // a text form that might drop the century.
+  paramUtil_->setField(QStringLiteral("DATA"), QDateTime(day, QTime(0, 0)));
+  paramUtil_->setField(QStringLiteral("PASSWOR"), fields.password);
+  paramUtil_->applyUpdates();
+  paramUtil_->close();
+
+  aliases_.storeServerNames();
+  aliases_.CreateAlias();
+}
+
+}  // namespace qs

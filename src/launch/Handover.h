@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+
+#include "launch/LaunchFields.h"
+
+namespace qs {
+
+class CachedQuery;
+class CompanyAliases;
+class LoginSequence;
+class Prompter;
+
+// The handover record: the PARAMUTIL row, one per computer and application
+// key, from which a started module learns who works in which company, with
+// which working date and year. It replaces the row the last launch of that key
+// left on this computer.
+class Handover {
+ public:
+  Handover(LoginSequence& login, QString computerName, CompanyAliases& aliases, Prompter& prompter);
+  ~Handover();
+
+  // This computer's handover rows (cached updates through UpParamUtilSQL).
+  CachedQuery& query() { return *paramUtil_; }
+
+  // Deletes this computer's rows of the current application key, each
+  // deletion applied at once in its own transaction. Throws DbError; the
+  // deletions applied before the error stay applied.
+  void DeleteParamUtil();
+  // The handover step of a launch: deletes the old rows, finds the company of
+  // the company list's current row in EMPRESAS (which stays on it), asks
+  // about a working date outside the start-up year, writes the new row in
+  // one transaction and re-creates the company's aliases. Leaves the launch
+  // failure flag at 0 when the row was written, 1 when the company is missing
+  // or the user did not go on. Throws DbError or AliasError.
+  void GravaParamUtil(const LaunchFields& fields);
+
+  static QString missingCompanyMessage(int companyNumber);
+  static QString otherYearQuestion();
+
+ private:
+  void reopen();
+
+  LoginSequence& login_;
+  QString computerName_;
+  CompanyAliases& aliases_;
+  Prompter& prompter_;
+  std::unique_ptr<CachedQuery> paramUtil_;
+};
+
+}  // namespace qs

@@ -1,0 +1,29 @@
+#include "launch/LaunchSequence.h"
+
+#include "login/LoginSequence.h"
+#include "modules/ModuleCatalogue.h"
+#include "platform/ProgramStarter.h"
+
+namespace qs {
+
+LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName,
+                               const StationRoot& root, AliasProvisioner& provisioner,
+                               Prompter& prompter, ProgramStarter& starter, UpdateStep update)
+    : state_(login.state()),
+      root_(root),
+      starter_(starter),
+      update_(std::move(update)),
+      aliases_(provisioner, login.companies(), login.companyList()),
+      handover_(login, computerName, aliases_, prompter) {}
+
+bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
+  if (module.earlyAliases) aliases_.createEarlyAliases();
+  state_.applicationKey = module.applicationKey;
+  state_.updateCode = module.updateCode;
+  if (update_) update_(state_.updateCode);
+  handover_.GravaParamUtil(fields);
+  if (state_.launchFailureFlag == 1) return false;
+  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {});
+}
+
+}  // namespace qs

@@ -1,0 +1,32 @@
+#include "launch/ReportingProgramStarter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/Prompter.h"
+
+namespace qs {
+
+bool ReportingProgramStarter::start(const QString& folder, const QString& file,
+                                    const QStringList& arguments) {
+  if (starter_.start(folder, file, arguments)) return true;
+  prompter_.message(failureMessage(QDir(folder).filePath(file)));
+  return false;
+}
+
+QString ReportingProgramStarter::failureMessage(const QString& path) {
+  const QFileInfo info(path);
+  const QString shown = QDir::toNativeSeparators(path);
+  QString why;
+  if (!info.exists())
+    why = QStringLiteral("o ficheiro não existe.");
+  else if (info.isDir())
+    why = QStringLiteral("é uma pasta, não um programa.");
+  else if (!info.isExecutable())
+    why = QStringLiteral("o ficheiro não é executável.");
+  else
+    why = QStringLiteral("o sistema recusou-se a executá-lo.");
+  return QStringLiteral("Não foi possível iniciar o programa %1: %2").arg(shown, why);
+}
+
+}  // namespace qs

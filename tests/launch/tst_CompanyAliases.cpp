@@ -1,0 +1,270 @@
+// The company's aliases a launch re-creates, read back from the alias file.
+#include <QTest>
+
+#include "LaunchStation.h"
+#include "alias/AliasError.h"
+#include "db/CachedQuery.h"
+
+using namespace qs;
+
+namespace {
+
+// Every alias a launch of company 1 may write, as an older run left it.
+const QStringList kOldAliases{"QVXGESVENDAS",   "CONTAB01",    "FACTURA01",  "SALARIOS01",
+                              "TPXSALSTANDARD", "ESPECIF0101", "ESPECIF0201"};
+
+void writeOldAliases(const LaunchStation& s) {
+  AliasFile file(s.root.aliasFile());
+  for (const QString& name : kOldAliases)
+    file.replaceAlias(AliasProvisioner::mssqlAlias(name, "VELHA", "VELHO"));
+}
+
+const QString kRenamed = QStringLiteral("Alfa mudada por outro programa");
+
+}  // namespace
+
+class TestCompanyAliases : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void launchRecreatesTheCompanysAliases_data();
+  void launchRecreatesTheCompanysAliases();
+  void aStoppedLaunchLeavesTheFileAsItWas_data();
+  void aStoppedLaunchLeavesTheFileAsItWas();
+  void earlyAliasesOnlyForTheCompanyOfTheirServers_data();
+  void earlyAliasesOnlyForTheCompanyOfTheirServers();
+  void anAliasNameThatBreaksTheFileIsRefused_data();
+  void anAliasNameThatBreaksTheFileIsRefused();
+};
+
+void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
+  QTest::addColumn<QVariantMap>("company");  // columns of company 1
+  QTest::addColumn<QString>("gestVendas");   // UTILEMPR.GESTVENDAS of ANA in 1
+  QTest::addColumn<QStringList>("aliases");  // the file afterwards
+  QTest::addColumn<QVariantMap>("written");  // database-name columns afterwards
+  QTest::addColumn<bool>("rowWritten");
+
+  const QVariantMap allNamed{{"BDDESIGNCONTAB", "CONT_2026"},
+                             {"BDDESIGNFACTURA", "FACT_2026"},
+                             {"BDDESIGNSALARIOS", "SAL_2026"},
+                             {"BDDESIGNESPECIF01", "ESP1_2026"},
+                             {"BDDESIGNESPECIF02", "ESP2_2026"}};
+  const QStringList allNamedAliases{
+      "QVXGESVENDAS=QVXGESVENDAS@SRVFACT1",    "CONTAB01=CONT_2026@SRVCONTAB1",
+      "FACTURA01=FACT_2026@SRVFACT1",          "SALARIOS01=SAL_2026@SRVSAL1",
+      "TPXSALSTANDARD=TPXSALSTANDARD@SRVSAL1", "ESPECIF0101=ESP1_2026@SRVESP1A",
+      "ESPECIF0201=ESP2_2026@SRVESP2A"};
+
+  QTest::addRow("empty database names filled from the alias names and written back")
+      << QVariantMap{} << "S"
+      << QStringList{"QVXGESVENDAS=QVXGESVENDAS@SRVFACT1",    "CONTAB01=CONTAB01@SRVCONTAB1",
+                     "FACTURA01=FACTURA01@SRVFACT1",          "SALARIOS01=SALARIOS01@SRVSAL1",
+                     "TPXSALSTANDARD=TPXSALSTANDARD@SRVSAL1", "ESPECIF0101=ESPECIF0101@SRVESP1A",
+                     "ESPECIF0201=ESPECIF0201@SRVESP2A"}
+      << QVariantMap{{"BDDESIGNCONTAB", "CONTAB01"},
+                     {"BDDESIGNFACTURA", "FACTURA01"},
+                     {"BDDESIGNSALARIOS", "SALARIOS01"},
+                     {"BDDESIGNESPECIF01", "ESPECIF0101"},
+                     {"BDDESIGNESPECIF02", "ESPECIF0201"}}
+      << true;
+  QTest::addRow("database names of their own kept, the row not written")
+      << allNamed << "S" << allNamedAliases << allNamed << false;
+  QVariantMap noPayroll = allNamed;
+  noPayroll.insert("BDSALARIOS", "");
+  noPayroll.insert("BDDESIGNSALARIOS", "");
+  QStringList noPayrollAliases = allNamedAliases;
+  noPayrollAliases[3] = "SALARIOS01=VELHA@VELHO";
+  noPayrollAliases[4] = "TPXSALSTANDARD=VELHA@VELHO";
+  QTest::addRow("both payroll columns empty: neither payroll alias touched")
+      << noPayroll << "S" << noPayrollAliases << QVariantMap{{"BDDESIGNSALARIOS", ""}} << false;
+  // The payroll operation fills the name the standard payroll's condition reads.
+  QVariantMap payrollAliasOnly = allNamed;
+  payrollAliasOnly.insert("BDDESIGNSALARIOS", "");
+  QStringList payrollAliasOnlyAliases = allNamedAliases;
+  payrollAliasOnlyAliases[3] = "SALARIOS01=SALARIOS01@SRVSAL1";
+  QTest::addRow("payroll alias name only: filled, then the standard payroll too")
+      << payrollAliasOnly << "S" << payrollAliasOnlyAliases
+      << QVariantMap{{"BDDESIGNSALARIOS", "SALARIOS01"}} << true;
+  QVariantMap databaseNameOnly = allNamed;
+  databaseNameOnly.insert("BDESPECIF02", "");
+  QStringList databaseNameOnlyAliases = allNamedAliases;
+  databaseNameOnlyAliases[6] = "ESPECIF0201=VELHA@VELHO";
+  QTest::addRow("a database name without an alias name: no alias, no error")
+      << databaseNameOnly << "S" << databaseNameOnlyAliases
+      << QVariantMap{{"BDDESIGNESPECIF02", "ESP2_2026"}} << false;
+
+  QStringList noSalesDiary = allNamedAliases;
+  noSalesDiary[0] = "QVXGESVENDAS=VELHA@VELHO";
+  QTest::addRow("GESTVENDAS N: the sales diary's alias untouched")
+      << allNamed << "N" << noSalesDiary << allNamed << false;
+  QTest::addRow("GESTVENDAS n is not N") << allNamed << "n" << allNamedAliases << allNamed << false;
+  QTest::addRow("GESTVENDAS empty is not N")
+      << allNamed << "" << allNamedAliases << allNamed << false;
+}
+
+void TestCompanyAliases::launchRecreatesTheCompanysAliases() {
+  QFETCH(QVariantMap, company);
+  QFETCH(QString, gestVendas);
+  QFETCH(QStringList, aliases);
+  QFETCH(QVariantMap, written);
+  QFETCH(bool, rowWritten);
+
+  LaunchStation s;
+  s.setCompany(1, company);
+  s.db.connection().execute(
+      "UPDATE UTILEMPR SET GESTVENDAS = :G WHERE UTIL = 'ANA' AND EMPRESA = 1",
+      {{"G", gestVendas}});
+  writeOldAliases(s);
+  s.open();
+  // Another program renames the company after the menu read it: only a
+  // write-back of the row puts the old name back.
+  s.setCompany(1, {{"NOME", kRenamed}});
+  s.choose("ANA", 1);
+  QVERIFY(s.click("BotContab"));
+
+  QCOMPARE(s.aliases(), aliases);
+  for (auto it = written.begin(); it != written.end(); ++it)
+    QCOMPARE(s.companyText(1, it.key()), it.value().toString());
+  QCOMPARE(s.companyText(1, "NOME") != kRenamed, rowWritten);
+  // Every alias written has exactly the four parameters, in their order.
+  const AliasConfig file = AliasFile(s.root.aliasFile()).read();
+  for (const Alias& alias : file.aliases()) {
+    if (alias.param("SERVER NAME") == "VELHO") continue;
+    QCOMPARE(alias.driver, QStringLiteral("MSSQL"));
+    QCOMPARE(alias.params,
+             (QStringList{"DATABASE NAME=" + alias.param("DATABASE NAME"), "TDS PACKET SIZE=8192",
+                          "SERVER NAME=" + alias.param("SERVER NAME"), "USER NAME=QVX_ADM"}));
+  }
+  QVERIFY(s.prompter.events.isEmpty());
+  QCOMPARE(s.starter.starts.size(), 1);
+}
+
+void TestCompanyAliases::aStoppedLaunchLeavesTheFileAsItWas_data() {
+  QTest::addColumn<bool>("serverBuild");
+  QTest::addColumn<int>("company");
+  QTest::addColumn<QDate>("day");
+  QTest::addColumn<bool>("goOn");
+  QTest::addColumn<int>("starts");
+
+  QTest::addRow("stopped at the year question") << false << 1 << QDate(2025, 5, 5) << false << 0;
+  QTest::addRow("stopped at a missing company") << false << 99 << QDate(2026, 5, 5) << true << 0;
+  QTest::addRow("server build, a completed launch") << true << 1 << QDate(2026, 5, 5) << true << 1;
+}
+
+void TestCompanyAliases::aStoppedLaunchLeavesTheFileAsItWas() {
+  QFETCH(bool, serverBuild);
+  QFETCH(int, company);
+  QFETCH(QDate, day);
+  QFETCH(bool, goOn);
+  QFETCH(int, starts);
+
+  LaunchStation s("sqlite", serverBuild ? Variant::server() : Variant::workstation());
+  writeOldAliases(s);
+  const QByteArray before = s.aliasFileBytes();
+  s.open();
+  s.choose("ANA", company);
+  s.prompter.answers << goOn << goOn;
+  QVERIFY(s.click("BotGraficas", LaunchStation::fields("ANA", day)));
+  QVERIFY(s.click("BotContab", LaunchStation::fields("ANA", day)));
+
+  QCOMPARE(s.aliasFileBytes(), before);
+  QCOMPARE(s.starter.starts.size(), 2 * starts);
+  // No database name was written back either.
+  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), QString());
+}
+
+void TestCompanyAliases::earlyAliasesOnlyForTheCompanyOfTheirServers_data() {
+  QTest::addColumn<QVector<int>>("completed");  // companies of completed launches first
+  QTest::addColumn<int>("stoppedAt");           // a launch then stopped at the year question
+  QTest::addColumn<QStringList>("aliases");     // the file after the graphics click
+
+  const QStringList old{"QVXGESVENDAS=VELHA@VELHO",   "CONTAB01=VELHA@VELHO",
+                        "FACTURA01=VELHA@VELHO",      "SALARIOS01=VELHA@VELHO",
+                        "TPXSALSTANDARD=VELHA@VELHO", "ESPECIF0101=VELHA@VELHO",
+                        "ESPECIF0201=VELHA@VELHO"};
+  QTest::addRow("before any completed launch: skipped") << QVector<int>{} << 0 << old;
+  QTest::addRow("on the company of the servers: the four company aliases")
+      << QVector<int>{1} << 0
+      << QStringList{"QVXGESVENDAS=VELHA@VELHO",        "CONTAB01=CONTAB01@SRVCONTAB1",
+                     "FACTURA01=FACTURA01@SRVFACT1",    "SALARIOS01=VELHA@VELHO",
+                     "TPXSALSTANDARD=VELHA@VELHO",      "ESPECIF0101=ESPECIF0101@SRVESP1A",
+                     "ESPECIF0201=ESPECIF0201@SRVESP2A"};
+  // Company 2 was found, then the year refused: EMPRESAS stands on 2 while
+  // the servers held are still company 1's.
+  QTest::addRow("on another company than the servers': skipped") << QVector<int>{1} << 2 << old;
+}
+
+void TestCompanyAliases::earlyAliasesOnlyForTheCompanyOfTheirServers() {
+  QFETCH(QVector<int>, completed);
+  QFETCH(int, stoppedAt);
+  QFETCH(QStringList, aliases);
+
+  LaunchStation s;
+  s.open();
+  for (int company : completed) {
+    s.choose("ANA", company);
+    QVERIFY(s.click("BotStocks"));
+  }
+  if (stoppedAt) {
+    s.choose("ANA", stoppedAt);
+    s.prompter.answers.enqueue(false);
+    QVERIFY(s.click("BotStocks", LaunchStation::fields("ANA", QDate(2025, 1, 1))));
+  }
+  // What the launches wrote is made old again, so the graphics click shows
+  // exactly what its early calls write: its own handover step stops at the
+  // year question.
+  QFile::remove(s.root.aliasFile());
+  writeOldAliases(s);
+  s.prompter.answers.enqueue(false);
+  QVERIFY(s.click("BotGraficas", LaunchStation::fields("ANA", QDate(2025, 1, 1))));
+
+  QCOMPARE(s.aliases(), aliases);
+  QCOMPARE(s.starter.starts.size(), completed.size());
+}
+
+void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused_data() {
+  QTest::addColumn<QString>("column");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("shown");  // a part of the message
+
+  QTest::addRow("a ] in the alias name") << "BDCONTAB"
+                                         << "CONT]01"
+                                         << "\"CONT]01\"";
+  QTest::addRow("a = in the alias name") << "BDCONTAB"
+                                         << "CONT=01"
+                                         << "\"CONT=01\"";
+  QTest::addRow("a line break in the alias name") << "BDCONTAB"
+                                                  << "CONT\n[X]"
+                                                  << "\"CONT\\n[X]\"";
+  QTest::addRow("a line break in the server name") << "MTBDCONTAB"
+                                                   << "SRV\nPASSWORD=x"
+                                                   << "SRV\\nPASSWORD=x";
+}
+
+void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
+  QFETCH(QString, column);
+  QFETCH(QString, value);
+  QFETCH(QString, shown);
+
+  LaunchStation s;
+  s.setCompany(1, {{column, value}});
+  // The sales diary's alias would come first; without it the accounting
+  // alias is the first the launch writes.
+  s.db.connection().execute("UPDATE UTILEMPR SET GESTVENDAS = 'N' WHERE UTIL = 'ANA'");
+  writeOldAliases(s);
+  const QByteArray before = s.aliasFileBytes();
+  s.open();
+  s.choose("ANA", 1);
+
+  QVERIFY(!s.click("BotContab"));
+  QCOMPARE(s.prompter.messages.size(), 1);
+  QVERIFY2(s.prompter.messages.first().contains(shown), qPrintable(s.prompter.messages.first()));
+  QCOMPARE(s.aliasFileBytes(), before);
+  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), QString());
+  QVERIFY(s.starter.starts.isEmpty());
+  // The handover row was written before the aliases, and stays.
+  QCOMPARE(s.handoverRows().size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestCompanyAliases)
+#include "tst_CompanyAliases.moc"
