@@ -88,7 +88,7 @@ start_cluster() {
     [[ "$port" == 55432 ]] && continue
     port_is_free "$port" || continue
     if as_owner "$pg_bin/pg_ctl" start -D "$cluster_dir/data" -l "$cluster_dir/server.log" -w -t 30 -s \
-      -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$cluster_dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+      -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$cluster_dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=250" \
       >/dev/null 2>&1; then
       pg_running=1
       export QS_TEST_PG_HOST=127.0.0.1

@@ -1,0 +1,34 @@
+#include "LaunchBenchStation.h"
+
+#include "db/Query.h"
+#include "modules/ModuleCatalogue.h"
+#include "platform/ErrorGuard.h"
+
+namespace qs {
+
+LaunchBenchStation::LaunchBenchStation(Connection& connection, const QString& rootPath,
+                                       const QString& computerName, ProgramStarter& starter,
+                                       LaunchSequence::UpdateStep update)
+    : root(rootPath),
+      provisioner(AliasFile(root.aliasFile()), true),
+      login(connection, state, false) {
+  state.setStartupDate(QDate(2026, 12, 18));
+  login.openForLogin();
+  login.openCompanyListFor(QStringLiteral("ANA"));
+  launch = std::make_unique<LaunchSequence>(login, computerName, root, provisioner, prompter,
+                                            starter, std::move(update));
+}
+
+void LaunchBenchStation::choose(int company) {
+  login.companyList().locate({QStringLiteral("EMPRESA")}, {company});
+  login.companyChange(QStringLiteral("ANA"));
+}
+
+bool LaunchBenchStation::click(const QString& button, QDate workingDate) {
+  const Module& module = *ModuleCatalogue::byButton(button);
+  return runGuarded(prompter, [&] {
+    launch->run(module, {QStringLiteral("ANA"), QStringLiteral("SEGREDO"), workingDate});
+  });
+}
+
+}  // namespace qs
