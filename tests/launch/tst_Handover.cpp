@@ -24,7 +24,7 @@ using Clicks = QVector<Click>;
 
 const QStringList kEngines{"sqlite", "postgresql"};
 
-QString beepAndMissing(int company) {
+QString missingCompanyShown(int company) {
   return "message: " + Handover::missingCompanyMessage(company);
 }
 
@@ -97,7 +97,7 @@ void TestHandover::launchesLeaveTheirRows_data() {
     row("a missing company: message, nothing written, nothing started")
         << engine << QStringList{"PC-TESTE|ANA|1|CONTAB"}
         << Clicks{{"BotContab", "ANA", 99, QDate(2025, 1, 1)}} << QStringList{}
-        << QStringList{"beep", beepAndMissing(99)} << QStringList{};
+        << QStringList{"beep", missingCompanyShown(99)} << QStringList{};
     row("long user and password cut to 10 and 15")
         << engine << QStringList{}
         << Clicks{{"BotContab", "MARIAJOAQUINA", 1, LaunchStation::startupDate(), true,
