@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "DemoRows.h"
 #include "alias/AliasFile.h"
 #include "alias/AliasProvisioner.h"
 #include "db/Connection.h"
 #include "modules/ModuleCatalogue.h"
+#include "platform/RegularFile.h"
 #include "station/CentralConnection.h"
 #include "station/MenuSettings.h"
 
@@ -24,9 +24,9 @@ void makeFolder(const QString& path) {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   makeFolder(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw DemoStationError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+  const QString error = RegularFile::save(path, bytes);
+  if (!error.isEmpty())
+    throw DemoStationError(QStringLiteral("Cannot write %1: %2").arg(path, error));
 }
 
 // A byte-for-byte copy that may be run: the demo module stands in for every

@@ -1,9 +1,9 @@
 #include "alias/AliasFile.h"
 
-#include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include "platform/RegularFile.h"
 
 namespace qs {
 
@@ -30,15 +30,12 @@ QString lockFailure(const QLockFile& lock, const QString& path) {
 }  // namespace
 
 AliasConfig AliasFile::read() const {
-  QFile file(path_);
-  if (!file.exists()) return {};
-  if (!file.open(QIODevice::ReadOnly))
+  const RegularFile::Contents contents = RegularFile::read(path_);
+  if (contents.status == RegularFile::Status::Missing) return {};
+  if (contents.status == RegularFile::Status::Failed)
     throw AliasError(QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
-                         .arg(path_, file.errorString()));
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw AliasError(QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
-                         .arg(path_, file.errorString()));
+                         .arg(path_, contents.error));
+  const QByteArray& bytes = contents.bytes;
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(bytes);
   if (decoder.hasError())
@@ -75,14 +72,12 @@ void AliasFile::replaceAlias(const Alias& alias) {
 }
 
 void AliasFile::save(const AliasConfig& config) const {
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly))
-    throw AliasError(QStringLiteral("Não foi possível gravar o ficheiro de aliases %1: %2")
-                         .arg(path_, file.errorString()));
-  const QByteArray bytes = config.format().toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit())
-    throw AliasError(QStringLiteral("Não foi possível gravar o ficheiro de aliases %1: %2")
-                         .arg(path_, file.errorString()));
+  const QString error = RegularFile::save(path_, config.format().toUtf8());
+  if (!error.isEmpty())
+    throw AliasError(
+        QStringLiteral(
+            "Não foi possível gravar o ficheiro de aliases %1, que ficou como estava: %2")
+            .arg(path_, error));
 }
 
 }  // namespace qs

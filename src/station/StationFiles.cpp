@@ -1,19 +1,23 @@
 #include "station/StationFiles.h"
 
-#include <QFile>
 #include <QStringDecoder>
+
+#include "platform/RegularFile.h"
 
 namespace qs {
 
 QStringList StationFiles::readLines(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return splitLines(file.readAll());
+  const RegularFile::Contents contents = RegularFile::read(path);
+  if (contents.status != RegularFile::Status::Read) return {};
+  return splitLines(contents.bytes);
 }
 
 QStringList StationFiles::splitLines(const QByteArray& bytes) {
   QStringList lines;
-  qsizetype start = 0;
+  // Notepad starts a UTF-8 file with a byte order mark: it belongs to the
+  // file, not to its first name. Anywhere else it is a character of the line.
+  static const QByteArray kByteOrderMark("\xef\xbb\xbf");
+  qsizetype start = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
@@ -27,10 +31,10 @@ QStringList StationFiles::splitLines(const QByteArray& bytes) {
 
 QString StationFiles::decodeLine(const QByteArray& line) {
   // Stateless: a line ending inside a multi-byte sequence is an error, not
-  // bytes held back for a next call that never comes. A leading byte order
-  // mark (Notepad writes one) is dropped by the decoder: it is no character
-  // of a name.
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  // bytes held back for a next call that never comes. A byte order mark is
+  // kept: only splitLines knows whether it opens the file.
+  QStringDecoder utf8(QStringDecoder::Utf8,
+                      QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
   QString text = utf8(line);
   if (!utf8.hasError()) return text;
   return QString::fromLatin1(line);

@@ -1,5 +1,6 @@
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -7,6 +8,8 @@
 #include <csignal>
 
 #include "AliasSamples.h"
+#include "FifoInPlace.h"
+#include "NearlyFullFolder.h"
 #include "alias/AliasFile.h"
 
 using namespace qs;
@@ -44,6 +47,9 @@ class TestAliasFile : public QObject {
   void damagedFileIsRefused_data();
   void damagedFileIsRefused();
   void fileSystemErrorCarriesSystemText();
+  void fullDiskKeepsTheOldFile_data();
+  void fullDiskKeepsTheOldFile();
+  void fifoInPlaceOfTheFileIsRefusedAtOnce();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
   void emptyLockLeftByAKilledWriterIsTakenOver();
 
@@ -190,8 +196,67 @@ void TestAliasFile::fileSystemErrorCarriesSystemText() {
     file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
     QFAIL("a folder was taken for the alias file");
   } catch (const AliasError& e) {
-    QVERIFY2(e.text().contains(probe.errorString()), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(qt_error_string(EISDIR)), qPrintable(e.text()));
   }
+}
+
+void TestAliasFile::fullDiskKeepsTheOldFile_data() {
+  QTest::addColumn<Alias>("alias");
+  QTest::addColumn<QString>("filler");  // how the changed alias swells the file
+  // The start-up's own change, which an emptied file would turn into the
+  // loss of every other alias.
+  QTest::addRow("central alias written again") << mssql(QStringLiteral("QVXGERAL")) << "";
+  QTest::addRow("new alias much larger than the room left")
+      << mssql(QStringLiteral("SALARIOS0001")) << QString(9000, QLatin1Char('S'));
+}
+
+void TestAliasFile::fullDiskKeepsTheOldFile() {
+  QFETCH(Alias, alias);
+  QFETCH(QString, filler);
+  NearlyFullFolder disk;
+  QVERIFY2(disk.isValid(), qPrintable(disk.errorString()));
+  qInfo("the full disk is a %s", qPrintable(disk.kind()));
+  const QString path = disk.filePath(QStringLiteral("Aliases.cfg"));
+  AliasFile file(path);
+  for (const char* name : {"QVXGERAL", "CONTAB0001", "FACTURA0001", "STOCKS0001"})
+    file.replaceAlias(mssql(QString::fromLatin1(name)));
+  const QByteArray before = bytesOf(path);
+  QVERIFY2(disk.fill(), qPrintable(disk.errorString()));
+
+  if (!filler.isEmpty()) alias.params << QStringLiteral("NOTE=") + filler;
+  try {
+    file.replaceAlias(alias);
+    QFAIL("the alias file was reported saved on a full disk");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(disk.fullDiskError()), qPrintable(e.text()));
+  }
+  QCOMPARE(bytesOf(path), before);
+  // Neither a temporary file nor the lock is left behind.
+  QStringList left =
+      QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  left.removeAll(NearlyFullFolder::fillerName());
+  QCOMPARE(left, QStringList{QStringLiteral("Aliases.cfg")});
+}
+
+void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
+  // Should the read block after all, it would get a valid file to replace.
+  FifoInPlace fifo(path_, "[QVXGERAL]\nDRIVER=MSSQL\n");
+  QVERIFY(fifo.isValid());
+  AliasFile file(path_);
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+    QFAIL("a FIFO was taken for the alias file");
+  } catch (const AliasError& e) {
+    QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(QStringLiteral("não é um ficheiro normal")), qPrintable(e.text()));
+  }
+  QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+  QVERIFY(!QFileInfo(path_).isFile());  // still the FIFO: nothing replaced it
+  QVERIFY(!QFile::exists(file.lockPath()));
+  QVERIFY_THROWS_EXCEPTION(AliasError, file.read());
 }
 
 void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered() {

@@ -1,6 +1,8 @@
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FifoInPlace.h"
 #include "station/StationFiles.h"
 
 using qs::StationFiles;
@@ -31,6 +33,17 @@ class StationFilesTest : public QObject {
     // Notepad starts a UTF-8 file with a byte order mark; it is no part of a name.
     QTest::addRow("UTF-8 byte order mark")
         << QByteArray("\xef\xbb\xbfPC01\r\n") << QStringList{"PC01"};
+    QTest::addRow("byte order mark before a Latin-1 line")
+        << QByteArray("\xef\xbb\xbfJo\xe3o\r\n") << QStringList{u"João"_qs};
+    QTest::addRow("byte order mark alone") << QByteArray("\xef\xbb\xbf") << QStringList();
+    // Anywhere but at the start of the file the mark is a character like any
+    // other, so a type line "<mark>P..." does not read as a workstation.
+    QTest::addRow("byte order mark opening a later line")
+        << QByteArray("PC01\r\n\xef\xbb\xbfPSRV\r\n")
+        << QStringList{"PC01", QString(QChar(0xfeff)) + "PSRV"};
+    QTest::addRow("two marks at the start: the second stays")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbfPC01\n")
+        << QStringList{QString(QChar(0xfeff)) + "PC01"};
     QTest::addRow("Latin-1 letter at the end of a line")
         << QByteArray("CAF\xc9\r\nCAF\xc9") << QStringList{u"CAFÉ"_qs, u"CAFÉ"_qs};
     QTest::addRow("UTF-8 look-alike that is not UTF-8")
@@ -56,6 +69,20 @@ class StationFilesTest : public QObject {
     QCOMPARE(StationFiles::readLines(dir.filePath("absent.txt")), QStringList());
     // A folder where the file should be cannot be read either.
     QCOMPARE(StationFiles::readLines(dir.path()), QStringList());
+  }
+
+  // A FIFO in place of a station file reads as an unreadable file, at once:
+  // opening it as a file would wait for a writer for ever.
+  void fifoHasNoLinesAndDoesNotBlock() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("TipoComputador.txt");
+    qs::FifoInPlace fifo(path, "PSRV01\r\n");
+    QVERIFY(fifo.isValid());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(StationFiles::readLines(path), QStringList());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
   }
 
   void firstCharactersCountsCharacters_data() {

@@ -1,0 +1,91 @@
+#include "platform/RegularFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace qs {
+namespace {
+
+RegularFile::Contents failed(const QString& error) {
+  return {RegularFile::Status::Failed, {}, error};
+}
+
+QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
+
+// The reason a device gives, never an empty text.
+QString reasonOf(const QFileDevice& file) {
+  const QString reason = file.errorString();
+  return reason.trimmed().isEmpty() ? QStringLiteral("erro de escrita") : reason;
+}
+
+}  // namespace
+
+RegularFile::Contents RegularFile::read(const QString& path) {
+  QFile file;
+#ifdef Q_OS_UNIX
+  // Opened without blocking, because a FIFO with no writer would hold a
+  // plain open for ever; then checked on the open file itself, so that a
+  // name swapped in between changes nothing.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return {};
+    return failed(qt_error_string(error));
+  }
+  struct stat st {};
+  const bool statted = ::fstat(fd, &st) == 0;
+  const int statError = errno;
+  if (!statted || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    if (!statted) return failed(qt_error_string(statError));
+    return failed(S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : notRegular());
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return failed(file.errorString());
+  }
+#else
+  const QFileInfo info(path);
+  if (!info.exists()) return {};
+  if (!info.isFile()) return failed(info.isDir() ? QStringLiteral("é uma pasta") : notRegular());
+  file.setFileName(path);
+  if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
+#endif
+  Contents contents{Status::Read, file.readAll(), {}};
+  if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+  return contents;
+}
+
+QString RegularFile::save(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  // Unbuffered, so that every write reaches the system here and its failure
+  // is seen: Qt 6.4's buffered QSaveFile ignores a last flush that fails (a
+  // full disk) and commits the empty temporary file over the old one.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return reasonOf(file);
+  qint64 written = 0;
+  while (written < bytes.size()) {
+    // A write the disk cut short reports no error; the next one does.
+    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += n;
+  }
+  if (written != bytes.size()) {
+    const QString reason = reasonOf(file);
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return reasonOf(file);
+  return {};
+}
+
+}  // namespace qs
