@@ -34,7 +34,11 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         QSqlDatabase::removeDatabase(name);
         throw;
       }
-      if (!db.open()) failure = db.lastError().text();
+      if (!db.open()) {
+        failure = db.lastError().text();
+        if (failure.trimmed().isEmpty())
+          failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
+      }
     }
     if (!failure.isNull()) {
       db = QSqlDatabase();
@@ -42,15 +46,19 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
       throw DbError(DbError::Category::Connection, failure);
     }
   }
-  std::unique_ptr<Connection> connection(new Connection(std::move(engine), name));
-  connection->engine_->afterOpen(connection->db_);
+  std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));
+  connection->engine_->afterOpen(connection->db_, connection->params_);
   return connection;
 }
 
-Connection::Connection(std::unique_ptr<Engine> engine, QString connectionName)
+Connection::Connection(std::unique_ptr<Engine> engine, QString connectionName,
+                       ConnectionParams params)
     : engine_(std::move(engine)),
+      params_(std::move(params)),
       connectionName_(std::move(connectionName)),
-      db_(QSqlDatabase::database(connectionName_, false)) {}
+      db_(QSqlDatabase::database(connectionName_, false)) {
+  params_.password.clear();
+}
 
 Connection::~Connection() {
   if (inTransaction_) db_.rollback();
@@ -61,19 +69,54 @@ Connection::~Connection() {
 
 QSqlDatabase Connection::database() const { return db_; }
 
-void Connection::execute(const QString& sql, const Params& params) {
-  Statement statement(db_, sql);
-  for (const QString& name : statement.parameterNames()) statement.bind(name, params.value(name));
-  statement.exec();
+void Connection::run(const std::function<void()>& action) {
+  // One that could not be opened again at the last action is opened first.
+  if (!db_.isOpen() && !inTransaction_) reopen();
+  try {
+    action();
+    return;
+  } catch (const DbError& e) {
+    // A lock that ran out or a statement the server refused leaves the
+    // connection as it was; only a connection that no longer answers is
+    // worth opening again.
+    if (inTransaction_ || e.category() == DbError::Category::Busy || engine_->reachesDatabase(db_))
+      throw;
+  }
+  reopen();
+  action();
 }
 
-void Connection::executeBatch(const QString& text) { engine_->executeBatch(db_, text); }
+void Connection::reopen() {
+  db_.close();
+  if (!db_.open()) {
+    const QString reason = db_.lastError().text();
+    throw DbError(DbError::Category::Connection,
+                  DbError::lostConnectionText() +
+                      (reason.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + reason));
+  }
+  engine_->afterOpen(db_, params_);
+}
+
+void Connection::execute(const QString& sql, const Params& params) {
+  run([&] {
+    Statement statement(db_, sql);
+    for (const QString& name : statement.parameterNames()) statement.bind(name, params.value(name));
+    statement.exec();
+  });
+}
+
+void Connection::executeBatch(const QString& text) {
+  run([&] { engine_->executeBatch(db_, text); });
+}
 
 void Connection::begin() {
   if (inTransaction_)
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("Já existe uma transacção em curso nesta ligação."));
-  if (!db_.transaction()) throw DbError(DbError::Category::Transaction, db_.lastError().text());
+  run([&] {
+    if (!db_.transaction())
+      throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+  });
   inTransaction_ = true;
 }
 
@@ -81,7 +124,8 @@ void Connection::commit() {
   if (!inTransaction_)
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("Não há transacção em curso para confirmar."));
-  if (!db_.commit()) throw DbError(DbError::Category::Transaction, db_.lastError().text());
+  if (!db_.commit())
+    throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
   inTransaction_ = false;
 }
 
@@ -90,7 +134,8 @@ void Connection::rollback() {
   // Whatever the server answers, the transaction is over for us: PostgreSQL
   // and SQLite end it even when the rollback reports an error.
   inTransaction_ = false;
-  if (!db_.rollback()) throw DbError(DbError::Category::Transaction, db_.lastError().text());
+  if (!db_.rollback())
+    throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
 }
 
 Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }

@@ -3,21 +3,38 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 namespace qs {
 
 // Every failure of the database layer: the category says what failed, the
 // text is the engine's own message (or the layer's where no engine spoke).
+// The text is never empty.
 class DbError : public std::runtime_error {
  public:
-  enum class Category { Connection, Statement, Transaction, Data };
+  // Busy: a lock wait ran out, because another connection holds what the
+  // statement needs.
+  enum class Category { Connection, Statement, Transaction, Data, Busy };
 
   DbError(Category category, const QString& text)
-      : std::runtime_error(text.toStdString()), category_(category), text_(text) {}
+      : std::runtime_error(shown(text).toStdString()), category_(category), text_(shown(text)) {}
+
+  // The error a Qt driver (`driverName`, "QPSQL") reported, in `category`
+  // unless the engine says a lock wait ran out.
+  static DbError fromSql(Category category, const QSqlError& error, const QString& driverName);
 
   Category category() const { return category_; }
   QString text() const { return text_; }
 
+  // What is said when the driver gives no text: that is how Qt's drivers
+  // report a connection the server has closed.
+  static QString lostConnectionText();
+
  private:
+  static QString shown(const QString& text) {
+    return text.trimmed().isEmpty() ? lostConnectionText() : text;
+  }
+
   Category category_;
   QString text_;
 };

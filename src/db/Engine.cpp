@@ -11,19 +11,26 @@
 
 namespace qs {
 
-void Engine::afterOpen(QSqlDatabase&) const {}
+void Engine::afterOpen(QSqlDatabase&, const ConnectionParams&) const {}
+
+bool Engine::reachesDatabase(QSqlDatabase& db) const {
+  if (!db.isOpen()) return false;  // the driver saw the server go
+  QSqlQuery probe(db);
+  return probe.exec(QStringLiteral("SELECT 1"));
+}
 
 void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // Servers that take several statements in one request get the text as it
   // stands, unprepared: nothing in a batch is bound.
   QSqlQuery query(db);
-  if (!query.exec(text)) throw DbError(DbError::Category::Statement, query.lastError().text());
+  if (!query.exec(text))
+    throw DbError::fromSql(DbError::Category::Statement, query.lastError(), db.driverName());
   // The server answers a batch with one result per statement, and an error in
   // a later statement only shows once its result is reached.
   while (query.nextResult()) {
   }
   if (query.lastError().isValid())
-    throw DbError(DbError::Category::Statement, query.lastError().text());
+    throw DbError::fromSql(DbError::Category::Statement, query.lastError(), db.driverName());
 }
 
 std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {

@@ -20,6 +20,9 @@ struct ConnectionParams {
   QString sqliteDataFolder;  // sqlite: <DataFolder>/<SERVER NAME>/<DATABASE NAME>.sqlite
   QString odbcDriver = QStringLiteral("FreeTDS");
   int loginTimeoutSeconds = 5;
+  // How long a statement waits for a lock that another connection holds
+  // before it fails with a Busy DbError. At least 1: 0 would mean for ever.
+  int lockTimeoutSeconds = 5;
 };
 
 // One database engine: its dialect, how a QSqlDatabase is set up for it and
@@ -30,8 +33,13 @@ class Engine : public Dialect {
   // Sets host, database name and options on `db`; throws DbError when the
   // parameters cannot name a database (a sqlite file that does not exist).
   virtual void configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
-  // Runs once the connection is open (sqlite: WAL mode, busy timeout).
-  virtual void afterOpen(QSqlDatabase& db) const;
+  // Runs once the connection is open, and again when it is opened anew:
+  // the session's settings (sqlite: WAL mode; every engine: the bound on
+  // lock waits).
+  virtual void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const;
+  // Whether the open connection still reaches its database; asked after a
+  // failure, to tell a lost connection from a statement that failed.
+  virtual bool reachesDatabase(QSqlDatabase& db) const;
   // Runs a text of several statements as one batch, without a result.
   virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
   // The type of result column `column` of an executed `query`, as declared

@@ -43,7 +43,7 @@ void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params)
       QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds)));
 }
 
-void PostgresEngine::afterOpen(QSqlDatabase& db) const {
+void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   const QTimeZone zone = QTimeZone::systemTimeZone();
   // A zone without an IANA name is sent as its current offset (POSIX signs
   // are reversed: UTC+1 is "<+01>-1").
@@ -56,9 +56,12 @@ void PostgresEngine::afterOpen(QSqlDatabase& db) const {
                .arg(qAbs(seconds) % 3600 / 60, 2, 10, QLatin1Char('0'));
   }
   QSqlQuery query(db);
-  if (!query.prepare(QStringLiteral("SELECT set_config('TimeZone', :Zone, false)")))
+  if (!query.prepare(QStringLiteral(
+          "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
     throw DbError(DbError::Category::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
+  query.bindValue(QStringLiteral(":Lock"),
+                  QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
   if (!query.exec()) throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 
@@ -72,12 +75,14 @@ struct LibPq {
   decltype(&PQexec) exec = nullptr;
   decltype(&PQresultStatus) resultStatus = nullptr;
   decltype(&PQresultErrorMessage) resultErrorMessage = nullptr;
+  decltype(&PQresultErrorField) resultErrorField = nullptr;
   decltype(&PQerrorMessage) errorMessage = nullptr;
   decltype(&PQclear) clear = nullptr;
 
   static const LibPq& get() {
     static const LibPq pq = load();
-    if (!pq.exec || !pq.resultStatus || !pq.resultErrorMessage || !pq.errorMessage || !pq.clear)
+    if (!pq.exec || !pq.resultStatus || !pq.resultErrorMessage || !pq.resultErrorField ||
+        !pq.errorMessage || !pq.clear)
       throw DbError(DbError::Category::Connection,
                     QStringLiteral("A biblioteca do PostgreSQL (libpq) não foi encontrada."));
     return pq;
@@ -97,6 +102,8 @@ struct LibPq {
         reinterpret_cast<decltype(&PQresultStatus)>(library.resolve("PQresultStatus"));
     pq.resultErrorMessage =
         reinterpret_cast<decltype(&PQresultErrorMessage)>(library.resolve("PQresultErrorMessage"));
+    pq.resultErrorField =
+        reinterpret_cast<decltype(&PQresultErrorField)>(library.resolve("PQresultErrorField"));
     pq.errorMessage =
         reinterpret_cast<decltype(&PQerrorMessage)>(library.resolve("PQerrorMessage"));
     pq.clear = reinterpret_cast<decltype(&PQclear)>(library.resolve("PQclear"));
@@ -124,8 +131,11 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   const QString error =
       QString::fromUtf8(result ? pq.resultErrorMessage(result) : pq.errorMessage(connection))
           .trimmed();
+  // SQLSTATE lock_not_available: lock_timeout ran out.
+  const char* state = result ? pq.resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const bool busy = state && qstrcmp(state, "55P03") == 0;
   pq.clear(result);
-  if (!ok) throw DbError(DbError::Category::Statement, error);
+  if (!ok) throw DbError(busy ? DbError::Category::Busy : DbError::Category::Statement, error);
 }
 
 }  // namespace qs

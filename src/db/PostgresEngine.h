@@ -19,8 +19,9 @@ class PostgresEngine : public Engine {
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with
   // the local offset and reads TIMESTAMP columns as local time, so a server
-  // in another zone would otherwise shift every date-time it stores.
-  void afterOpen(QSqlDatabase& db) const override;
+  // in another zone would otherwise shift every date-time it stores. Lock
+  // waits end after params.lockTimeoutSeconds (lock_timeout).
+  void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The whole text in one request; the first failing statement ends it and
   // its error is raised.
   void executeBatch(QSqlDatabase& db, const QString& text) const override;

@@ -78,18 +78,26 @@ QVariant Query::param(const QString& name) const { return params_.value(name); }
 
 void Query::open() {
   if (open_) close();
-  Statement statement(connection_.database(), sql_);
-  for (const QString& name : statement.parameterNames()) {
-    auto it = params_.constFind(name);
-    if (it == params_.constEnd()) {
-      for (auto p = params_.constBegin(); p != params_.constEnd(); ++p)
-        if (p.key().compare(name, Qt::CaseInsensitive) == 0) it = p;
+  std::optional<Statement> statement;
+  connection_.run([&] {
+    try {
+      statement.emplace(connection_.database(), sql_);
+      for (const QString& name : statement->parameterNames()) {
+        auto it = params_.constFind(name);
+        if (it == params_.constEnd()) {
+          for (auto p = params_.constBegin(); p != params_.constEnd(); ++p)
+            if (p.key().compare(name, Qt::CaseInsensitive) == 0) it = p;
+        }
+        statement->bind(name, it == params_.constEnd() ? QVariant() : it.value());
+      }
+      statement->exec();
+    } catch (const DbError&) {
+      statement.reset();  // before the connection may be opened anew under it
+      throw;
     }
-    statement.bind(name, it == params_.constEnd() ? QVariant() : it.value());
-  }
-  statement.exec();
+  });
 
-  QSqlQuery& q = statement.query();
+  QSqlQuery& q = statement->query();
   const QSqlRecord record = q.record();
   columns_.clear();
   types_.clear();

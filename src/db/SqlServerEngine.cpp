@@ -1,5 +1,8 @@
 #include "db/SqlServerEngine.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include "db/DbError.h"
 
 namespace qs {
@@ -88,6 +91,16 @@ void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params
   const int timeout = qMax(1, params.loginTimeoutSeconds);
   db.setConnectOptions(
       QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout));
+}
+
+QString SqlServerEngine::lockTimeoutStatement(int seconds) {
+  return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(1, seconds) * 1000);
+}
+
+void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
+  QSqlQuery query(db);
+  if (!query.exec(lockTimeoutStatement(params.lockTimeoutSeconds)))
+    throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 
 }  // namespace qs

@@ -28,6 +28,10 @@ class SqlServerEngine : public Engine {
   static QString odbcValue(const QString& value);
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
+  // Lock waits end after params.lockTimeoutSeconds.
+  void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
+  // The statement that bounds the session's lock waits.
+  static QString lockTimeoutStatement(int seconds);
 };
 
 }  // namespace qs

@@ -92,10 +92,12 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
                   QStringLiteral("O ficheiro da base de dados não existe: %1")
                       .arg(QDir::toNativeSeparators(file)));
   db.setDatabaseName(file);
-  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  // Another program's write waits this long for ours, and ours for it.
+  db.setConnectOptions(
+      QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, params.lockTimeoutSeconds) * 1000));
 }
 
-void SqliteEngine::afterOpen(QSqlDatabase& db) const {
+void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams&) const {
   QSqlQuery query(db);
   if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
     throw DbError(DbError::Category::Connection, query.lastError().text());
@@ -113,7 +115,8 @@ void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   if (rc != SQLITE_OK) {
     const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw DbError(DbError::Category::Statement, error);
+    throw DbError(
+        (rc & 0xff) == SQLITE_BUSY ? DbError::Category::Busy : DbError::Category::Statement, error);
   }
 }
 

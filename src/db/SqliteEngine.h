@@ -23,7 +23,7 @@ class SqliteEngine : public Engine {
   static QString databaseFile(const ConnectionParams& params);
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
-  void afterOpen(QSqlDatabase& db) const override;
+  void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
   std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const override;
 };

@@ -13,14 +13,15 @@ bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_');
 }  // namespace
 
 Statement::Statement(const QSqlDatabase& db, const QString& sql)
-    : query_(db), names_(parameterNamesOf(sql)), sql_(sql) {
+    : query_(db), names_(parameterNamesOf(sql)), sql_(sql), driverName_(db.driverName()) {
   query_.setForwardOnly(true);
   query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   // PostgreSQL prepares only SELECT, INSERT, UPDATE and DELETE; a statement
   // with nothing to bind (CREATE TABLE, ALTER TABLE) runs as it stands.
   if (names_.isEmpty()) return;
   for (const QString& name : names_) placeholders_ << QLatin1Char(':') + name;
-  if (!query_.prepare(sql)) throw DbError(DbError::Category::Statement, query_.lastError().text());
+  if (!query_.prepare(sql))
+    throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
 }
 
 void Statement::bind(const QString& name, const QVariant& value) {
@@ -33,7 +34,7 @@ void Statement::bindAt(int index, const QVariant& value) {
 
 void Statement::exec() {
   const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
-  if (!ok) throw DbError(DbError::Category::Statement, query_.lastError().text());
+  if (!ok) throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
 }
 
 QStringList Statement::parameterNamesOf(const QString& sql) {

@@ -35,6 +35,7 @@ class Statement {
   QStringList names_;
   QStringList placeholders_;  // the names with their colon
   QString sql_;
+  QString driverName_;
 };
 
 }  // namespace qs

@@ -9,7 +9,9 @@ bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
     handler();
     return true;
   } catch (const std::exception& e) {
-    prompter.message(QString::fromUtf8(e.what()));
+    // A message box without a word tells the user nothing.
+    const QString text = QString::fromUtf8(e.what());
+    prompter.message(text.trimmed().isEmpty() ? QStringLiteral("Erro desconhecido") : text);
   } catch (...) {
     prompter.message(QStringLiteral("Erro desconhecido"));
   }

@@ -1,0 +1,217 @@
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+
+#include "EngineRows.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+using namespace qs;
+
+namespace {
+
+int backendPid(Connection& c) {
+  Query q(c, QStringLiteral("SELECT pg_backend_pid() AS PID"));
+  q.open();
+  return q.integer(QStringLiteral("PID"));
+}
+
+int count(Connection& c, const QString& sql) {
+  Query q(c, sql);
+  q.open();
+  return q.integer(q.columnNames().value(0));
+}
+
+// Ends the session of `pid` from another connection, as a server restart or
+// an administrator would, and waits until it is gone.
+void killSession(Connection& other, int pid) {
+  other.execute(QStringLiteral("SELECT pg_terminate_backend(:P)"), {{QStringLiteral("P"), pid}});
+  QElapsedTimer timer;
+  timer.start();
+  while (count(other,
+               QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)) >
+             0 &&
+         timer.elapsed() < 10000)
+    QThread::msleep(20);
+}
+
+void allowConnections(Connection& other, const QString& database, bool allow) {
+  other.execute(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2")
+                    .arg(database, allow ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
+// One action of each kind the layer offers, each adding one row to T.
+void runAction(Connection& c, const QString& action) {
+  const QString insert = QStringLiteral("INSERT INTO T (N) VALUES (:N)");
+  if (action == QLatin1String("query with a parameter")) {
+    Query q(c, QStringLiteral("SELECT COUNT(*) AS N FROM T WHERE N > :N"));
+    q.setParam(QStringLiteral("N"), 0);
+    q.open();
+    c.execute(insert, {{QStringLiteral("N"), 1}});
+  } else if (action == QLatin1String("query without parameters")) {
+    Query q(c, QStringLiteral("SELECT COUNT(*) AS N FROM T"));
+    q.open();
+    c.execute(insert, {{QStringLiteral("N"), 1}});
+  } else if (action == QLatin1String("statement")) {
+    c.execute(insert, {{QStringLiteral("N"), 1}});
+  } else if (action == QLatin1String("batch")) {
+    c.executeBatch(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+  } else if (action == QLatin1String("transaction")) {
+    Transaction transaction(c);
+    c.execute(insert, {{QStringLiteral("N"), 1}});
+    transaction.commit();
+  } else {
+    QFAIL(qPrintable("unknown action " + action));
+  }
+}
+
+}  // namespace
+
+// A connection the server has lost comes back at the next action; a lock
+// that another connection holds makes a statement wait a bounded time and
+// then fail as busy.
+class TestConnectionRecovery : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void errorTextIsNeverEmpty();
+  void lostConnectionComesBackAtTheNextAction_data();
+  void lostConnectionComesBackAtTheNextAction();
+  void connectionThatCannotBeOpenedAgainSaysWhyAndTriesAgainLater();
+  void lossInsideATransactionIsReportedNotRepeated();
+  void lockWaitEndsAsBusy_data() { addEngineRows(); }
+  void lockWaitEndsAsBusy();
+};
+
+void TestConnectionRecovery::errorTextIsNeverEmpty() {
+  // Qt's drivers give no text at all for a connection the server closed.
+  for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral(" \n")}) {
+    const DbError e(DbError::Category::Statement, text);
+    QCOMPARE(e.text(), DbError::lostConnectionText());
+    QCOMPARE(QString::fromUtf8(e.what()), DbError::lostConnectionText());
+  }
+  QVERIFY(DbError::lostConnectionText().contains(QStringLiteral("ligação")));
+  QCOMPARE(DbError(DbError::Category::Data, QStringLiteral("texto")).text(),
+           QStringLiteral("texto"));
+}
+
+void TestConnectionRecovery::lostConnectionComesBackAtTheNextAction_data() {
+  QTest::addColumn<QString>("action");
+  for (const char* action :
+       {"query with a parameter", "query without parameters", "statement", "batch", "transaction"})
+    QTest::addRow("%s", action) << QString::fromLatin1(action);
+}
+
+void TestConnectionRecovery::lostConnectionComesBackAtTheNextAction() {
+  QFETCH(QString, action);
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  ConnectionParams params;
+  TestDatabase db(QStringLiteral("postgresql"));
+  Connection& c = db.connection();
+  c.execute(QStringLiteral("CREATE TABLE T (N integer)"));
+  auto other = db.openAnother();
+  const int before = backendPid(c);
+  killSession(*other, before);
+
+  try {
+    runAction(c, action);
+  } catch (const DbError& e) {
+    QFAIL(qPrintable("the action after the loss failed: " + e.text()));
+  }
+
+  QCOMPARE(count(*other, QStringLiteral("SELECT COUNT(*) FROM T")), 1);  // done once, not twice
+  QVERIFY(backendPid(c) != before);
+  // The new session has the settings of the first one.
+  Query setting(c, QStringLiteral("SELECT current_setting('lock_timeout') AS L"));
+  setting.open();
+  QCOMPARE(setting.text(QStringLiteral("L")), QStringLiteral("%1s").arg(params.lockTimeoutSeconds));
+}
+
+void TestConnectionRecovery::connectionThatCannotBeOpenedAgainSaysWhyAndTriesAgainLater() {
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  TestDatabase db(QStringLiteral("postgresql"));
+  Connection& c = db.connection();
+  c.execute(QStringLiteral("CREATE TABLE T (N integer)"));
+  // A database cannot shut its own door: the server's maintenance database does.
+  auto admin = Connection::open(TestDatabase::postgresParams(QStringLiteral("postgres")));
+  const QString database = db.params().databaseName;
+  allowConnections(*admin, database, false);
+  killSession(*admin, backendPid(c));
+
+  // As with a server that is still down: each action tries once and says why.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      runAction(c, QStringLiteral("query with a parameter"));
+      QFAIL("an action went through on a connection that could not be opened");
+    } catch (const DbError& e) {
+      QCOMPARE(e.category(), DbError::Category::Connection);
+      QVERIFY2(e.text().contains(DbError::lostConnectionText()), qPrintable(e.text()));
+      QVERIFY2(e.text().contains(QStringLiteral("not currently accepting connections")),
+               qPrintable(e.text()));
+    }
+  }
+
+  allowConnections(*admin, database, true);
+  runAction(c, QStringLiteral("query with a parameter"));
+  QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM T")), 1);
+}
+
+void TestConnectionRecovery::lossInsideATransactionIsReportedNotRepeated() {
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  TestDatabase db(QStringLiteral("postgresql"));
+  Connection& c = db.connection();
+  c.execute(QStringLiteral("CREATE TABLE T (N integer)"));
+  auto other = db.openAnother();
+  try {
+    Transaction transaction(c);
+    c.execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+    killSession(*other, backendPid(c));
+    // Half of the transaction is gone with the session: running the rest
+    // on a new one would store half of it.
+    c.execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
+    transaction.commit();
+    QFAIL("a transaction went on after its session was lost");
+  } catch (const DbError& e) {
+    QVERIFY(!e.text().trimmed().isEmpty());
+  }
+  QVERIFY(!c.inTransaction());
+  QCOMPARE(count(c, QStringLiteral("SELECT COUNT(*) FROM T")), 0);
+}
+
+void TestConnectionRecovery::lockWaitEndsAsBusy() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  db.connection().execute(QStringLiteral("CREATE TABLE T (N integer)"));
+  ConnectionParams params = db.params();
+  params.lockTimeoutSeconds = 1;
+  auto waiter = Connection::open(params);
+  auto holder = db.openAnother();
+
+  Transaction hold(*holder);
+  // A writer holds the table: a row lock on PostgreSQL, the database's write
+  // lock on SQLite.
+  holder->execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+  if (engine == QLatin1String("postgresql"))
+    holder->execute(QStringLiteral("LOCK TABLE T IN ACCESS EXCLUSIVE MODE"));
+
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    waiter->execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
+    QFAIL("a statement went through a lock another connection holds");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Busy);
+  }
+  QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 4000,
+           qPrintable(QString::number(timer.elapsed()) + " ms"));
+  hold.commit();
+  // The waiter's connection is fine once the lock is gone.
+  waiter->execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
+  QCOMPARE(count(*holder, QStringLiteral("SELECT COUNT(*) FROM T")), 2);
+}
+
+QTEST_GUILESS_MAIN(TestConnectionRecovery)
+#include "tst_ConnectionRecovery.moc"
