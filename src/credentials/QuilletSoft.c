@@ -7,6 +7,7 @@
 #include "QuilletSoft.h"
 
 #include <errno.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,6 +24,17 @@
 
 static char* user_name;
 static char* password;
+/* Why a string came out empty, for the program's message: names and reasons
+   only, never a string itself. The first reason noted is kept. */
+static char problem[1024];
+
+static void note(const char* format, ...) {
+  if (problem[0] != '\0') return;
+  va_list args;
+  va_start(args, format);
+  vsnprintf(problem, sizeof problem, format, args);
+  va_end(args);
+}
 
 static char* copy_of(const char* text, size_t length) {
   char* copy = malloc(length + 1);
@@ -43,6 +55,7 @@ static void wipe(void* buffer, size_t length) {
 
 static void refuse(const char* path, const char* reason) {
   fprintf(stderr, "QuilletSoft: ficheiro de credenciais %s recusado: %s\n", path, reason);
+  note("o ficheiro de credenciais %s foi recusado: %s", path, reason);
 }
 
 /* The credentials file's path, in a buffer the caller frees; NULL when none
@@ -66,12 +79,17 @@ static char* credentials_path(void) {
 }
 
 /* Reads the whole file into a fresh buffer, after checking on the open file
-   itself (not its name, which could be swapped meanwhile) that only its owner
-   can read it. NULL when missing, refused or unreadable. */
+   itself (not its name, which could be swapped meanwhile) that it is a
+   regular file of this user that no one else may read or write. NULL when
+   missing, refused or unreadable. */
 static char* read_credentials_file(const char* path, size_t* length) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  /* Without O_NONBLOCK a FIFO in its place would hold the open for ever. */
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    if (errno != ENOENT) refuse(path, strerror(errno));
+    if (errno == ENOENT)
+      note("não há ficheiro de credenciais em %s", path);
+    else
+      refuse(path, strerror(errno));
     return NULL;
   }
   struct stat st;
@@ -85,8 +103,13 @@ static char* read_credentials_file(const char* path, size_t* length) {
     close(fd);
     return NULL;
   }
-  if (st.st_mode & (S_IRGRP | S_IROTH)) {
-    refuse(path, "pode ser lido pelo grupo ou por outros (use chmod 600)");
+  if (st.st_uid != geteuid()) {
+    refuse(path, "pertence a outro utilizador");
+    close(fd);
+    return NULL;
+  }
+  if (st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) {
+    refuse(path, "pode ser lido ou alterado pelo grupo ou por outros (use chmod 600)");
     close(fd);
     return NULL;
   }
@@ -95,6 +118,7 @@ static char* read_credentials_file(const char* path, size_t* length) {
     close(fd);
     return NULL;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   char* buffer = malloc((size_t)st.st_size + 1);
   if (buffer == NULL) {
     close(fd);
@@ -140,15 +164,21 @@ static char* value_of(const char* text, size_t length, const char* key) {
 
 static void load_from_file(char** file_user, char** file_password) {
   char* path = credentials_path();
-  if (path == NULL) return;
+  if (path == NULL) {
+    note("sem HOME não há ficheiro de credenciais");
+    return;
+  }
   size_t length = 0;
   char* text = read_credentials_file(path, &length);
+  if (text != NULL) {
+    *file_user = value_of(text, length, "user");
+    *file_password = value_of(text, length, "password");
+    wipe(text, length);
+    free(text);
+    if (*file_user == NULL || *file_password == NULL)
+      note("o ficheiro de credenciais %s não tem as linhas user= e password=", path);
+  }
   free(path);
-  if (text == NULL) return;
-  *file_user = value_of(text, length, "user");
-  *file_password = value_of(text, length, "password");
-  wipe(text, length);
-  free(text);
 }
 
 #else
@@ -157,6 +187,7 @@ static void load_from_file(char** file_user, char** file_password) {
 static void load_from_file(char** file_user, char** file_password) {
   (void)file_user;
   (void)file_password;
+  note("as variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD não estão definidas");
 }
 
 #endif
@@ -190,6 +221,12 @@ static void load(void) {
     wipe(file_password, strlen(file_password));
     free(file_password);
   }
+  const int user_empty = user_name == NULL || user_name[0] == '\0';
+  const int password_empty = password == NULL || password[0] == '\0';
+  if (!user_empty && !password_empty)
+    problem[0] = '\0'; /* a file that lacks a key the environment gave */
+  else if (user_empty && password_empty)
+    note("o utilizador e a palavra-passe estão vazios");
 }
 
 #ifndef _WIN32
@@ -214,4 +251,9 @@ QUILLETSOFT_API const char* QuilletSoftUserName(void) {
 QUILLETSOFT_API const char* QuilletSoftPassword(void) {
   ensure_loaded();
   return password != NULL ? password : "";
+}
+
+QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void) {
+  ensure_loaded();
+  return problem;
 }

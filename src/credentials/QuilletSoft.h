@@ -15,9 +15,16 @@
           password=<password>
       Lines end in LF or CR LF; the value is everything after the first "="
       up to the line end, untrimmed. Other lines are ignored.
-   A credentials file that its group or others may read is refused: both
-   strings from it are empty and one line on stderr names the file and the
-   reason (never its content). A missing file gives empty strings silently.
+   Only a regular file owned by the user that neither its group nor others
+   may read or write is read. Any other (a FIFO, another user's file, mode
+   644 or 602) is refused: both strings from it are empty and one line on
+   stderr names the file and the reason (never its content). A missing file
+   gives empty strings silently. Opening the file never blocks.
+
+   QuilletSoftCredentialsProblem says why a string is empty: the file that
+   was refused and why, the file that is missing, the lines it lacks; an
+   empty string when neither is empty. It never holds a user name or a
+   password.
 
    Each function works out its answer on its first call and returns the same
    pointer afterwards. The strings are never printed, logged or written. */
@@ -34,6 +41,7 @@ extern "C" {
 
 QUILLETSOFT_API const char* QuilletSoftUserName(void); /* ordinal 1 */
 QUILLETSOFT_API const char* QuilletSoftPassword(void); /* ordinal 2 */
+QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void); /* ordinal 3 */
 
 #ifdef __cplusplus
 }

@@ -32,6 +32,11 @@ QString Dialect::addColumn(const QString& table, const QString& column, const QS
   return sql;
 }
 
+QString Dialect::alterColumnToVarchar(const QString& table, const QString& column,
+                                      int width) const {
+  return alterColumnType(table, column, QStringLiteral("VARCHAR(%1)").arg(width));
+}
+
 QString Dialect::batch(const QStringList& statements) const {
   return statements.join(QStringLiteral(";\n"));
 }

@@ -37,6 +37,12 @@ class Dialect {
   // (SQLite), a statement that still fails when the column is missing.
   virtual QString alterColumnType(const QString& table, const QString& column,
                                   const QString& declaredType) const = 0;
+  // Makes a column VARCHAR(width), altering it only when it is of another
+  // type or width: a column already right is left alone and takes no lock
+  // (an ALTER would lock the table against every reader, also to change
+  // nothing). Fails, as alterColumnType does, when the column is missing.
+  virtual QString alterColumnToVarchar(const QString& table, const QString& column,
+                                       int width) const;
   // The text of one batch made of the given statements.
   virtual QString batch(const QStringList& statements) const;
 

@@ -23,6 +23,20 @@ QString PostgresEngine::alterColumnType(const QString& table, const QString& col
   return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, declaredType);
 }
 
+QString PostgresEngine::alterColumnToVarchar(const QString& table, const QString& column,
+                                             int width) const {
+  // The catalogue is read without a lock on the table; the names fold to
+  // lower case as unquoted identifiers do.
+  return QStringLiteral(
+             "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = '%1'::regclass "
+             "AND attname = '%2' AND NOT attisdropped "
+             "AND format_type(atttypid, atttypmod) = 'character varying(%3)') THEN %4; "
+             "END IF; END$$")
+      .arg(table, column.toLower())
+      .arg(width)
+      .arg(Dialect::alterColumnToVarchar(table, column, width));
+}
+
 void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   QString host = params.serverName;
   const int colon = host.lastIndexOf(QLatin1Char(':'));

@@ -15,6 +15,8 @@ class PostgresEngine : public Engine {
                                const QStringList& columnDefinitions) const override;
   QString alterColumnType(const QString& table, const QString& column,
                           const QString& declaredType) const override;
+  QString alterColumnToVarchar(const QString& table, const QString& column,
+                               int width) const override;
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with

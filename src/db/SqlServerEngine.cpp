@@ -44,6 +44,16 @@ QString SqlServerEngine::alterColumnType(const QString& table, const QString& co
   return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 %3").arg(table, column, declaredType);
 }
 
+QString SqlServerEngine::alterColumnToVarchar(const QString& table, const QString& column,
+                                              int width) const {
+  return QStringLiteral(
+             "IF NOT EXISTS (SELECT * FROM sys.columns WHERE object_id = OBJECT_ID(N'%1') "
+             "AND name = N'%2' AND system_type_id = TYPE_ID(N'varchar') AND max_length = %3)\n%4")
+      .arg(table, column)
+      .arg(width)
+      .arg(Dialect::alterColumnToVarchar(table, column, width));
+}
+
 QString SqlServerEngine::batch(const QStringList& statements) const {
   return statements.join(QLatin1Char('\n'));
 }

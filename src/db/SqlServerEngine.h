@@ -19,6 +19,8 @@ class SqlServerEngine : public Engine {
                                const QStringList& columnDefinitions) const override;
   QString alterColumnType(const QString& table, const QString& column,
                           const QString& declaredType) const override;
+  QString alterColumnToVarchar(const QString& table, const QString& column,
+                               int width) const override;
   QString batch(const QStringList& statements) const override;
 
   // The ODBC connection string; every value that could end or open a

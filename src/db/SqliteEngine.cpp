@@ -77,10 +77,42 @@ QString SqliteEngine::alterColumnType(const QString& table, const QString& colum
   return QStringLiteral("SELECT %1 FROM %2 WHERE 1=0").arg(column, table);
 }
 
+namespace {
+
+QString dataFolderOf(const QString& dataFolder) {
+  return QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath());
+}
+
+// The server's folder: the name always goes below the data folder, also
+// when it starts with a separator; ".." in it is resolved.
+QString serverFolderOf(const QString& dataFolder, const QString& serverName) {
+  return QDir::cleanPath(dataFolderOf(dataFolder) + QLatin1Char('/') +
+                         QDir::fromNativeSeparators(serverName));
+}
+
+}  // namespace
+
+QString SqliteEngine::serverFolderProblem(const QString& dataFolder, const QString& serverName) {
+  const QString folder = serverFolderOf(dataFolder, serverName);
+  if (folder.startsWith(dataFolderOf(dataFolder) + QLatin1Char('/'))) return {};
+  return QStringLiteral(
+             "O nome do servidor \"%1\" não pode ser usado com o motor sqlite: a base de dados "
+             "ficaria fora da pasta de dados %2.")
+      .arg(serverName, QDir::toNativeSeparators(dataFolderOf(dataFolder)));
+}
+
 QString SqliteEngine::databaseFile(const ConnectionParams& params) {
-  return QDir(params.sqliteDataFolder)
-      .filePath(params.serverName + QLatin1Char('/') + params.databaseName +
-                QStringLiteral(".sqlite"));
+  const QString problem = serverFolderProblem(params.sqliteDataFolder, params.serverName);
+  if (!problem.isEmpty()) throw DbError(DbError::Category::Connection, problem);
+  const QString folder = serverFolderOf(params.sqliteDataFolder, params.serverName);
+  const QString file =
+      QDir::cleanPath(folder + QLatin1Char('/') + params.databaseName + QStringLiteral(".sqlite"));
+  if (QFileInfo(file).path() != folder)
+    throw DbError(DbError::Category::Connection,
+                  QStringLiteral("O nome da base de dados \"%1\" não pode ser usado com o motor "
+                                 "sqlite: não é um nome de ficheiro.")
+                      .arg(params.databaseName));
+  return file;
 }
 
 void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {

@@ -19,8 +19,14 @@ class SqliteEngine : public Engine {
   QString alterColumnType(const QString& table, const QString& column,
                           const QString& declaredType) const override;
 
-  // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite
+  // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite. Throws DbError
+  // when the names would lead elsewhere (see serverFolderProblem) or the
+  // database name is not a plain file name.
   static QString databaseFile(const ConnectionParams& params);
+  // Why `serverName` cannot be a server's folder inside `dataFolder`: it
+  // would name a folder outside it ("..", an absolute path) or the data
+  // folder itself. Empty when it can.
+  static QString serverFolderProblem(const QString& dataFolder, const QString& serverName);
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;

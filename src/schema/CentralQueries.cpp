@@ -41,9 +41,10 @@ QString keyCondition(const QStringList& keys) {
 }
 
 UpdateSql updatesFor(const QString& table, const QStringList& columns, const QStringList& keys) {
-  return {insertSql(table, columns),
-          QStringLiteral("update %1 set %2 where %3").arg(table, setList(columns), keyCondition(keys)),
-          QStringLiteral("delete from %1 where %2").arg(table, keyCondition(keys))};
+  return {
+      insertSql(table, columns),
+      QStringLiteral("update %1 set %2 where %3").arg(table, setList(columns), keyCondition(keys)),
+      QStringLiteral("delete from %1 where %2").arg(table, keyCondition(keys))};
 }
 
 }  // namespace
@@ -72,7 +73,7 @@ QString alterEmpresas(const Dialect& dialect) {
   QStringList statements;
   for (const char* column :
        {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"})
-    statements << dialect.alterColumnType("EMPRESAS", column, "VARCHAR(40)");
+    statements << dialect.alterColumnToVarchar("EMPRESAS", column, 40);
   return dialect.batch(statements);
 }
 

@@ -25,7 +25,8 @@ inline constexpr auto kVersaoLocalSelect = "Select * From VERSAOLOCAL\nWhere Com
 UpdateSql paramutilUpdates();    // UpParamUtilSQL
 UpdateSql versaolocalUpdates();  // UPVERSAO
 
-// ALTEREMP: widens the five MTBD... columns of EMPRESAS to VARCHAR(40).
+// ALTEREMP: widens the five MTBD... columns of EMPRESAS to VARCHAR(40);
+// columns already that wide are left alone.
 QString alterEmpresas(const Dialect& dialect);
 
 }  // namespace qs::central

@@ -33,6 +33,7 @@ ConnectionParams CentralConnection::params(const StationRoot& root, const MenuSe
   p.password = password;
   p.sqliteDataFolder = root.resolve(settings.dataFolder);
   p.odbcDriver = settings.odbcDriver;
+  p.lockTimeoutSeconds = settings.lockTimeoutSeconds;
   return p;
 }
 

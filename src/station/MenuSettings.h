@@ -9,8 +9,11 @@ struct MenuSettings {
   QString engine = QStringLiteral("sqlite");       // Database/Engine
   QString dataFolder = QStringLiteral("Dados");    // Database/DataFolder
   QString odbcDriver = QStringLiteral("FreeTDS");  // Database/OdbcDriver
-  QString webAddress;                              // Web/Address
-  QString webBrowser;                              // Web/Browser
+  // Database/LockTimeout: how many seconds a statement waits for a table or
+  // row that another program holds before it gives up (1 or more).
+  int lockTimeoutSeconds = 5;
+  QString webAddress;  // Web/Address
+  QString webBrowser;  // Web/Browser
 
   static QString defaultWebAddress();
   static MenuSettings load(const QString& iniFile);

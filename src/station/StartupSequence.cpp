@@ -1,8 +1,11 @@
 #include "station/StartupSequence.h"
 
+#include <QFileInfo>
+
 #include "QuilletSoft.h"
 #include "alias/AliasProvisioner.h"
 #include "db/DbError.h"
+#include "db/SqliteEngine.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
@@ -83,6 +86,13 @@ bool StartupSequence::readStationType() {
     const QString typeLine = StationFiles::firstCharacters(line, kTypeLineLength);
     identity_.stationType = StationFiles::firstCharacters(typeLine, 1);
     identity_.serverName = typeLine.mid(identity_.stationType.size());
+    // Before the name reaches the alias file or a database.
+    const QString refusal = serverNameProblem(identity_.serverName);
+    if (!refusal.isEmpty()) {
+      prompter_.message(refusal);
+      ui_.closeMainForm();
+      return false;
+    }
     aliases_.createAliasNameQvxGeral(identity_.serverName);
     if (typeLineObserver_) typeLineObserver_(identity_);
     if (typeLine.isEmpty()) {
@@ -95,17 +105,65 @@ bool StartupSequence::readStationType() {
   return true;
 }
 
+QString StartupSequence::serverNameProblem(const QString& serverName) const {
+  QString shown;
+  bool control = false;
+  for (const QChar c : serverName) {
+    control = control || c.category() == QChar::Other_Control;
+    shown += c.category() == QChar::Other_Control
+                 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                 : QString(c);
+  }
+  if (control)
+    return QStringLiteral(
+               "O nome do servidor \"%1\" em %2 não pode ser usado: tem caracteres de controlo.")
+        .arg(shown, QFileInfo(root_.stationTypeFile()).fileName());
+  if (settings_.engine == QLatin1String("sqlite") && !serverName.isEmpty())
+    return SqliteEngine::serverFolderProblem(root_.resolve(settings_.dataFolder), serverName);
+  return {};
+}
+
 void StartupSequence::openCentralDatabase() {
-  // The credential library is asked once for each, the user name first.
-  const QString userName = QString::fromUtf8(QuilletSoftUserName());
-  const QString password = QString::fromUtf8(QuilletSoftPassword());
-  connection_ = CentralConnection::open(root_, settings_, userName, password);
+  // The credential library is asked once for each, the user name first. Its
+  // strings are 8-bit text like the station files, decoded the same way.
+  const QString userName = StationFiles::decodeLine(QByteArray(QuilletSoftUserName()));
+  const QString password = StationFiles::decodeLine(QByteArray(QuilletSoftPassword()));
+  try {
+    connection_ = CentralConnection::open(root_, settings_, userName, password);
+  } catch (const DbError& e) {
+    // Without credentials the server's refusal ("no password supplied")
+    // does not say what to mend; the library knows why they are missing.
+    if (!userName.isEmpty() || !password.isEmpty() || e.category() != DbError::Category::Connection)
+      throw;
+    throw DbError(e.category(),
+                  QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
+                                 "central: %1.\n\n%2")
+                      .arg(QString::fromUtf8(QuilletSoftCredentialsProblem()), e.text()));
+  }
   schema_.setConnection(connection_.get());
 
-  connection_->executeBatch(central::alterEmpresas(connection_->dialect()));
+  alterEmpresas();
   schema_.testActualVersao();
   storedVersion_ = schema_.readStoredVersion();
   if (versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_)) ui_.runSchemaUpgrade();
+}
+
+void StartupSequence::alterEmpresas() {
+  // One transaction, so that a lock wait that runs out halfway leaves every
+  // column as it was.
+  try {
+    Transaction transaction(*connection_);
+    connection_->executeBatch(central::alterEmpresas(connection_->dialect()));
+    transaction.commit();
+  } catch (const DbError& e) {
+    if (e.category() != DbError::Category::Busy) throw;
+    throw DbError(e.category(),
+                  QStringLiteral("A tabela EMPRESAS está a ser usada por outro programa e não pôde "
+                                 "ser alargada em %1 s; nada foi alterado. Tente de novo quando "
+                                 "esse programa a largar.\n\n%2")
+                      .arg(settings_.lockTimeoutSeconds)
+                      .arg(e.text()));
+  }
 }
 
 }  // namespace qs

@@ -68,6 +68,11 @@ class StartupSequence {
 
   bool readComputerName();
   bool readStationType();
+  // Why a server name from the station-type file is refused; empty when it
+  // is not.
+  QString serverNameProblem(const QString& serverName) const;
+  // ALTEREMP; a busy EMPRESAS is named in the error.
+  void alterEmpresas();
 };
 
 }  // namespace qs

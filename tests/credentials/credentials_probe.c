@@ -1,6 +1,7 @@
 /* Test helper: prints what the credential library returns, password first
    when asked with "password-first", and whether a second call gives the same
-   pointer. Prints the strings, so it is for tests only. */
+   pointer; with "problem", also why a string is empty. Prints the strings,
+   so it is for tests only. */
 #include <stdio.h>
 #include <string.h>
 
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
   }
   int same = QuilletSoftUserName() == user && QuilletSoftPassword() == password;
   printf("user=[%s]\npassword=[%s]\nsame=%d\n", user, password, same);
+  if (argc > 1 && strcmp(argv[argc - 1], "problem") == 0)
+    printf("problem=[%s]\n", QuilletSoftCredentialsProblem());
   return 0;
 }

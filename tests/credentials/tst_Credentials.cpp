@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,6 +19,10 @@ class TestCredentials : public QObject {
   void answers();
   void refusesFileOthersCanRead_data();
   void refusesFileOthersCanRead();
+  void refusesWhatIsNotTheUsersOwnFile_data();
+  void refusesWhatIsNotTheUsersOwnFile();
+  void saysWhyTheStringsAreEmpty_data();
+  void saysWhyTheStringsAreEmpty();
 
  private:
   struct Run {
@@ -174,6 +182,97 @@ void TestCredentials::refusesFileOthersCanRead() {
   QVERIFY2(run.err.contains(path), qPrintable(run.err));
   QVERIFY2(run.err.contains(QStringLiteral("grupo ou por outros")), qPrintable(run.err));
   QVERIFY(!run.err.contains(QStringLiteral("secret")));
+}
+
+// Besides what others may read: what others may write, and what is no file
+// of this user at all. Each is refused at once, without its strings.
+void TestCredentials::refusesWhatIsNotTheUsersOwnFile_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::addRow("group may write") << "mode 620"
+                                   << "grupo ou por outros";
+  QTest::addRow("others may write") << "mode 602"
+                                    << "grupo ou por outros";
+  QTest::addRow("another user's file") << "other owner"
+                                       << "outro utilizador";
+  QTest::addRow("FIFO") << "fifo"
+                        << "não é um ficheiro normal";
+  QTest::addRow("folder") << "folder"
+                          << "não é um ficheiro normal";
+}
+
+void TestCredentials::refusesWhatIsNotTheUsersOwnFile() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString path = home.filePath(QStringLiteral("credentials"));
+  const QByteArray secrets("user=secret_user_x\npassword=secret_pass_y\n");
+  const QByteArray native = QFile::encodeName(path);
+  if (kind == QLatin1String("fifo")) {
+    QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+  } else if (kind == QLatin1String("folder")) {
+    QVERIFY(QDir().mkpath(path));
+  } else {
+    writeFile(path, secrets);
+    if (kind == QLatin1String("mode 620")) QCOMPARE(::chmod(native.constData(), 0620), 0);
+    if (kind == QLatin1String("mode 602")) QCOMPARE(::chmod(native.constData(), 0602), 0);
+    if (kind == QLatin1String("other owner")) {
+      if (::geteuid() != 0) QSKIP("only root can give a file to another user");
+      QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+    }
+  }
+  QProcessEnvironment env = cleanEnvironment(home);
+  env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
+
+  QElapsedTimer timer;
+  timer.start();
+  const Run run = probe(env, {QStringLiteral("problem")});
+  QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+  QVERIFY2(run.out.startsWith(QStringLiteral("user=[]\npassword=[]\nsame=1\nproblem=[")),
+           qPrintable(run.out));
+  for (const QString& told : {run.err, run.out.section(QStringLiteral("problem="), 1)}) {
+    QVERIFY2(told.contains(path), qPrintable(told));
+    QVERIFY2(told.contains(reason), qPrintable(told));
+    QVERIFY(!told.contains(QStringLiteral("secret")));
+  }
+  QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+}
+
+void TestCredentials::saysWhyTheStringsAreEmpty_data() {
+  QTest::addColumn<QString>("envUser");      // "-" leaves the variable unset
+  QTest::addColumn<QByteArray>("fileText");  // null: no file
+  QTest::addColumn<QString>("problem");      // "<file>" stands for the file's path
+
+  QTest::addRow("no file") << "-" << QByteArray() << "não há ficheiro de credenciais em <file>";
+  QTest::addRow("file without the lines")
+      << "-" << QByteArray("# nada\n")
+      << "o ficheiro de credenciais <file> não tem as linhas user= e password=";
+  QTest::addRow("empty strings in the file")
+      << "-" << QByteArray("user=\npassword=\n") << "o utilizador e a palavra-passe estão vazios";
+  QTest::addRow("both strings found") << "-" << QByteArray("user=u\npassword=p\n") << "";
+  // The environment gave the user, the file the password: nothing is missing.
+  QTest::addRow("file lacks what the environment gave")
+      << "env_user" << QByteArray("password=p\n") << "";
+}
+
+void TestCredentials::saysWhyTheStringsAreEmpty() {
+  QFETCH(QString, envUser);
+  QFETCH(QByteArray, fileText);
+  QFETCH(QString, problem);
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString path = home.filePath(QStringLiteral("credentials"));
+  if (!fileText.isNull()) writeFile(path, fileText);
+  QProcessEnvironment env = cleanEnvironment(home);
+  env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
+  if (envUser != QLatin1String("-")) env.insert(QStringLiteral("QUILLETSOFT_DB_USER"), envUser);
+
+  const Run run = probe(env, {QStringLiteral("problem")});
+  QVERIFY2(run.out.endsWith(
+               QStringLiteral("problem=[%1]\n").arg(QString(problem).replace("<file>", path))),
+           qPrintable(run.out));
+  QCOMPARE(run.err, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCredentials)

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "EngineRows.h"
@@ -50,6 +51,8 @@ class TestConnection : public QObject {
  private slots:
   void missingSqliteFileIsNeverCreated();
   void sqliteSharesItsFile();
+  void sqliteStaysInItsDataFolder_data();
+  void sqliteStaysInItsDataFolder();
   void unknownEngineIsRefused();
   void refusedPostgresLogin();
   void sqlServerWithoutServerFailsFast_data();
@@ -105,6 +108,43 @@ void TestConnection::sqliteSharesItsFile() {
   db.connection().execute("INSERT INTO W (N) VALUES (1)");
   other->commit();
   QCOMPARE(count(*other, "SELECT COUNT(*) FROM W"), 1);
+}
+
+void TestConnection::sqliteStaysInItsDataFolder_data() {
+  QTest::addColumn<QString>("serverName");
+  QTest::addColumn<QString>("databaseName");
+  QTest::addRow("server name up to another station's folder") << "../../outra/Dados/SRV01"
+                                                              << "QVXGERAL";
+  QTest::addRow("server name naming the data folder") << "."
+                                                      << "QVXGERAL";
+  QTest::addRow("database name with folders") << "SRV01"
+                                              << "../../../outra/Dados/SRV01/QVXGERAL";
+}
+
+void TestConnection::sqliteStaysInItsDataFolder() {
+  QFETCH(QString, serverName);
+  QFETCH(QString, databaseName);
+  // Two stations side by side; every name above leads to a file that exists.
+  QTemporaryDir site;
+  QVERIFY(site.isValid());
+  for (const char* file : {"outra/Dados/SRV01/QVXGERAL.sqlite", "minha/Dados/QVXGERAL.sqlite",
+                           "minha/Dados/SRV01/QVXGERAL.sqlite"}) {
+    QVERIFY(QDir().mkpath(QFileInfo(site.filePath(file)).path()));
+    QFile f(site.filePath(file));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+  }
+  ConnectionParams p;
+  p.sqliteDataFolder = site.filePath("minha/Dados");
+  p.serverName = serverName;
+  p.databaseName = databaseName;
+  try {
+    Connection::open(p);
+    QFAIL("a database outside its server's folder was opened");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    QVERIFY2(e.text().contains(QStringLiteral("motor sqlite")), qPrintable(e.text()));
+  }
+  QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
 }
 
 void TestConnection::unknownEngineIsRefused() {

@@ -200,10 +200,22 @@ void TestDialectTexts::widenCompanyColumns_data() {
   QTest::addColumn<QString>("engine");
   QTest::addColumn<QString>("expected");
   QStringList ss, pg;
-  for (const char* c :
+  // Each column is altered only when it is not VARCHAR(40) already: the ALTER
+  // would lock EMPRESAS against every reader even to change nothing.
+  for (const QString c :
        {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"}) {
-    ss << QStringLiteral("ALTER TABLE EMPRESAS ALTER COLUMN %1 VARCHAR(40)").arg(c);
-    pg << QStringLiteral("ALTER TABLE EMPRESAS ALTER COLUMN %1 TYPE VARCHAR(40)").arg(c);
+    ss << "IF NOT EXISTS (SELECT * FROM sys.columns WHERE object_id = OBJECT_ID(N'EMPRESAS') "
+          "AND name = N'" +
+              c +
+              "' AND system_type_id = TYPE_ID(N'varchar') AND max_length = 40)\n"
+              "ALTER TABLE EMPRESAS ALTER COLUMN " +
+              c + " VARCHAR(40)";
+    pg << "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = "
+          "'EMPRESAS'::regclass AND attname = '" +
+              c.toLower() +
+              "' AND NOT attisdropped AND format_type(atttypid, atttypmod) = "
+              "'character varying(40)') THEN ALTER TABLE EMPRESAS ALTER COLUMN " +
+              c + " TYPE VARCHAR(40); END IF; END$$";
   }
   QTest::addRow("sqlserver") << "sqlserver" << ss.join('\n');
   QTest::addRow("postgresql") << "postgresql" << pg.join(";\n");

@@ -1,8 +1,10 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "FifoInPlace.h"
 #include "alias/AliasFile.h"
 #include "db/DbError.h"
 #include "station/CentralConnection.h"
@@ -20,32 +22,44 @@ class CentralConnectionTest : public QObject {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("dataFolder");  // relative: below the root
     QTest::addColumn<QString>("odbcDriver");
+    QTest::addColumn<int>("lockTimeout");
 
     QTest::addRow("no Menu.ini") << QByteArray() << "sqlite"
                                  << "Dados"
-                                 << "FreeTDS";
+                                 << "FreeTDS" << 5;
     QTest::addRow("relative data folder")
         << QByteArray("[Database]\nDataFolder=Bases/Centrais\n") << "sqlite"
         << "Bases/Centrais"
-        << "FreeTDS";
+        << "FreeTDS" << 5;
     QTest::addRow("absolute data folder")
         << QByteArray("[Database]\nDataFolder=/srv/quilletsoft/dados\n") << "sqlite"
         << "/srv/quilletsoft/dados"
-        << "FreeTDS";
+        << "FreeTDS" << 5;
     QTest::addRow("postgresql") << QByteArray("[Database]\nEngine=postgresql\n") << "postgresql"
                                 << "Dados"
-                                << "FreeTDS";
+                                << "FreeTDS" << 5;
     QTest::addRow("sqlserver with its driver")
         << QByteArray("[Database]\nEngine=sqlserver\nOdbcDriver=ODBC Driver 18 for SQL Server\n")
         << "sqlserver"
         << "Dados"
-        << "ODBC Driver 18 for SQL Server";
+        << "ODBC Driver 18 for SQL Server" << 5;
+    QTest::addRow("lock timeout") << QByteArray("[Database]\nLockTimeout=12\n") << "sqlite"
+                                  << "Dados"
+                                  << "FreeTDS" << 12;
+    // 0 would make PostgreSQL wait for ever: only whole seconds from 1 count.
+    for (const char* bad : {"0", "-3", "cinco", "2.5", ""})
+      QTest::addRow("lock timeout \"%s\" gives the default", bad)
+          << QByteArray("[Database]\nLockTimeout=") + bad + "\n"
+          << "sqlite"
+          << "Dados"
+          << "FreeTDS" << 5;
   }
   void takesAliasAndSettings() {
     QFETCH(QByteArray, ini);
     QFETCH(QString, engine);
     QFETCH(QString, dataFolder);
     QFETCH(QString, odbcDriver);
+    QFETCH(int, lockTimeout);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -73,6 +87,22 @@ class CentralConnectionTest : public QObject {
     QCOMPARE(p.sqliteDataFolder,
              QDir::isAbsolutePath(dataFolder) ? dataFolder : QDir(dir.path()).filePath(dataFolder));
     QCOMPARE(p.odbcDriver, odbcDriver);
+    QCOMPARE(p.lockTimeoutSeconds, lockTimeout);
+  }
+
+  // A FIFO in place of Menu.ini reads as an unreadable file: the defaults,
+  // at once, where QSettings would wait for a writer for ever.
+  void settingsFifoGivesTheDefaultsAtOnce() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const StationRoot root(dir.path());
+    FifoInPlace fifo(root.settingsFile(), "[Database]\nEngine=postgresql\n");
+    QVERIFY(fifo.isValid());
+    QElapsedTimer timer;
+    timer.start();
+    const MenuSettings settings = MenuSettings::load(root.settingsFile());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    QCOMPARE(settings.engine, QStringLiteral("sqlite"));
   }
 
   void refusesAnAliasThatNamesNoDatabase_data() {

@@ -42,6 +42,8 @@ class StationIdentityTest : public QObject {
  private slots:
   void readsStation_data();
   void readsStation();
+  void refusesServerNamesBeforeAnythingIsWritten_data();
+  void refusesServerNamesBeforeAnythingIsWritten();
 };
 
 void StationIdentityTest::readsStation_data() {
@@ -152,6 +154,18 @@ void StationIdentityTest::readsStation_data() {
   QTest::addRow("server build: P and a server name, alias untouched")
       << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n") << true
       << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << none;
+  // A mark anywhere but at the start of the file is a character of the line.
+  QTest::addRow("byte order mark before P on a later line")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n\xef\xbb\xbfPSRV02\r\n") << false
+      << "PC01" << QString(QChar(0xfeff)) << "PSRV02" << "PSRV02" << "" << noTypePrompts
+      << "terminate" << QStringList{"SRV01", "PSRV02"};
+  QTest::addRow("byte order mark at the start of the type file")
+      << QByteArray("PC01\r\n") << QByteArray("\xef\xbb\xbfPSRV01\r\n") << false
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("sqlite: a server folder that stays in the data folder")
+      << QByteArray("PC01\r\n") << QByteArray("PSRV/../SRV02\r\n") << false
+      << "PC01" << "P" << "SRV/../SRV02" << "SRV/../SRV02" << kPosto << none << ""
+      << QStringList{"SRV/../SRV02"};
   QTest::addRow("server build: two type lines, alias untouched")
       << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\nSSRV02\r\n") << true
       << "PC01" << "S" << "SRV02" << "SRV02" << kServidor << none << "" << none;
@@ -212,6 +226,65 @@ void StationIdentityTest::readsStation() {
   QCOMPARE(ui.upgradeRuns, 0);
   // Nothing is opened before the station is known.
   QCOMPARE(startup.connection(), nullptr);
+}
+
+// A server name that could not be written into the alias file as it stands,
+// or that would make the sqlite engine open a database outside its data
+// folder (another station's), is refused before anything is written.
+void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten_data() {
+  QTest::addColumn<QByteArray>("typeFile");
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("told");  // part of the message
+
+  const QString control = QStringLiteral(
+      "em TipoComputador.txt não pode ser usado: tem caracteres "
+      "de controlo.");
+  const QString outside = QStringLiteral("ficaria fora da pasta de dados");
+  QTest::addRow("NUL") << QByteArray("PSRV\0X\r\n", 9) << "sqlite"
+                       << "\"SRV\\x00X\" " + control;
+  QTest::addRow("tab") << QByteArray("PSRV\tX\r\n") << "postgresql"
+                       << "\"SRV\\x09X\" " + control;
+  QTest::addRow("escape") << QByteArray("PSRV\x1b[2J\r\n") << "sqlserver"
+                          << "\"SRV\\x1b[2J\" " + control;
+  QTest::addRow("DEL") << QByteArray("PSRV\x7f\r\n") << "sqlite"
+                       << "\"SRV\\x7f\" " + control;
+  QTest::addRow("C1 control in UTF-8") << QByteArray("PSRV\xc2\x85\r\n") << "sqlite"
+                                       << "\"SRV\\x85\" " + control;
+  QTest::addRow("sqlite: parent folders")
+      << QByteArray("P../../../../other/Dados/SRV\r\n") << "sqlite"
+      << "\"../../../../other/Dados/SRV\" não pode ser usado com o motor sqlite: a base de dados " +
+             outside;
+  QTest::addRow("sqlite: one folder up") << QByteArray("P..\r\n") << "sqlite" << outside;
+  QTest::addRow("sqlite: the data folder itself") << QByteArray("P.\r\n") << "sqlite" << outside;
+  QTest::addRow("sqlite: up and across") << QByteArray("PSRV/../../X\r\n") << "sqlite" << outside;
+}
+
+void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten() {
+  QFETCH(QByteArray, typeFile);
+  QFETCH(QString, engine);
+  QFETCH(QString, told);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  StartupStation station(dir.path(), Variant::workstation());
+  station.writeStationFiles("PC01\r\n", typeFile);
+  station.writeEngine(engine);
+  AliasFile aliasFile(station.root.aliasFile());
+  aliasFile.replaceAlias(seededAlias());
+  QFile alias(station.root.aliasFile());
+  QVERIFY(alias.open(QIODevice::ReadOnly));
+  const QByteArray before = alias.readAll();
+  alias.close();
+
+  QVERIFY(!station.startup.identifyStation());
+
+  QCOMPARE(station.prompter.messages.size(), 1);
+  QVERIFY2(station.prompter.messages.at(0).contains(told),
+           qPrintable(station.prompter.messages.at(0)));
+  QCOMPARE(station.ui.ending, QStringLiteral("close"));
+  QCOMPARE(station.ui.serverLabel, QString());
+  QVERIFY(alias.open(QIODevice::ReadOnly));
+  QCOMPARE(alias.readAll(), before);
+  QCOMPARE(station.startup.connection(), nullptr);
 }
 
 QTEST_GUILESS_MAIN(StationIdentityTest)
