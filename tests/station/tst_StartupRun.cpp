@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -63,6 +64,24 @@ void prepare(StartupStation& station, TestDatabase& db, const QString& engine) {
   station.writeEngine(engine);
   station.writeCentralAlias({"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
                              "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"});
+}
+
+int count(Connection& connection, const QString& sql) {
+  Query q(connection, sql);
+  q.open();
+  return q.integer(q.columnNames().value(0));
+}
+
+// Another program's connection that has read EMPRESAS in a transaction it
+// keeps open, as a report does. The server ends that session after
+// `seconds` idle, so that a start that waits for it shows as slow instead of
+// hanging for good.
+std::unique_ptr<Connection> readerOfEmpresas(const TestDatabase& db, int seconds) {
+  auto reader = db.openAnother();
+  reader->execute(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(seconds));
+  reader->begin();
+  count(*reader, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS"));
+  return reader;
 }
 
 }  // namespace
@@ -171,6 +190,65 @@ class StartupRunTest : public QObject {
       QCOMPARE(versionRows(db.connection()), 1);
     }
     if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
+  }
+
+  // ALTEREMP runs at every start; on columns already wide it must not lock
+  // EMPRESAS, or one start would stall every reader of the table on the site.
+  void readerOfEmpresasDoesNotHoldUpAStart() {
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db("postgresql", "SRV01");
+    CentralSchema::create(db.connection(), 9, true);
+    {
+      StartupStation first(db.root(), Variant::workstation());
+      prepare(first, db, "postgresql");
+      const QString error = first.run();
+      QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    auto reader = readerOfEmpresas(db, 8);
+
+    StartupStation station(db.root(), Variant::workstation());
+    prepare(station, db, "postgresql");
+    QElapsedTimer timer;
+    timer.start();
+    const QString error = station.run();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    // The reader's transaction went on undisturbed.
+    QCOMPARE(count(*reader, QStringLiteral("SELECT COUNT(*) FROM EMPRESAS")), 0);
+    reader->commit();
+    QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
+  }
+
+  // Columns still narrow while another program holds EMPRESAS: the wait
+  // ends after Menu.ini's LockTimeout with a message that names the table,
+  // and no column is left altered.
+  void busyEmpresasIsNamedAndNothingIsAltered() {
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db("postgresql", "SRV01");
+    CentralSchema::create(db.connection(), 0, false);
+    auto reader = readerOfEmpresas(db, 12);
+
+    StartupStation station(db.root(), Variant::workstation());
+    prepare(station, db, "postgresql");
+    StartupStation::write(station.root.settingsFile(),
+                          "[Database]\nEngine=postgresql\nLockTimeout=1\n");
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      station.startup.run();
+      QFAIL("start-up went through a table another program holds");
+    } catch (const DbError& e) {
+      QCOMPARE(e.category(), DbError::Category::Busy);
+      QVERIFY2(e.text().contains(QStringLiteral("A tabela EMPRESAS está a ser usada")),
+               qPrintable(e.text()));
+      QVERIFY2(e.text().contains(QStringLiteral(" 1 s")), qPrintable(e.text()));
+    }
+    QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 5000,
+             qPrintable(QString::number(timer.elapsed()) + " ms"));
+    reader->commit();
+    QCOMPARE(mtbdWidths(db.connection()), allWidths(20));
+    QVERIFY(!hasTable(db.connection(), "ACTUAL_VERSAO"));
+    QCOMPARE(station.ui.upgradeRuns, 0);
   }
 
   // The server build writes no alias: it connects through the one the station
