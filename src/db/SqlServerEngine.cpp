@@ -58,13 +58,16 @@ QString SqlServerEngine::batch(const QStringList& statements) const {
   return statements.join(QLatin1Char('\n'));
 }
 
-QString SqlServerEngine::odbcValue(const QString& value) {
-  if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
-      !value.contains(QLatin1Char('}')))
-    return value;
-  QString quoted = value;
-  quoted.replace(QLatin1String("}"), QLatin1String("}}"));
-  return QLatin1Char('{') + quoted + QLatin1Char('}');
+std::optional<QString> SqlServerEngine::odbcValue(const QString& value) {
+  // FreeTDS reads a value up to the next ";", or, when it opens with "{", up
+  // to the first "};", taking everything in between as it stands: a doubled
+  // "}" stays doubled. So a value is written as it is wherever it can be, and
+  // braced only for a ";" or a leading "{"; what holds "};" or a NUL (the end
+  // of the driver's C string) cannot be written at all.
+  if (value.contains(QChar(0))) return std::nullopt;
+  if (!value.contains(QLatin1Char(';')) && !value.startsWith(QLatin1Char('{'))) return value;
+  if (value.contains(QLatin1String("};"))) return std::nullopt;
+  return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
 QString SqlServerEngine::connectionString(const ConnectionParams& params) {
@@ -77,11 +80,25 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
   }
   QString driver = params.odbcDriver;
   driver.replace(QLatin1String("}"), QLatin1String("}}"));
+  const auto written = [](const QString& value, const QString& what) {
+    const std::optional<QString> text = odbcValue(value);
+    // The value itself is not shown: it may be the password.
+    if (!text)
+      throw DbError(DbError::Category::Connection,
+                    QStringLiteral("%1 da base de dados central não pode ser enviado ao SQL "
+                                   "Server: tem \"};\" ou o carácter NUL, que o controlador "
+                                   "ODBC não consegue transmitir.")
+                        .arg(what));
+    return *text;
+  };
   return QStringLiteral(
              "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset=UTF-8;"
              "TDS_Version=7.4")
-      .arg(driver, odbcValue(host), odbcValue(port), odbcValue(params.databaseName),
-           odbcValue(params.userName), odbcValue(params.password));
+      .arg(driver, written(host, QStringLiteral("O nome do servidor")),
+           written(port, QStringLiteral("A porta do servidor")),
+           written(params.databaseName, QStringLiteral("O nome")),
+           written(params.userName, QStringLiteral("O utilizador")),
+           written(params.password, QStringLiteral("A palavra-passe")));
 }
 
 void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {

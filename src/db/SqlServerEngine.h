@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "db/Engine.h"
 
 namespace qs {
@@ -23,11 +25,13 @@ class SqlServerEngine : public Engine {
                                int width) const override;
   QString batch(const QStringList& statements) const override;
 
-  // The ODBC connection string; every value that could end or open a
-  // keyword is brace-quoted, so a password cannot add keywords.
+  // The ODBC connection string, each value written so that FreeTDS reads it
+  // back unchanged and a password cannot add keywords. Throws DbError, never
+  // showing the value, for one that the driver cannot carry.
   static QString connectionString(const ConnectionParams& params);
-  // A value as ODBC wants it inside a connection string.
-  static QString odbcValue(const QString& value);
+  // A value as FreeTDS reads it inside a connection string; nullopt when no
+  // writing of it would reach the driver whole.
+  static std::optional<QString> odbcValue(const QString& value);
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // Lock waits end after params.lockTimeoutSeconds.

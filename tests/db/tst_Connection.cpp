@@ -7,6 +7,7 @@
 
 #include "EngineRows.h"
 #include "PgSkip.h"
+#include "TdsLoginListener.h"
 #include "TestDatabase.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -57,6 +58,10 @@ class TestConnection : public QObject {
   void refusedPostgresLogin();
   void sqlServerWithoutServerFailsFast_data();
   void sqlServerWithoutServerFailsFast();
+  void sqlServerLoginCarriesTheValuesAsTyped_data();
+  void sqlServerLoginCarriesTheValuesAsTyped();
+  void sqlServerRefusesWhatItCannotCarry_data();
+  void sqlServerRefusesWhatItCannotCarry();
   void namedParameters_data() { addEngineRows(); }
   void namedParameters();
   void batchRunsEveryStatement_data() { addEngineRows(); }
@@ -210,6 +215,133 @@ void TestConnection::sqlServerWithoutServerFailsFast() {
     QVERIFY2(e.text().contains("ODBC") || e.text().contains("FreeTDS") || e.text().contains("TDS"),
              qPrintable(e.text()));
   }
+}
+
+// What reaches the server is what the credential library and the alias
+// hold, character for character, whatever the connection string's syntax
+// makes of ";", "{" and "}".
+void TestConnection::sqlServerLoginCarriesTheValuesAsTyped_data() {
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("database");
+  QTest::addRow("plain") << "sa"
+                         << "segredo"
+                         << "QVXGERAL";
+  QTest::addRow("closing brace in the password") << "sa"
+                                                 << "a}b"
+                                                 << "QVXGERAL";
+  QTest::addRow("closing brace in the user") << "qvx}adm"
+                                             << "pw"
+                                             << "QVXGERAL";
+  QTest::addRow("doubled closing braces") << "sa"
+                                          << "a}}b}"
+                                          << "QVXGERAL";
+  QTest::addRow("password that tries to add a keyword") << "sa"
+                                                        << "x;DATABASE=master"
+                                                        << "QVXGERAL";
+  QTest::addRow("password that starts with a brace") << "sa"
+                                                     << "{abc"
+                                                     << "QVXGERAL";
+  QTest::addRow("braces inside") << "sa"
+                                 << "a{b}c"
+                                 << "QVXGERAL";
+  QTest::addRow("semicolon and opening brace") << "sa"
+                                               << "p;q{r"
+                                               << "QVXGERAL";
+  QTest::addRow("semicolon and closing brace") << "sa"
+                                               << "a;b}c"
+                                               << "QVXGERAL";
+  QTest::addRow("semicolon, ending in a brace") << "sa"
+                                                << "a;b}"
+                                                << "QVXGERAL";
+  QTest::addRow("braced all through") << "sa"
+                                      << "{a;b}"
+                                      << "QVXGERAL";
+  QTest::addRow("a driver keyword after a closing brace") << "sa"
+                                                          << "a}b;DRIVER=nothing;"
+                                                          << "QVXGERAL";
+  QTest::addRow("user with a closing brace and a semicolon") << "a}b;c"
+                                                             << "pw"
+                                                             << "QVXGERAL";
+  QTest::addRow("blanks kept") << " sa "
+                               << " p w "
+                               << "QVXGERAL";
+  QTest::addRow("accented letters") << u"utilizador"_qs << u"acção-çã"_qs << "QVXGERAL";
+  QTest::addRow("database with a semicolon") << "sa"
+                                             << "pw"
+                                             << "QVX;GERAL";
+}
+
+void TestConnection::sqlServerLoginCarriesTheValuesAsTyped() {
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(QString, database);
+  TdsLoginListener listener;
+  QVERIFY(listener.port() != 0);
+  ConnectionParams p = sqlServerParams(listener.port());
+  p.userName = user;
+  p.password = password;
+  p.databaseName = database;
+  QVERIFY_THROWS_EXCEPTION(DbError, Connection::open(p));  // the listener hangs up
+  const std::optional<TdsLoginListener::Login> login = listener.login();
+  QVERIFY2(login.has_value(), "no login reached the listener");
+  QCOMPARE(login->user, user);
+  QCOMPARE(login->password, password);
+  QCOMPARE(login->database, database);
+}
+
+// Values that the driver would cut or read as more keywords are refused
+// before anything is sent, saying which value it is and never showing it.
+void TestConnection::sqlServerRefusesWhatItCannotCarry_data() {
+  QTest::addColumn<QString>("user");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("database");
+  QTest::addColumn<QString>("named");
+  QTest::addRow("password closing a brace early") << "sa"
+                                                  << "p};UID=x"
+                                                  << "QVXGERAL"
+                                                  << "A palavra-passe";
+  QTest::addRow("password with a semicolon and a closing brace before one") << "sa"
+                                                                            << "a;b};c"
+                                                                            << "QVXGERAL"
+                                                                            << "A palavra-passe";
+  QTest::addRow("user closing a brace early") << "a};b"
+                                              << "pw"
+                                              << "QVXGERAL"
+                                              << "O utilizador";
+  QTest::addRow("NUL in the password") << "sa" << QString::fromUtf16(u"ab\0cd", 5) << "QVXGERAL"
+                                       << "A palavra-passe";
+  QTest::addRow("NUL in the user") << QString::fromUtf16(u"s\0a", 3) << "pw"
+                                   << "QVXGERAL"
+                                   << "O utilizador";
+  QTest::addRow("database closing a brace") << "sa"
+                                            << "pw"
+                                            << "{QVX};X"
+                                            << "O nome da base de dados";
+}
+
+void TestConnection::sqlServerRefusesWhatItCannotCarry() {
+  QFETCH(QString, user);
+  QFETCH(QString, password);
+  QFETCH(QString, database);
+  QFETCH(QString, named);
+  TdsLoginListener listener;
+  QVERIFY(listener.port() != 0);
+  ConnectionParams p = sqlServerParams(listener.port());
+  p.userName = user;
+  p.password = password;
+  p.databaseName = database;
+  try {
+    Connection::open(p);
+    QFAIL("a value the driver cannot carry was sent");
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Connection);
+    QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+    if (!password.contains(QLatin1Char('\0')) && password != QLatin1String("pw"))
+      QVERIFY2(!e.text().contains(password), qPrintable(e.text()));
+  }
+  QVERIFY(!listener.connected());
+  QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
 }
 
 void TestConnection::namedParameters() {

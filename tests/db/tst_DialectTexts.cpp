@@ -28,7 +28,7 @@ void TestDialectTexts::sqlServerConnectionString_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("driver");
-  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("expected");  // empty: refused
   const QString tail = ";ClientCharset=UTF-8;TDS_Version=7.4";
   QTest::addRow("host only, default port")
       << "SRV01"
@@ -56,18 +56,32 @@ void TestDialectTexts::sqlServerConnectionString_data() {
       << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;"
          "PWD={x;DATABASE=master}" +
              tail;
+  // FreeTDS takes a value as it stands up to the next ";" and undoes no
+  // doubled brace: braces alone need no quoting.
   QTest::addRow("password with braces")
       << "SRV01"
       << "sa"
       << "a}b{c"
       << "FreeTDS"
-      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={a}}b{c}" + tail;
-  QTest::addRow("password that closes a brace early")
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD=a}b{c" + tail;
+  QTest::addRow("password with a semicolon and a brace")
       << "SRV01"
       << "sa"
-      << "p};UID=x"
+      << "a;b}c"
       << "FreeTDS"
-      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={p}};UID=x}" + tail;
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={a;b}c}" + tail;
+  QTest::addRow("password opening with a brace")
+      << "SRV01"
+      << "sa"
+      << "{x"
+      << "FreeTDS"
+      << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID=sa;PWD={{x}" + tail;
+  // A braced value ends at the first "};": nothing can carry one.
+  QTest::addRow("password that closes a brace early: refused") << "SRV01"
+                                                               << "sa"
+                                                               << "p};UID=x"
+                                                               << "FreeTDS"
+                                                               << "";
   QTest::addRow("user with a semicolon")
       << "SRV01"
       << "a;b"
@@ -97,7 +111,10 @@ void TestDialectTexts::sqlServerConnectionString() {
   p.userName = user;
   p.password = password;
   p.odbcDriver = driver;
-  QCOMPARE(SqlServerEngine::connectionString(p), expected);
+  if (expected.isEmpty())
+    QVERIFY_THROWS_EXCEPTION(DbError, SqlServerEngine::connectionString(p));
+  else
+    QCOMPARE(SqlServerEngine::connectionString(p), expected);
 }
 
 void TestDialectTexts::statements_data() {
