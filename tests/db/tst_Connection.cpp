@@ -58,10 +58,8 @@ class TestConnection : public QObject {
   void refusedPostgresLogin();
   void sqlServerWithoutServerFailsFast_data();
   void sqlServerWithoutServerFailsFast();
-  void sqlServerLoginCarriesTheValuesAsTyped_data();
-  void sqlServerLoginCarriesTheValuesAsTyped();
-  void sqlServerRefusesWhatItCannotCarry_data();
-  void sqlServerRefusesWhatItCannotCarry();
+  void sqlServerLogin_data();
+  void sqlServerLogin();
   void namedParameters_data() { addEngineRows(); }
   void namedParameters();
   void batchRunsEveryStatement_data() { addEngineRows(); }
@@ -219,84 +217,48 @@ void TestConnection::sqlServerWithoutServerFailsFast() {
 
 // What reaches the server is what the credential library and the alias
 // hold, character for character, whatever the connection string's syntax
-// makes of ";", "{" and "}".
-void TestConnection::sqlServerLoginCarriesTheValuesAsTyped_data() {
+// makes of ";", "{" and "}". A value the driver would cut or read as more
+// keywords is refused before anything is sent, saying which value it is and
+// never showing it.
+void TestConnection::sqlServerLogin_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
   QTest::addColumn<QString>("database");
-  QTest::addRow("plain") << "sa"
-                         << "segredo"
-                         << "QVXGERAL";
-  QTest::addRow("closing brace in the password") << "sa"
-                                                 << "a}b"
-                                                 << "QVXGERAL";
+  QTest::addColumn<QString>("refusal");  // the value the message names; empty: it arrives
+
+  const auto password = [](const char* name, const QString& text) {
+    QTest::addRow("%s", name) << "sa" << text << "QVXGERAL"
+                              << "";
+  };
+  password("plain", "segredo");
+  password("closing brace in the password", "a}b");
+  password("doubled closing braces", "a}}b}");
+  password("password that tries to add a keyword", "x;DATABASE=master");
+  password("password that starts with a brace", "{abc");
+  password("braces inside", "a{b}c");
+  password("semicolon and opening brace", "p;q{r");
+  password("semicolon and closing brace", "a;b}c");
+  password("semicolon, ending in a brace", "a;b}");
+  password("braced all through", "{a;b}");
+  password("a driver keyword after a closing brace", "a}b;DRIVER=nothing;");
+  password("accented letters", u"acção-çã"_qs);
   QTest::addRow("closing brace in the user") << "qvx}adm"
                                              << "pw"
-                                             << "QVXGERAL";
-  QTest::addRow("doubled closing braces") << "sa"
-                                          << "a}}b}"
-                                          << "QVXGERAL";
-  QTest::addRow("password that tries to add a keyword") << "sa"
-                                                        << "x;DATABASE=master"
-                                                        << "QVXGERAL";
-  QTest::addRow("password that starts with a brace") << "sa"
-                                                     << "{abc"
-                                                     << "QVXGERAL";
-  QTest::addRow("braces inside") << "sa"
-                                 << "a{b}c"
-                                 << "QVXGERAL";
-  QTest::addRow("semicolon and opening brace") << "sa"
-                                               << "p;q{r"
-                                               << "QVXGERAL";
-  QTest::addRow("semicolon and closing brace") << "sa"
-                                               << "a;b}c"
-                                               << "QVXGERAL";
-  QTest::addRow("semicolon, ending in a brace") << "sa"
-                                                << "a;b}"
-                                                << "QVXGERAL";
-  QTest::addRow("braced all through") << "sa"
-                                      << "{a;b}"
-                                      << "QVXGERAL";
-  QTest::addRow("a driver keyword after a closing brace") << "sa"
-                                                          << "a}b;DRIVER=nothing;"
-                                                          << "QVXGERAL";
+                                             << "QVXGERAL"
+                                             << "";
   QTest::addRow("user with a closing brace and a semicolon") << "a}b;c"
                                                              << "pw"
-                                                             << "QVXGERAL";
+                                                             << "QVXGERAL"
+                                                             << "";
   QTest::addRow("blanks kept") << " sa "
                                << " p w "
-                               << "QVXGERAL";
-  QTest::addRow("accented letters") << u"utilizador"_qs << u"acção-çã"_qs << "QVXGERAL";
+                               << "QVXGERAL"
+                               << "";
   QTest::addRow("database with a semicolon") << "sa"
                                              << "pw"
-                                             << "QVX;GERAL";
-}
+                                             << "QVX;GERAL"
+                                             << "";
 
-void TestConnection::sqlServerLoginCarriesTheValuesAsTyped() {
-  QFETCH(QString, user);
-  QFETCH(QString, password);
-  QFETCH(QString, database);
-  TdsLoginListener listener;
-  QVERIFY(listener.port() != 0);
-  ConnectionParams p = sqlServerParams(listener.port());
-  p.userName = user;
-  p.password = password;
-  p.databaseName = database;
-  QVERIFY_THROWS_EXCEPTION(DbError, Connection::open(p));  // the listener hangs up
-  const std::optional<TdsLoginListener::Login> login = listener.login();
-  QVERIFY2(login.has_value(), "no login reached the listener");
-  QCOMPARE(login->user, user);
-  QCOMPARE(login->password, password);
-  QCOMPARE(login->database, database);
-}
-
-// Values that the driver would cut or read as more keywords are refused
-// before anything is sent, saying which value it is and never showing it.
-void TestConnection::sqlServerRefusesWhatItCannotCarry_data() {
-  QTest::addColumn<QString>("user");
-  QTest::addColumn<QString>("password");
-  QTest::addColumn<QString>("database");
-  QTest::addColumn<QString>("named");
   QTest::addRow("password closing a brace early") << "sa"
                                                   << "p};UID=x"
                                                   << "QVXGERAL"
@@ -317,14 +279,14 @@ void TestConnection::sqlServerRefusesWhatItCannotCarry_data() {
   QTest::addRow("database closing a brace") << "sa"
                                             << "pw"
                                             << "{QVX};X"
-                                            << "O nome da base de dados";
+                                            << "O nome";
 }
 
-void TestConnection::sqlServerRefusesWhatItCannotCarry() {
+void TestConnection::sqlServerLogin() {
   QFETCH(QString, user);
   QFETCH(QString, password);
   QFETCH(QString, database);
-  QFETCH(QString, named);
+  QFETCH(QString, refusal);
   TdsLoginListener listener;
   QVERIFY(listener.port() != 0);
   ConnectionParams p = sqlServerParams(listener.port());
@@ -333,15 +295,25 @@ void TestConnection::sqlServerRefusesWhatItCannotCarry() {
   p.databaseName = database;
   try {
     Connection::open(p);
-    QFAIL("a value the driver cannot carry was sent");
+    QFAIL("a SQL Server login succeeded against a listener that hangs up");
   } catch (const DbError& e) {
     QCOMPARE(e.category(), DbError::Category::Connection);
-    QVERIFY2(e.text().contains(named), qPrintable(e.text()));
-    if (!password.contains(QLatin1Char('\0')) && password != QLatin1String("pw"))
+    if (!refusal.isEmpty()) {
+      QVERIFY2(e.text().contains(refusal + " da base de dados central não pode ser enviado"),
+               qPrintable(e.text()));
       QVERIFY2(!e.text().contains(password), qPrintable(e.text()));
+    }
   }
-  QVERIFY(!listener.connected());
   QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
+  if (!refusal.isEmpty()) {
+    QVERIFY(!listener.connected());
+    return;
+  }
+  const std::optional<TdsLoginListener::Login> login = listener.login();
+  QVERIFY2(login.has_value(), "no login reached the listener");
+  QCOMPARE(login->user, user);
+  QCOMPARE(login->password, password);
+  QCOMPARE(login->database, database);
 }
 
 void TestConnection::namedParameters() {
