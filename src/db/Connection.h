@@ -29,6 +29,8 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   const Engine& engine() const { return *engine_; }
+  // What it was opened with, without the password.
+  const ConnectionParams& params() const { return params_; }
   const Dialect& dialect() const { return *engine_; }
   QSqlDatabase database() const;
   bool inTransaction() const { return inTransaction_; }

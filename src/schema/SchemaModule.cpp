@@ -84,32 +84,70 @@ void SchemaModule::writeVersion(const QString& version, const QDate& day) {
       {{QStringLiteral("WBDVERSAO"), version}, {QStringLiteral("WMENUDATA"), day}});
 }
 
-void SchemaModule::runSet(const StatementSet& set, const QString& serverName) {
+void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
+                          const UpgradeStep& step) {
   Connection& connection = requireConnection();
   ranSets_ << set.name;
   emit setStarting(set.name);
-  if (set.hasParameter()) {
-    // The only parameter of the upgrade is the server name, bound, never pasted.
-    // It may hold 40 characters while its column holds fewer: cut like a
-    // field, so that no engine refuses the step and every engine stores the same.
-    connection.execute(set.statements(connection.dialect()).join(QLatin1Char('\n')),
-                       {{set.parameter, fitToColumn(set, serverName)}});
-  } else {
-    connection.executeBatch(set.batch(connection.dialect()));
+  try {
+    if (set.hasParameter()) {
+      // The only parameter of the upgrade is the server name, bound, never
+      // pasted. It may hold 40 characters while its column holds fewer: cut
+      // like a field, so that no engine refuses the step and every engine
+      // stores the same.
+      connection.execute(set.statements(connection.dialect()).join(QLatin1Char('\n')),
+                         {{set.parameter, fitToColumn(set, serverName)}});
+    } else {
+      connection.executeBatch(set.batch(connection.dialect()));
+    }
+  } catch (const DbError& e) {
+    if (e.category() != DbError::Category::Busy) throw;
+    QStringList tables;
+    for (const SchemaChange& change : set.changes)
+      if (!tables.contains(change.table)) tables << change.table;
+    throw DbError(e.category(),
+                  QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser "
+                                 "alterada em %3 s; nada do passo para a versão %4 foi feito. "
+                                 "Tente de novo quando esse programa a largar.\n\n%5")
+                      .arg(tables.size() == 1 ? QStringLiteral("A tabela")
+                                              : QStringLiteral("Uma das tabelas"),
+                           tables.join(QStringLiteral(", ")))
+                      .arg(connection.params().lockTimeoutSeconds)
+                      .arg(step.version(), e.text()));
   }
 }
 
 bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, const QDate& today) {
+  for (int wait = 1;; ++wait) {
+    if (const std::optional<bool> ran = tryStep(step, serverName, today)) return *ran;
+    if (wait >= upgradeWaits_)
+      throw DbError(DbError::Category::Busy,
+                    QStringLiteral("Outro posto está a actualizar a base de dados central e não "
+                                   "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
+                                   "Volte a abrir o menu quando esse posto tiver terminado.")
+                        .arg(wait * requireConnection().params().lockTimeoutSeconds)
+                        .arg(step.version()));
+    emit waitingForAnotherUpgrade(step.version());
+  }
+}
+
+std::optional<bool> SchemaModule::tryStep(const UpgradeStep& step, const QString& serverName,
+                                          const QDate& today) {
   Connection& connection = requireConnection();
   Transaction transaction(connection);
   // The no-op update takes the row's write lock on every engine, so a second
   // program upgrading the same database waits here until this step is done,
   // and then sees the version this step wrote.
-  connection.execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO WHERE ") +
-                     kVersionRow);
+  try {
+    connection.execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO WHERE ") +
+                       kVersionRow);
+  } catch (const DbError& e) {
+    if (e.category() == DbError::Category::Busy) return std::nullopt;  // rolled back
+    throw;
+  }
   const QString current = readStoredVersion();
   if (SchemaVersion::minorNumber(current) >= step.number) return false;  // rolled back
-  for (const StatementSet& set : step.sets) runSet(set, serverName);
+  for (const StatementSet& set : step.sets) runSet(set, serverName, step);
   writeVersion(step.version(), today);
   transaction.commit();
   return true;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "db/Connection.h"
 #include "schema/UpgradeStep.h"
@@ -40,7 +41,17 @@ class SchemaModule : public QObject {
   // `today`. Returns false, having changed nothing, when the row already names
   // this step's version or a later one (another program upgraded meanwhile).
   // A failure rolls the whole step back and raises the DbError.
+  //
+  // While another station's upgrade holds the version row, each lock wait
+  // that runs out (the connection's lock timeout) is announced by
+  // waitingForAnotherUpgrade and the step tries again, up to
+  // upgradeWaits() waits; then it fails with a Busy DbError. A table that
+  // another program holds fails the step at once, as Busy, naming it.
   bool runStep(const UpgradeStep& step, const QString& serverName, const QDate& today);
+
+  static constexpr int kDefaultUpgradeWaits = 12;  // a minute at the default lock timeout
+  int upgradeWaits() const { return upgradeWaits_; }
+  void setUpgradeWaits(int waits) { upgradeWaits_ = qMax(1, waits); }
 
   // The names of the statement sets run by runStep since the last clear, in
   // order (sets of steps that were then rolled back included).
@@ -50,13 +61,21 @@ class SchemaModule : public QObject {
  signals:
   // A statement set is about to run.
   void setStarting(const QString& name);
+  // Another station holds the version row, upgrading the same database: the
+  // step towards `version` waits for it.
+  void waitingForAnotherUpgrade(const QString& version);
 
  private:
   Connection& requireConnection() const;
-  void runSet(const StatementSet& set, const QString& serverName);
+  // One try at the step: nullopt, with nothing done, when the version row's
+  // lock could not be had in time; else what runStep returns.
+  std::optional<bool> tryStep(const UpgradeStep& step, const QString& serverName,
+                              const QDate& today);
+  void runSet(const StatementSet& set, const QString& serverName, const UpgradeStep& step);
 
   Connection* connection_ = nullptr;
   QStringList ranSets_;
+  int upgradeWaits_ = kDefaultUpgradeWaits;
 };
 
 class TDTVERSAOPS : public SchemaModule {

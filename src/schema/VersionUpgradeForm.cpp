@@ -19,6 +19,7 @@ namespace {
 constexpr int kWidth = 360;
 constexpr int kPanelHeight = 220;
 const QString kDesignVersion = QStringLiteral("00.000");
+const QString kInProgressText = QStringLiteral("Processamento em curso ... ");
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                   bool bold = false) {
@@ -57,6 +58,11 @@ VersionUpgradeForm::VersionUpgradeForm(SchemaModule& schema, QString storedVersi
       prompter_(prompter) {
   setWindowTitle(QStringLiteral("Actualiz. de Versão ..."));
   buildControls();
+  // The steps run without returning to the event loop: each change of the
+  // status is painted at once.
+  connect(&schema_, &SchemaModule::waitingForAnotherUpgrade, this,
+          [this] { showStatus(QStringLiteral("À espera da actualização de outro posto ... ")); });
+  connect(&schema_, &SchemaModule::setStarting, this, [this] { showStatus(kInProgressText); });
 }
 
 void VersionUpgradeForm::buildControls() {
@@ -125,9 +131,14 @@ void VersionUpgradeForm::showDisplay(bool finished) {
 }
 
 void VersionUpgradeForm::showInProgress() {
-  statusPanel_->setText(QStringLiteral("Processamento em curso ... "));
   showDisplay(false);
   labelActVersao_->setText(storedVersion_);
+  showStatus(kInProgressText);
+}
+
+void VersionUpgradeForm::showStatus(const QString& text) {
+  if (statusPanel_->text() == text) return;
+  statusPanel_->setText(text);
   statusPanel_->repaint();
 }
 

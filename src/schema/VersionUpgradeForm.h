@@ -54,6 +54,8 @@ class VersionUpgradeForm : public QDialog {
   // version under way) or finished (the new version).
   void showDisplay(bool finished);
   void showInProgress();
+  // The status bar's panel, painted at once.
+  void showStatus(const QString& text);
 
   SchemaModule& schema_;
   QString storedVersion_;

@@ -61,6 +61,7 @@ class TestVersionUpgradeForm : public QObject {
   void problemsKeepTheInProgressDisplay_data();
   void problemsKeepTheInProgressDisplay();
   void versionWithoutStepsClosesTheForm();
+  void waitForAnotherStationShowsInTheStatusBar();
 };
 
 void TestVersionUpgradeForm::design() {
@@ -212,6 +213,39 @@ void TestVersionUpgradeForm::versionWithoutStepsClosesTheForm() {
                   "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'")
                .toString(),
            QStringLiteral("01.009"));
+}
+
+void TestVersionUpgradeForm::waitForAnotherStationShowsInTheStatusBar() {
+  QS_CENTRAL_DB(fixture, "sqlite", 0, true);
+  ConnectionParams params = fixture->params();
+  params.lockTimeoutSeconds = 1;
+  auto mine = Connection::open(params);
+  // Another station's upgrade holds the version row.
+  auto other = fixture->openAnother();
+  other->begin();
+  other->execute(
+      "UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'");
+  SchemaModule schema;
+  schema.setConnection(mine.get());
+  FixedClock clock;
+  RecordingPrompter prompter;
+  TGERFVERSAOPS form(schema, "01.000", "SRV", clock, prompter);
+
+  // Connected after the form, so each runs once the form has shown its status.
+  QStringList seen;
+  connect(&schema, &SchemaModule::waitingForAnotherUpgrade, &form, [&](const QString& version) {
+    seen << version + " [" + statusText(form) + "] " + display(form);
+    if (other->inTransaction()) other->commit();  // the other station is done
+  });
+  connect(&schema, &SchemaModule::setStarting, &form, [&](const QString& set) {
+    if (seen.size() < 2) seen << set + " [" + statusText(form) + "]";
+  });
+  form.show();
+  QTRY_COMPARE(display(form), QStringLiteral("finished"));
+  QCOMPARE(seen, QStringList({"01.001 [À espera da actualização de outro posto ... ] in progress",
+                              "TABELAS_VERSAO_002 [Processamento em curso ... ]"}));
+  QVERIFY(prompter.messages.isEmpty());
+  QCOMPARE(statusText(form), QStringLiteral(" "));
 }
 
 QTEST_MAIN(TestVersionUpgradeForm)
