@@ -14,7 +14,19 @@ Alias AliasProvisioner::mssqlAlias(const QString& aliasName, const QString& data
 void AliasProvisioner::createMssqlAlias(const QString& aliasName, const QString& databaseName,
                                         const QString& serverName) {
   if (!enabled_) return;
-  file_.replaceAlias(mssqlAlias(aliasName, databaseName, serverName));
+  const Alias alias = mssqlAlias(aliasName, databaseName, serverName);
+  if (!holdWrites_) {
+    file_.replaceAlias(alias);
+    return;
+  }
+  AliasConfig::validate(alias);  // refused before the file is read, as when saving
+  if (!heldConfig_) heldConfig_ = file_.read();
+  heldConfig_->replaceAlias(alias);
+  held_ << alias;
+}
+
+std::optional<Alias> AliasProvisioner::find(const QString& name) const {
+  return heldConfig_ ? heldConfig_->find(name) : file_.find(name);
 }
 
 void AliasProvisioner::createAliasNameQvxGeral(const QString& serverName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 #include "alias/AliasFile.h"
 
@@ -13,6 +14,15 @@ class AliasProvisioner {
   AliasProvisioner(AliasFile file, bool enabled) : file_(std::move(file)), enabled_(enabled) {}
   bool enabled() const { return enabled_; }
   const AliasFile& file() const { return file_; }
+
+  // From now on each change is worked out on the file as it stands, with the
+  // same refusals, and kept in memory instead of saved (a station check).
+  void holdWrites() { holdWrites_ = true; }
+  // The changes held back so far, in order; empty when none.
+  const QVector<Alias>& heldAliases() const { return held_; }
+  // The alias of that name as the file holds it once the held changes are
+  // made; nullopt when there is none. Throws AliasError like reading.
+  std::optional<Alias> find(const QString& name) const;
 
   // The central alias "QVXGERAL" for the given server; nothing when the
   // server name is empty.
@@ -31,6 +41,9 @@ class AliasProvisioner {
  private:
   AliasFile file_;
   bool enabled_;
+  bool holdWrites_ = false;
+  std::optional<AliasConfig> heldConfig_;  // the file with the held changes made
+  QVector<Alias> held_;
 };
 
 }  // namespace qs

@@ -1,23 +1,90 @@
 #include "app/MenuProgram.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
+#include "app/MenuCommandLine.h"
 #include "app/MenuForms.h"
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
+#include "station/StationCheck.h"
 #include "station/StationRoot.h"
 
 namespace qs {
+namespace {
+
+constexpr int kBadCommandLine = 2;
+
+void print(std::FILE* to, const QString& text) {
+  std::fputs(text.toUtf8().constData(), to);
+  std::fputc('\n', to);
+}
+
+int refuse(const Variant& variant, const QString& error) {
+  print(stderr, QStringLiteral("%1: %2").arg(variant.programName, error));
+  print(stderr, QStringLiteral("Veja %1 --help.").arg(variant.programName));
+  return kBadCommandLine;
+}
+
+int checkStation(const Variant& variant, const StationRoot& root) {
+  StationCheck check(variant, root);
+  const bool canStart = check.run();
+  print(stdout,
+        QStringLiteral("Raiz do posto: %1%2")
+            .arg(root.path(),
+                 QFileInfo(root.path()).isDir() ? QString() : QStringLiteral(" (não existe)")));
+  for (const QString& line : check.report()) print(stdout, line);
+  if (!canStart) {
+    std::fflush(stdout);
+    print(stderr, QStringLiteral("O posto não pode arrancar: %1").arg(check.failure()));
+    return 1;
+  }
+  print(stdout, QStringLiteral("O posto pode arrancar."));
+  return 0;
+}
+
+// Help, version and the station check: no window, no display needed.
+int runWithoutWindow(int argc, char** argv, const Variant& variant) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  MenuCommandLine commandLine(variant);
+  if (!commandLine.parse(QCoreApplication::arguments()))
+    return refuse(variant, commandLine.errorText());
+  if (commandLine.helpAsked()) {
+    std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
+    return 0;
+  }
+  if (commandLine.versionAsked()) {
+    print(stdout, commandLine.versionText());
+    return 0;
+  }
+  return checkStation(variant, commandLine.root());
+}
+
+}  // namespace
 
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
+  {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    MenuCommandLine commandLine(variant);
+    const bool understood = commandLine.parse(arguments);
+    // A mistyped option is refused here, where no display is needed yet.
+    if (!commandLine.wantsWindow() || (!understood && !commandLine.onlyQtOptionsUnknown()))
+      return runWithoutWindow(argc, argv, variant);
+  }
+
   QApplication app(argc, argv);
   // Every message box takes its title from here.
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-  const StationRoot root = StationRoot::fromArguments(QCoreApplication::arguments());
+  MenuCommandLine commandLine(variant);
+  if (!commandLine.parse(QCoreApplication::arguments()))
+    return refuse(variant, commandLine.errorText());
+  const StationRoot root = commandLine.root();
 
   QtPrompter prompter;
   SystemClock clock;

@@ -7,6 +7,8 @@ namespace qs {
 // The whole life of one of the two programs: the application and its title,
 // the station root (--root DIR or QUILLETSOFT_ROOT), the main window of the
 // build and the schema data module, then the event loop. Returns the exit code.
+// --help, --version and --check (see StationCheck) print their answer and
+// end without a window; a command line not understood ends with exit code 2.
 //
 // With QUILLETSOFT_EXIT_AT_LOGIN=1 in the environment the program prints
 // "login-ready" and ends as soon as the window reaches its login state; the

@@ -23,6 +23,9 @@ struct ConnectionParams {
   // How long a statement waits for a lock that another connection holds
   // before it fails with a Busy DbError. At least 1: 0 would mean for ever.
   int lockTimeoutSeconds = 5;
+  // A connection that must change nothing (a station check): the engine
+  // refuses writes where it can, and sqlite leaves the journal mode alone.
+  bool readOnly = false;
 };
 
 // One database engine: its dialect, how a QSqlDatabase is set up for it and
@@ -34,8 +37,8 @@ class Engine : public Dialect {
   // parameters cannot name a database (a sqlite file that does not exist).
   virtual void configure(QSqlDatabase& db, const ConnectionParams& params) const = 0;
   // Runs once the connection is open, and again when it is opened anew:
-  // the session's settings (sqlite: WAL mode; every engine: the bound on
-  // lock waits).
+  // the session's settings (sqlite: WAL mode, or query_only for a read-only
+  // connection; every engine: the bound on lock waits).
   virtual void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const;
   // Whether the open connection still reaches its database; asked after a
   // failure, to tell a lost connection from a statement that failed.

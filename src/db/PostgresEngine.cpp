@@ -77,6 +77,9 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
   query.bindValue(QStringLiteral(":Lock"),
                   QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
   if (!query.exec()) throw DbError(DbError::Category::Connection, query.lastError().text());
+  if (params.readOnly &&
+      !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
+    throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 
 namespace {

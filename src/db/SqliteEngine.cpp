@@ -129,9 +129,12 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
       QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, params.lockTimeoutSeconds) * 1000));
 }
 
-void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams&) const {
+void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
-  if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+  // Switching a database to WAL rewrites its header; a read-only connection
+  // takes the file as it is and has SQLite refuse every change.
+  if (!query.exec(params.readOnly ? QStringLiteral("PRAGMA query_only=ON")
+                                  : QStringLiteral("PRAGMA journal_mode=WAL")))
     throw DbError(DbError::Category::Connection, query.lastError().text());
 }
 

@@ -69,12 +69,23 @@ UpdateSql versaolocalUpdates() {
   return updatesFor("VERSAOLOCAL", versaolocal().columnNames(), {"COMP_NAME", "DESC_PROG"});
 }
 
+namespace {
+
+const QStringList kAlteredEmpresasColumns{"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS",
+                                          "MTBDESPECIF01", "MTBDESPECIF02"};
+
+}  // namespace
+
 QString alterEmpresas(const Dialect& dialect) {
   QStringList statements;
-  for (const char* column :
-       {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"})
+  for (const QString& column : kAlteredEmpresasColumns)
     statements << dialect.alterColumnToVarchar("EMPRESAS", column, 40);
   return dialect.batch(statements);
+}
+
+QString alterEmpresasProbe() {
+  return QStringLiteral("SELECT %1 FROM EMPRESAS WHERE 1=0")
+      .arg(kAlteredEmpresasColumns.join(", "));
 }
 
 }  // namespace qs::central

@@ -28,5 +28,8 @@ UpdateSql versaolocalUpdates();  // UPVERSAO
 // ALTEREMP: widens the five MTBD... columns of EMPRESAS to VARCHAR(40);
 // columns already that wide are left alone.
 QString alterEmpresas(const Dialect& dialect);
+// A query over the columns ALTEREMP alters that fails where ALTEREMP would
+// fail for a missing table or column, and changes nothing.
+QString alterEmpresasProbe();
 
 }  // namespace qs::central

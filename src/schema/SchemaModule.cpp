@@ -77,6 +77,17 @@ QString SchemaModule::readStoredVersion() {
   return version;
 }
 
+std::optional<QString> SchemaModule::peekStoredVersion() {
+  Connection& connection = requireConnection();
+  const QStringList tables = connection.database().tables();
+  // PostgreSQL names unquoted tables in lower case.
+  if (!tables.contains(QStringLiteral("ACTUAL_VERSAO"), Qt::CaseInsensitive)) return std::nullopt;
+  Query query(connection, versionRowSelect(), &central::actualVersao());
+  query.open();
+  if (query.rowCount() == 0) return std::nullopt;
+  return query.text(QStringLiteral("VERSAO")).left(6);
+}
+
 void SchemaModule::writeVersion(const QString& version, const QDate& day) {
   requireConnection().execute(
       QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO=:WBDVERSAO, DATULTACT=:WMENUDATA WHERE ") +

@@ -32,6 +32,9 @@ class SchemaModule : public QObject {
   // ACTUAL_VERSAO: the first 6 characters of VERSAO of the version row
   // (empty for an empty or NULL VERSAO).
   QString readStoredVersion();
+  // The same without TESTACTUAL_VERSAO before it, so it changes nothing:
+  // nullopt when the table or the version row is missing.
+  std::optional<QString> peekStoredVersion();
   // UPACTUAL_VERSAO: VERSAO := `version`, DATULTACT := `day` (no time of day)
   // in the version row.
   void writeVersion(const QString& version, const QDate& day);

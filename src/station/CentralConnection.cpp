@@ -7,8 +7,14 @@ namespace qs {
 
 ConnectionParams CentralConnection::params(const StationRoot& root, const MenuSettings& settings,
                                            const QString& userName, const QString& password) {
+  return params(AliasFile(root.aliasFile()).find(QString::fromLatin1(kAliasName)), root, settings,
+                userName, password);
+}
+
+ConnectionParams CentralConnection::params(const std::optional<Alias>& alias,
+                                           const StationRoot& root, const MenuSettings& settings,
+                                           const QString& userName, const QString& password) {
   const QString aliasName = QString::fromLatin1(kAliasName);
-  const std::optional<Alias> alias = AliasFile(root.aliasFile()).find(aliasName);
   if (!alias)
     throw DbError(
         DbError::Category::Connection,

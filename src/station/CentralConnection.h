@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
+#include "alias/Alias.h"
 #include "db/Connection.h"
 #include "station/MenuSettings.h"
 #include "station/StationRoot.h"
@@ -21,6 +23,10 @@ class CentralConnection {
   // cannot be read.
   static ConnectionParams params(const StationRoot& root, const MenuSettings& settings,
                                  const QString& userName, const QString& password);
+  // The same for an alias already found (nullopt: the file holds none).
+  static ConnectionParams params(const std::optional<Alias>& alias, const StationRoot& root,
+                                 const MenuSettings& settings, const QString& userName,
+                                 const QString& password);
   // Opens it; throws DbError with the engine's text when the engine refuses.
   static std::unique_ptr<Connection> open(const StationRoot& root, const MenuSettings& settings,
                                           const QString& userName, const QString& password);

@@ -6,9 +6,11 @@
 #include "alias/AliasProvisioner.h"
 #include "db/DbError.h"
 #include "db/SqliteEngine.h"
+#include "db/Query.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
+#include "schema/SchemaVersion.h"
 #include "station/CentralConnection.h"
 #include "station/StationFiles.h"
 
@@ -164,6 +166,26 @@ void StartupSequence::alterEmpresas() {
                       .arg(settings_.lockTimeoutSeconds)
                       .arg(e.text()));
   }
+}
+
+void StartupSequence::checkCentralDatabase() {
+  const QString userName = StationFiles::decodeLine(QByteArray(QuilletSoftUserName()));
+  const QString password = StationFiles::decodeLine(QByteArray(QuilletSoftPassword()));
+  ConnectionParams params =
+      CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
+                                root_, settings_, userName, password);
+  params.readOnly = true;
+  connection_ = Connection::open(params);
+  schema_.setConnection(connection_.get());
+
+  Query(*connection_, central::alterEmpresasProbe()).open();
+  const std::optional<QString> stored = schema_.peekStoredVersion();
+  versionRowMissing_ = !stored;
+  storedVersion_ = stored.value_or(SchemaVersion::forMinor(0));
+}
+
+bool StartupSequence::upgradeDue() const {
+  return versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_);
 }
 
 }  // namespace qs

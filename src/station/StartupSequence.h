@@ -42,6 +42,18 @@ class StartupSequence {
   bool identifyStation();
   void openCentralDatabase();
 
+  // The read-only twin of openCentralDatabase(), for a station check, after
+  // identifyStation() with the alias writes held back: opens the central
+  // connection read-only through the alias as start-up would have left it,
+  // checks that ALTEREMP would find its columns and reads the stored version
+  // without TESTACTUAL_VERSAO (a missing table or row reads as the "01.000"
+  // it would write). Shows no upgrade form and changes nothing.
+  void checkCentralDatabase();
+  // The version row was missing at the check: start-up would write it.
+  bool versionRowMissing() const { return versionRowMissing_; }
+  // The stored schema is older than the menu: the upgrade form runs.
+  bool upgradeDue() const;
+
   // Called after each line of the station-type file has been split and the
   // central alias re-created for it, with the identity as it stands then.
   using TypeLineObserver = std::function<void(const StationIdentity&)>;
@@ -63,6 +75,7 @@ class StartupSequence {
   StationIdentity identity_;
   MenuSettings settings_;
   QString storedVersion_;
+  bool versionRowMissing_ = false;
   std::unique_ptr<Connection> connection_;
   TypeLineObserver typeLineObserver_;
 

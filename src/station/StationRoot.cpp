@@ -7,8 +7,11 @@ namespace qs {
 
 StationRoot StationRoot::fromArguments(const QStringList& arguments) {
   const int at = arguments.indexOf(QStringLiteral("--root"));
-  if (at >= 0 && at + 1 < arguments.size())
-    return StationRoot(QFileInfo(arguments.at(at + 1)).absoluteFilePath());
+  return fromOption(at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString());
+}
+
+StationRoot StationRoot::fromOption(const QString& rootOption) {
+  if (!rootOption.isEmpty()) return StationRoot(QFileInfo(rootOption).absoluteFilePath());
   const QString fromEnvironment = qEnvironmentVariable("QUILLETSOFT_ROOT");
   if (!fromEnvironment.isEmpty()) return StationRoot(QFileInfo(fromEnvironment).absoluteFilePath());
 #ifdef Q_OS_WIN

@@ -14,6 +14,8 @@ class StationRoot {
   // `--root DIR` from the arguments, else QUILLETSOFT_ROOT, else the platform
   // default (C:\QuilletSoft on Windows, /opt/QuilletSoft elsewhere).
   static StationRoot fromArguments(const QStringList& arguments);
+  // The folder given (the value of --root), else as fromArguments.
+  static StationRoot fromOption(const QString& rootOption);
 
   QString path() const { return path_; }
   QString programsFolder() const;                   // <root>/Programas

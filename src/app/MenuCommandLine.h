@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include "station/Variant.h"
+#include "station/StationRoot.h"
+
+namespace qs {
+
+// The programs' command line: --root DIR, --check, --help and --version.
+// Qt's own options (-platform, -style ...) are taken out by QApplication
+// before a strict parse; a parse before any application exists only needs
+// to know whether a window is wanted at all.
+class MenuCommandLine {
+ public:
+  explicit MenuCommandLine(const Variant& variant);
+
+  // False, with errorText(), for an unknown option, a missing value or a
+  // stray argument.
+  bool parse(const QStringList& arguments);
+  QString errorText() const { return error_; }
+  // After a failed parse before QApplication: every unknown option is one
+  // that QApplication takes, so the window's strict parse may still pass.
+  bool onlyQtOptionsUnknown() const;
+
+  bool helpAsked() const { return parser_.isSet(help_); }
+  bool versionAsked() const { return parser_.isSet(version_); }
+  bool checkAsked() const { return parser_.isSet(check_); }
+  // Help, version and the check run without a window or a display.
+  bool wantsWindow() const { return !helpAsked() && !versionAsked() && !checkAsked(); }
+
+  // --root DIR, else QUILLETSOFT_ROOT, else the platform default.
+  StationRoot root() const { return StationRoot::fromOption(parser_.value(root_)); }
+  // Needs a QCoreApplication (Qt names the program from its arguments).
+  QString helpText() const { return parser_.helpText(); }
+  QString versionText() const;
+
+ private:
+  const Variant& variant_;
+  QCommandLineParser parser_;
+  QCommandLineOption root_;
+  QCommandLineOption check_;
+  QCommandLineOption help_;
+  QCommandLineOption version_;
+  QString error_;
+};
+
+}  // namespace qs

@@ -1,0 +1,92 @@
+#include "station/StationCheck.h"
+
+#include "alias/AliasConfig.h"
+#include "platform/ErrorGuard.h"
+#include "station/CentralConnection.h"
+
+namespace qs {
+namespace {
+
+// Values are shown between quotes: their blanks belong to them.
+QString quoted(const QString& value) { return QLatin1Char('"') + value + QLatin1Char('"'); }
+
+QStringList aliasLines(const Alias& alias) {
+  AliasConfig config;
+  config.addAlias(alias);
+  QStringList lines = config.format().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (QString& line : lines) line.prepend(QStringLiteral("  "));
+  return lines;
+}
+
+}  // namespace
+
+StationCheck::StationCheck(const Variant& variant, const StationRoot& root)
+    : variant_(variant),
+      root_(root),
+      aliases_(AliasFile(root.aliasFile()), variant.aliasOperations),
+      startup_(variant_, root_, *this, *this, aliases_, schema_) {
+  aliases_.holdWrites();
+}
+
+StationCheck::~StationCheck() = default;
+
+bool StationCheck::question(const QString& text) {
+  messages_ << text;
+  return false;
+}
+
+bool StationCheck::run() {
+  bool identified = false;
+  const bool clean = runGuarded(*this, [this, &identified] {
+    identified = startup_.identifyStation();
+    reportIdentity();
+    if (!identified) return;
+    reportAlias();
+    startup_.checkCentralDatabase();
+    reportDatabase();
+  });
+  if (!clean || !identified) {
+    failure_ = messages_.join(QLatin1Char(' '));
+    return false;
+  }
+  return true;
+}
+
+void StationCheck::reportIdentity() {
+  const StationIdentity& identity = startup_.identity();
+  report_ << QStringLiteral("Computador: ") + quoted(identity.computerName)
+          << QStringLiteral("Tipo de computador: ") + quoted(identity.stationType)
+          << QStringLiteral("Servidor: ") + quoted(identity.serverName);
+}
+
+void StationCheck::reportAlias() {
+  const QString name = QString::fromLatin1(CentralConnection::kAliasName);
+  const QVector<Alias>& held = aliases_.heldAliases();
+  if (!held.isEmpty()) {
+    report_ << QStringLiteral("Alias a gravar em %1:").arg(aliases_.file().path())
+            << aliasLines(held.last());
+    return;
+  }
+  report_ << QStringLiteral("Alias a gravar: nenhum (%1)")
+                 .arg(variant_.aliasOperations
+                          ? QStringLiteral("sem nome de servidor")
+                          : QStringLiteral("a versão servidor não grava aliases"));
+  if (const std::optional<Alias> current = aliases_.find(name))
+    report_ << QStringLiteral("Alias em uso em %1:").arg(aliases_.file().path())
+            << aliasLines(*current);
+}
+
+void StationCheck::reportDatabase() {
+  report_ << QStringLiteral("Base de dados central: ligação aberta (%1)")
+                 .arg(startup_.settings().engine);
+  if (startup_.versionRowMissing())
+    report_ << QStringLiteral("Versão do esquema: sem registo de versão (o arranque cria-o com %1)")
+                   .arg(startup_.storedVersion());
+  else
+    report_ << QStringLiteral("Versão do esquema: ") + quoted(startup_.storedVersion());
+  report_ << (startup_.upgradeDue() ? QStringLiteral("Actualização do esquema para %1: seria feita")
+                                          .arg(QString::fromLatin1(kMenuVersion))
+                                    : QStringLiteral("Actualização do esquema: não é precisa"));
+}
+
+}  // namespace qs

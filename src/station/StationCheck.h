@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QStringList>
+
+#include "alias/AliasProvisioner.h"
+#include "station/Variant.h"
+#include "platform/Prompter.h"
+#include "schema/SchemaModule.h"
+#include "station/StartupSequence.h"
+#include "station/StartupUi.h"
+#include "station/StationRoot.h"
+
+namespace qs {
+
+// An administrator's check of a station without a window: the start-up of
+// the main form from the station files to the version comparison, reporting
+// what it finds instead of acting on it. It writes nothing: no alias, no
+// ALTEREMP, no version row, no upgrade; the central connection is read-only.
+class StationCheck : private Prompter, private StartupUi {
+ public:
+  StationCheck(const Variant& variant, const StationRoot& root);
+  ~StationCheck() override;
+
+  // True when the station could start up to the login.
+  bool run();
+  // What was found, line by line, up to where the check stopped.
+  QStringList report() const { return report_; }
+  // Why the station could not start; empty after a successful run.
+  QString failure() const { return failure_; }
+
+ private:
+  // Prompter: start-up's messages are the reasons it stops.
+  void beep() override {}
+  void message(const QString& text) override { messages_ << text; }
+  bool question(const QString& text) override;
+  // StartupUi: nothing to show; an ending is recorded by the messages.
+  void hideModuleButtons() override {}
+  void showServerName(const QString&) override {}
+  void setCaption(const QString&) override {}
+  void closeMainForm() override {}
+  void terminateApplication() override {}
+  void runSchemaUpgrade() override {}
+
+  void reportIdentity();
+  void reportAlias();
+  void reportDatabase();
+
+  const Variant& variant_;
+  const StationRoot& root_;
+  AliasProvisioner aliases_;
+  SchemaModule schema_;
+  StartupSequence startup_;
+  QStringList messages_;
+  QStringList report_;
+  QString failure_;
+};
+
+}  // namespace qs
