@@ -66,6 +66,8 @@ class TestConnection : public QObject {
   void batchRunsEveryStatement();
   void batchErrorCarriesEngineText_data() { addEngineRows(); }
   void batchErrorCarriesEngineText();
+  void readOnlyConnectionChangesNothing_data() { addEngineRows(); }
+  void readOnlyConnectionChangesNothing();
   void transactions_data() { addEngineRows(); }
   void transactions();
   void statementErrorCarriesEngineText_data() { addEngineRows(); }
@@ -365,6 +367,35 @@ void TestConnection::batchErrorCarriesEngineText() {
   }
   // The connection is still usable afterwards.
   QCOMPARE(count(c, "SELECT COUNT(*) FROM B2 WHERE N = 2"), 0);
+}
+
+void TestConnection::readOnlyConnectionChangesNothing() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  db.connection().execute("CREATE TABLE R (N integer)");
+  db.connection().execute("INSERT INTO R (N) VALUES (1)");
+  if (engine == QLatin1String("sqlite")) {
+    // A file in the rollback-journal mode that other programs may expect.
+    Query mode(db.connection(), "PRAGMA journal_mode=DELETE");
+    mode.open();
+  }
+  ConnectionParams params = db.params();
+  params.readOnly = true;
+  auto reader = Connection::open(params);
+
+  QCOMPARE(count(*reader, "SELECT COUNT(*) FROM R"), 1);
+  for (const QString& sql : {QStringLiteral("INSERT INTO R (N) VALUES (2)"),
+                             QStringLiteral("CREATE TABLE R2 (N integer)")}) {
+    QVERIFY_THROWS_EXCEPTION(DbError, reader->execute(sql));
+    QVERIFY_THROWS_EXCEPTION(DbError, reader->executeBatch(sql));
+  }
+  QCOMPARE(count(db.connection(), "SELECT COUNT(*) FROM R"), 1);
+  if (engine == QLatin1String("sqlite")) {
+    Query mode(*reader, "PRAGMA journal_mode");
+    mode.open();
+    QCOMPARE(mode.value(mode.columnNames().value(0)).toString(), QString("delete"));
+  }
 }
 
 void TestConnection::transactions() {

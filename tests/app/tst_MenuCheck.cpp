@@ -1,0 +1,343 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include "CentralSchema.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "alias/AliasFile.h"
+#include "station/StationRoot.h"
+
+using namespace qs;
+
+namespace {
+
+struct Run {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+// One of the programs, with the credential library's strings set and no
+// display at all: what needs a window cannot start.
+Run runProgram(const QString& program, const QStringList& arguments,
+               const QByteArray& password = qgetenv("QS_TEST_PG_PASSWORD")) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUILLETSOFT_ROOT"})
+    env.remove(QString::fromLatin1(name));
+  env.insert("QUILLETSOFT_DB_USER", qEnvironmentVariable("QS_TEST_PG_USER", "menu"));
+  env.insert("QUILLETSOFT_DB_PASSWORD", QString::fromUtf8(password));
+  QProcess process;
+  process.setProcessEnvironment(env);
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  Run run;
+  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}
+
+QString programFor(const QString& build) {
+  return build == QLatin1String("server") ? QStringLiteral(QS_MENU_SRV_PROGRAM)
+                                          : QStringLiteral(QS_MENU_PROGRAM);
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+}
+
+// Every folder and file below the root with a digest of its bytes, apart
+// from SQLite's write-ahead log and its index, which SQLite itself makes and
+// removes as connections come and go.
+QStringList fileTree(const QString& root) {
+  QStringList entries;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    if (path.endsWith(QLatin1String(".sqlite-wal")) || path.endsWith(QLatin1String(".sqlite-shm")))
+      continue;
+    QString entry = QDir(root).relativeFilePath(path);
+    if (it.fileInfo().isFile()) {
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(path));
+      entry += ' ' + QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+    }
+    entries << entry;
+  }
+  entries.sort();
+  return entries;
+}
+
+// The database as another program sees it: every table's declared columns
+// and all its rows.
+QStringList databaseContents(Connection& connection, const QString& engine) {
+  QStringList lines;
+  QSqlQuery query(connection.database());
+  const QString columns =
+      engine == QLatin1String("sqlite")
+          ? QStringLiteral("SELECT name || ': ' || sql FROM sqlite_master ORDER BY name")
+          : QStringLiteral(
+                "SELECT table_name || '.' || column_name || ' ' || data_type || "
+                "COALESCE(character_maximum_length::text, '') FROM information_schema.columns "
+                "WHERE table_schema = 'public' ORDER BY 1");
+  if (!query.exec(columns)) qFatal("cannot read the schema");
+  while (query.next()) lines << query.value(0).toString();
+  QStringList tables = connection.database().tables();
+  tables.sort();
+  for (const QString& table : tables) {
+    if (!query.exec(QStringLiteral("SELECT * FROM %1").arg(table))) qFatal("cannot read a table");
+    while (query.next()) {
+      QStringList values;
+      for (int i = 0; i < query.record().count(); ++i) values << query.value(i).toString();
+      lines << table + ": " + values.join('|');
+    }
+  }
+  return lines;
+}
+
+QStringList aliasParams(const TestDatabase& db) {
+  return {"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+          "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"};
+}
+
+}  // namespace
+
+// The station check of both programs: what it prints, how it ends, and that
+// it leaves the station's files and the central database as they were.
+class MenuCheckTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void check_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("build");    // "workstation" or "server"
+    QTest::addColumn<QString>("station");  // what is set up, see check()
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("printed");  // lines of the output, in order
+    QTest::addColumn<QString>("reason");       // in the error output; empty: none
+
+    const QString canStart = QStringLiteral("O posto pode arrancar.");
+    const QString upToDate = QStringLiteral("Actualização do esquema: não é precisa");
+    const QString upgrade = QStringLiteral("Actualização do esquema para 01.009: seria feita");
+
+    QTest::addRow("sqlite: good station")
+        << "sqlite"
+        << "workstation"
+        << "good" << 0
+        << QStringList{"Computador: \"PC01\"",
+                       "Tipo de computador: \"P\"",
+                       "Servidor: \"SRV01\"",
+                       "Alias a gravar em @/Aliases.cfg:",
+                       "  [QVXGERAL]",
+                       "  DRIVER=MSSQL",
+                       "  DATABASE NAME=QVXGERAL",
+                       "  TDS PACKET SIZE=8192",
+                       "  SERVER NAME=SRV01",
+                       "  USER NAME=QVX_ADM",
+                       "Base de dados central: ligação aberta (sqlite)",
+                       "Versão do esquema: \"01.009\"",
+                       upToDate,
+                       canStart}
+        << "";
+    QTest::addRow("sqlite: server build, alias from the file")
+        << "sqlite"
+        << "server"
+        << "good" << 0
+        << QStringList{"Tipo de computador: \"S\"",
+                       "Servidor: \"SRV01\"",
+                       "Alias a gravar: nenhum (a versão servidor não grava aliases)",
+                       "Alias em uso em @/Aliases.cfg:",
+                       "  SERVER NAME=SRV01",
+                       "Versão do esquema: \"01.009\"",
+                       canStart}
+        << "";
+    QTest::addRow("sqlite: empty computer file")
+        << "sqlite"
+        << "workstation"
+        << "empty computer file" << 0 << QStringList{"Computador: \"\"", canStart} << "";
+    QTest::addRow("sqlite: empty line in the computer file")
+        << "sqlite"
+        << "workstation"
+        << "empty computer line" << 1 << QStringList{"Computador: \"\""}
+        << "O posto não pode arrancar: Parâmetros de Pc_Name não definidos ...";
+    QTest::addRow("sqlite: missing type file")
+        << "sqlite"
+        << "workstation"
+        << "missing type file" << 1
+        << QStringList{"Computador: \"PC01\"", "Tipo de computador: \"\""}
+        << "O posto não pode arrancar: Ainda não definiu se estamos num posto de Trabalho ou "
+           "no Servidor";
+    QTest::addRow("sqlite: no database file for the server")
+        << "sqlite"
+        << "workstation"
+        << "refused" << 1 << QStringList{"Servidor: \"NOSRV\"", "  SERVER NAME=NOSRV"}
+        << "O posto não pode arrancar: O ficheiro da base de dados não existe";
+    QTest::addRow("sqlite: schema needs an upgrade")
+        << "sqlite"
+        << "workstation"
+        << "old schema" << 0
+        << QStringList{"Base de dados central: ligação aberta (sqlite)",
+                       "Versão do esquema: \"01.000\"", upgrade, canStart}
+        << "";
+    QTest::addRow("sqlite: no version table yet")
+        << "sqlite"
+        << "workstation"
+        << "no version table" << 0
+        << QStringList{"Versão do esquema: sem registo de versão (o arranque cria-o com 01.000)",
+                       upgrade, canStart}
+        << "";
+
+    QTest::addRow("postgresql: good station")
+        << "postgresql"
+        << "workstation"
+        << "good" << 0
+        << QStringList{"Servidor: \"\"",
+                       "Alias a gravar: nenhum (sem nome de servidor)",
+                       "Alias em uso em @/Aliases.cfg:",
+                       "Base de dados central: ligação aberta (postgresql)",
+                       "Versão do esquema: \"01.009\"",
+                       upToDate,
+                       canStart}
+        << "";
+    QTest::addRow("postgresql: login refused")
+        << "postgresql"
+        << "workstation"
+        << "refused" << 1 << QStringList{"Alias a gravar: nenhum (sem nome de servidor)"}
+        << "O posto não pode arrancar: ";
+    QTest::addRow("postgresql: schema needs an upgrade")
+        << "postgresql"
+        << "workstation"
+        << "old schema" << 0 << QStringList{"Versão do esquema: \"01.000\"", upgrade, canStart}
+        << "";
+  }
+
+  void check() {
+    QFETCH(QString, engine);
+    QFETCH(QString, build);
+    QFETCH(QString, station);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, reason);
+    QS_REQUIRE_ENGINE(engine);
+
+    const bool postgres = engine == QLatin1String("postgresql");
+    TestDatabase db(engine, "SRV01");
+    CentralSchema::create(db.connection(), station == QLatin1String("old schema") ? 0 : 9,
+                          station != QLatin1String("no version table"));
+    const StationRoot root(db.root());
+
+    const QByteArray type = build == QLatin1String("server") ? "S" : "P";
+    QByteArray computerFile = "PC01\r\n";
+    QByteArray typeFile = type + "SRV01\r\n";
+    if (station == QLatin1String("empty computer file")) computerFile = "";
+    if (station == QLatin1String("empty computer line")) computerFile = "PC01\r\n\r\n";
+    if (station == QLatin1String("refused") && !postgres) typeFile = type + "NOSRV\r\n";
+    // postgresql: the type line names no server, so the alias written
+    // beforehand, with the test database's own name, stays in use.
+    if (postgres) typeFile = type + "\r\n";
+    write(root.computerNameFile(), computerFile);
+    if (station != QLatin1String("missing type file")) write(root.stationTypeFile(), typeFile);
+    if (postgres) write(root.settingsFile(), "[Database]\nEngine=postgresql\n");
+    // The alias file as an earlier start left it: another alias, and the
+    // central one for a server this station no longer names (a workstation
+    // must not use it) or, where start-up writes none, the right one.
+    AliasFile aliases(root.aliasFile());
+    aliases.replaceAlias({"QVXCONTAB", "MSSQL", {"DATABASE NAME=CONTAB", "SERVER NAME=SRV01"}});
+    QStringList central = aliasParams(db);
+    if (build == QLatin1String("workstation") && !postgres)
+      central.replaceInStrings("SERVER NAME=SRV01", "SERVER NAME=OLDSRV");
+    aliases.replaceAlias({"QVXGERAL", "MSSQL", central});
+
+    // Everything in the database file itself, so that its bytes show any change.
+    if (!postgres && !QSqlQuery(db.connection().database()).exec("PRAGMA wal_checkpoint(TRUNCATE)"))
+      QFAIL("no checkpoint");
+    const QStringList filesBefore = fileTree(root.path());
+    const QStringList databaseBefore = databaseContents(db.connection(), engine);
+
+    const Run run =
+        runProgram(programFor(build), QStringList{"--check", "--root", root.path()},
+                   station == QLatin1String("refused") ? QByteArray("wrong-Secret-4711")
+                                                       : qgetenv("QS_TEST_PG_PASSWORD"));
+
+    QCOMPARE(fileTree(root.path()), filesBefore);
+    QCOMPARE(databaseContents(db.connection(), engine), databaseBefore);
+
+    const QString context = run.out + run.err;
+    QCOMPARE(run.exitCode, exitCode);
+    QStringList lines = run.out.split('\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Raiz do posto: ") + root.path());
+    qsizetype at = 0;
+    for (QString line : printed) {
+      line.replace('@', root.path());
+      const qsizetype found = lines.indexOf(line, at);
+      QVERIFY2(found >= 0, qPrintable("missing in order: " + line + "\n" + context));
+      at = found + 1;
+    }
+    if (reason.isEmpty())
+      QVERIFY2(run.err.isEmpty(), qPrintable(context));
+    else
+      QVERIFY2(run.err.startsWith(reason), qPrintable(context));
+    QVERIFY2(!context.contains(qEnvironmentVariable("QS_TEST_PG_PASSWORD", "\n\n")),
+             "the password was shown");
+  }
+
+  // What the command line refuses, and what it answers without a window.
+  void commandLine_data() {
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");  // the start of the output
+    QTest::addColumn<QString>("err");  // the start of the error output
+
+    QTest::addRow("version") << "workstation" << QStringList{"--version"} << 0
+                             << "QuilletSoftMenu 01.013 (esquema da base central 01.009)\n"
+                             << "";
+    QTest::addRow("version, server build")
+        << "server" << QStringList{"-v"} << 0
+        << "QuilletSoftMenu_Srv 01.013 (esquema da base central 01.009)\n"
+        << "";
+    QTest::addRow("help") << "workstation" << QStringList{"--help"} << 0 << "Usage: "
+                          << "";
+    QTest::addRow("--root=DIR") << "workstation" << QStringList{"--check", "--root=@"} << 1
+                                << "Raiz do posto: @\n"
+                                << "O posto não pode arrancar: Ainda não definiu";
+    QTest::addRow("unknown option") << "workstation" << QStringList{"--chek"} << 2 << ""
+                                    << "QuilletSoftMenu: Unknown option 'chek'.";
+    QTest::addRow("stray argument") << "server" << QStringList{"--check", "demo"} << 2 << ""
+                                    << "QuilletSoftMenu_Srv: Argumento desconhecido: demo";
+    QTest::addRow("--root without a folder") << "workstation" << QStringList{"--root"} << 2 << ""
+                                             << "QuilletSoftMenu: Missing value after '--root'.";
+  }
+
+  void commandLine() {
+    QFETCH(QString, build);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    QTemporaryDir root;
+    arguments.replaceInStrings("@", root.path());
+    out.replace('@', root.path());
+    const Run run = runProgram(programFor(build), arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err), qPrintable(run.err));
+    QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+};
+
+QTEST_GUILESS_MAIN(MenuCheckTest)
+#include "tst_MenuCheck.moc"
