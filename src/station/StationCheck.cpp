@@ -37,14 +37,16 @@ bool StationCheck::question(const QString& text) {
 
 bool StationCheck::run() {
   bool identified = false;
-  const bool clean = runGuarded(*this, [this, &identified] {
-    identified = startup_.identifyStation();
-    reportIdentity();
-    if (!identified) return;
-    reportAlias();
-    startup_.checkCentralDatabase();
-    reportDatabase();
-  });
+  bool clean = runGuarded(*this, [this, &identified] { identified = startup_.identifyStation(); });
+  // What was read before a stop is shown too: it tells where the stop was.
+  reportIdentity();
+  if (clean && identified) {
+    clean = runGuarded(*this, [this] {
+      reportAlias();
+      startup_.checkCentralDatabase();
+      reportDatabase();
+    });
+  }
   if (!clean || !identified) {
     failure_ = messages_.join(QLatin1Char(' '));
     return false;

@@ -184,6 +184,11 @@ class MenuCheckTest : public QObject {
         << "workstation"
         << "refused" << 1 << QStringList{"Servidor: \"NOSRV\"", "  SERVER NAME=NOSRV"}
         << "O posto não pode arrancar: O ficheiro da base de dados não existe";
+    QTest::addRow("sqlite: damaged alias file")
+        << "sqlite"
+        << "workstation"
+        << "damaged alias file" << 1 << QStringList{"Servidor: \"SRV01\""}
+        << "O posto não pode arrancar: O ficheiro de aliases @/Aliases.cfg não é válido.";
     QTest::addRow("sqlite: schema needs an upgrade")
         << "sqlite"
         << "workstation"
@@ -260,6 +265,8 @@ class MenuCheckTest : public QObject {
       central.replaceInStrings("SERVER NAME=SRV01", "SERVER NAME=OLDSRV");
     aliases.replaceAlias({"QVXGERAL", "MSSQL", central});
 
+    if (station == QLatin1String("damaged alias file"))
+      write(root.aliasFile(), "[QVXGERAL]\nDRIVER=MSSQL\nSERVER NAME=SRV01");  // cut short
     // Everything in the database file itself, so that its bytes show any change.
     if (!postgres && !QSqlQuery(db.connection().database()).exec("PRAGMA wal_checkpoint(TRUNCATE)"))
       QFAIL("no checkpoint");
@@ -285,6 +292,7 @@ class MenuCheckTest : public QObject {
       QVERIFY2(found >= 0, qPrintable("missing in order: " + line + "\n" + context));
       at = found + 1;
     }
+    reason.replace('@', root.path());
     if (reason.isEmpty())
       QVERIFY2(run.err.isEmpty(), qPrintable(context));
     else
