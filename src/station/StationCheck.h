@@ -3,12 +3,12 @@
 #include <QStringList>
 
 #include "alias/AliasProvisioner.h"
-#include "station/Variant.h"
 #include "platform/Prompter.h"
 #include "schema/SchemaModule.h"
 #include "station/StartupSequence.h"
 #include "station/StartupUi.h"
 #include "station/StationRoot.h"
+#include "station/Variant.h"
 
 namespace qs {
 
