@@ -25,12 +25,15 @@ struct Run {
 // One of the programs, with the credential library's strings set and no
 // display at all: what needs a window cannot start.
 Run runProgram(const QString& program, const QStringList& arguments,
-               const QByteArray& password = qgetenv("QS_TEST_PG_PASSWORD")) {
+               const QByteArray& password = qgetenv("QS_TEST_PG_PASSWORD"),
+               const QStringList& extraEnvironment = {}) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUILLETSOFT_ROOT"})
     env.remove(QString::fromLatin1(name));
   env.insert("QUILLETSOFT_DB_USER", qEnvironmentVariable("QS_TEST_PG_USER", "menu"));
   env.insert("QUILLETSOFT_DB_PASSWORD", QString::fromUtf8(password));
+  for (const QString& setting : extraEnvironment)
+    env.insert(setting.section('=', 0, 0), setting.section('=', 1));
   QProcess process;
   process.setProcessEnvironment(env);
   process.start(program, arguments);
@@ -344,6 +347,31 @@ class MenuCheckTest : public QObject {
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
     QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err), qPrintable(run.err));
     QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+
+  // The window still takes Qt's own options beside the program's, in either
+  // order, and reaches the login on a good station.
+  void windowTakesQtOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addRow("Qt's option first") << QStringList{"-platform", "offscreen", "--root", "@"};
+    QTest::addRow("--root=DIR first") << QStringList{"--root=@", "-platform", "offscreen"};
+  }
+
+  void windowTakesQtOptions() {
+    QFETCH(QStringList, arguments);
+    TestDatabase db;
+    CentralSchema::create(db.connection(), 9, true);
+    const StationRoot root(db.root());
+    write(root.computerNameFile(), "PC01\r\n");
+    write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    arguments.replaceInStrings("@", root.path());
+
+    const Run run =
+        runProgram(QStringLiteral(QS_MENU_PROGRAM), arguments, qgetenv("QS_TEST_PG_PASSWORD"),
+                   {"QUILLETSOFT_EXIT_AT_LOGIN=1",
+                    "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains("login-ready"), qPrintable(run.out + run.err));
   }
 };
 
