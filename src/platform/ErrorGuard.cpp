@@ -2,12 +2,16 @@
 
 #include <QString>
 
+#include "platform/UserCancelled.h"
+
 namespace qs {
 
 bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
   try {
     handler();
     return true;
+  } catch (const UserCancelled&) {
+    // Nothing to show: the user chose to stop.
   } catch (const std::exception& e) {
     // A message box without a word tells the user nothing.
     const QString text = QString::fromUtf8(e.what());

@@ -1,0 +1,140 @@
+#include "update/FileCopy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <memory>
+
+#include "platform/UserCancelled.h"
+#include "update/CopyProgress.h"
+#include "update/FileCopyError.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace qs {
+namespace {
+
+#ifdef Q_OS_UNIX
+// Past a file-size limit (RLIMIT_FSIZE) the system ends the program with
+// SIGXFSZ, which would leave the temporary file behind; ignored, the write
+// fails with EFBIG and the copy is cancelled like any other failed write.
+void letFileSizeLimitFailWrites() {
+  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+  Q_UNUSED(ignored);
+}
+
+// Read, write and execute for owner, group and others, less the umask: what a
+// compiler or installer gives a new program.
+QFileDevice::Permissions executablePermissions() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const mode_t mode = 0777 & ~mask;
+  QFileDevice::Permissions permissions;
+  const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
+      {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+      {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+      {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+      {S_IRGRP, QFileDevice::ReadGroup},
+      {S_IWGRP, QFileDevice::WriteGroup},
+      {S_IXGRP, QFileDevice::ExeGroup},
+      {S_IROTH, QFileDevice::ReadOther},
+      {S_IWOTH, QFileDevice::WriteOther},
+      {S_IXOTH, QFileDevice::ExeOther}};
+  for (const auto& [bit, flags] : bits)
+    if (mode & bit) permissions |= flags;
+  return permissions;
+}
+#endif
+
+// Tells the progress that the copy ended, however it ends.
+class ProgressScope {
+ public:
+  ProgressScope(CopyProgress* progress, const QString& fileName, qint64 total)
+      : progress_(progress) {
+    if (progress_) progress_->begin(fileName, total);
+  }
+  ~ProgressScope() {
+    if (progress_) progress_->end();
+  }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+  bool advance(qint64 done, qint64 total) { return !progress_ || progress_->advance(done, total); }
+
+ private:
+  CopyProgress* progress_;
+};
+
+}  // namespace
+
+FileCopy::FileCopy(qint64 bufferSize) : bufferSize_(qMax<qint64>(bufferSize, 1)) {}
+
+QString FileCopy::destinationPath(const QString& source, const QString& destination,
+                                  const QString& nameInFolder) {
+  const QFileInfo target(destination);
+  if (!target.isDir()) return target.absoluteFilePath();
+  const QString name = nameInFolder.isEmpty() ? QFileInfo(source).fileName() : nameInFolder;
+  return QDir(target.absoluteFilePath()).filePath(name);
+}
+
+void FileCopy::copy(const QString& source, const QString& destination,
+                    const QString& nameInFolder) const {
+#ifdef Q_OS_UNIX
+  letFileSizeLimitFailWrites();
+#endif
+  const QString target = destinationPath(source, destination, nameInFolder);
+  const auto buffer = std::make_unique<char[]>(size_t(bufferSize_));
+
+  // The source first: a share that cannot be read leaves the programs folder
+  // untouched.
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    throw FileCopyError(FileCopyError::Kind::Open, source, in.errorString());
+  const qint64 total = in.size();
+
+  // Unbuffered, so that a failed write shows at the write and not at a final
+  // flush that QSaveFile would not report.
+  QSaveFile out(target);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    throw FileCopyError(FileCopyError::Kind::Create, target, out.errorString());
+  auto fail = [&](const QString& reason) {
+    out.cancelWriting();
+    return FileCopyError(FileCopyError::Kind::Create, target, reason);
+  };
+
+  ProgressScope progress(progress_, QFileInfo(target).fileName(), total);
+  qint64 done = 0;
+  for (;;) {
+    const qint64 read = in.read(buffer.get(), bufferSize_);
+    if (read < 0)
+      throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(source, in.errorString()));
+    if (read > 0) {
+      if (out.write(buffer.get(), read) != read) throw fail(out.errorString());
+      done += read;
+    }
+    if (!progress.advance(done, total)) {
+      out.cancelWriting();
+      throw UserCancelled();
+    }
+    if (read < bufferSize_) break;
+  }
+  // A share that went away or a file replaced while it was read ends early.
+  if (done != total || out.size() != total)
+    throw fail(QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"")
+                   .arg(out.size())
+                   .arg(total)
+                   .arg(source));
+#ifdef Q_OS_UNIX
+  if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
+#endif
+  // commit() writes the file through to the disk before it renames it.
+  if (!out.commit()) throw fail(out.errorString());
+}
+
+}  // namespace qs

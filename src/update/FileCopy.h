@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+class CopyProgress;
+
+// The copy of a module's executable into the programs folder. The new file is
+// written beside the old one under a temporary name, flushed to disk, checked
+// against the source's length and only then put in place by an atomic rename,
+// executable as the umask allows. Whatever breaks the copy off leaves the old
+// file as it was and no temporary file behind.
+class FileCopy {
+ public:
+  // The one buffer of a copy. Measured with bench_file_copy: from 256 KiB on
+  // the copy keeps up with cp; 1 MiB leaves a margin and is still small.
+  static constexpr qint64 kBufferSize = qint64(1) << 20;
+
+  explicit FileCopy(qint64 bufferSize = kBufferSize);
+
+  qint64 bufferSize() const { return bufferSize_; }
+  // Told about every copy; may be null.
+  void setProgress(CopyProgress* progress) { progress_ = progress; }
+
+  // Copies `source` to `destination`, a file or an existing folder. Into a
+  // folder the file keeps the source's name, or takes `nameInFolder` when
+  // given. Throws FileCopyError: Open (naming the source) when it cannot be
+  // read, before the destination is touched; Create (naming the destination)
+  // for any failure after that. Throws UserCancelled when the progress breaks
+  // the copy off.
+  void copy(const QString& source, const QString& destination,
+            const QString& nameInFolder = {}) const;
+
+  // The file copy() writes: `destination` made absolute, with the source's
+  // name (or `nameInFolder`) appended when it names an existing folder.
+  static QString destinationPath(const QString& source, const QString& destination,
+                                 const QString& nameInFolder = {});
+
+ private:
+  qint64 bufferSize_;
+  CopyProgress* progress_ = nullptr;
+};
+
+}  // namespace qs

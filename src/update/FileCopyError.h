@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace qs {
+
+// A failure of the file copy routine. An open error names the source that
+// could not be read; a create error names the destination that could not be
+// written, whatever broke the copy off. The text ends with the file system's
+// own reason.
+class FileCopyError : public std::runtime_error {
+ public:
+  enum class Kind { Open, Create };
+
+  FileCopyError(Kind kind, const QString& path, const QString& reason)
+      : std::runtime_error(describe(kind, path, reason).toStdString()),
+        kind_(kind),
+        path_(path),
+        reason_(reason) {}
+
+  Kind kind() const { return kind_; }
+  QString path() const { return path_; }
+  QString reason() const { return reason_; }
+  QString text() const { return describe(kind_, path_, reason_); }
+
+ private:
+  static QString describe(Kind kind, const QString& path, const QString& reason) {
+    const QString what = kind == Kind::Open ? QStringLiteral("Não é possível abrir o ficheiro")
+                                            : QStringLiteral("Não é possível criar o ficheiro");
+    return QStringLiteral("%1 \"%2\": %3").arg(what, path, reason);
+  }
+
+  Kind kind_;
+  QString path_;
+  QString reason_;
+};
+
+}  // namespace qs

@@ -1,0 +1,131 @@
+#include "update/ModuleUpdate.h"
+
+#include <QFileInfo>
+
+#include "db/CachedQuery.h"
+#include "login/LoginState.h"
+#include "modules/ModuleCatalogue.h"
+#include "platform/Prompter.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+#include "update/FileCopy.h"
+#include "update/FileCopyError.h"
+
+namespace qs {
+namespace {
+
+const QString kCompName = QStringLiteral("COMP_NAME");
+const QString kDescProg = QStringLiteral("DESC_PROG");
+const QString kDataHora = QStringLiteral("DATAHORA");
+const QString kServidor = QStringLiteral("SERVIDOR");
+const QString kVersao = QStringLiteral("VERSAO");
+
+// The name the copy takes in the programs folder. Where the update table's
+// file and the started file differ only in letter case they are one file on
+// Windows; on a case-sensitive file system the copy takes the started name,
+// so that what is copied is what is started.
+QString nameInProgramsFolder(const Module* module) {
+  if (!module) return {};
+  if (module->copiedFile.compare(module->startedFile, Qt::CaseInsensitive) != 0) return {};
+  return module->startedFile;
+}
+
+}  // namespace
+
+ModuleUpdate::ModuleUpdate(Connection& connection, const StationIdentity& identity,
+                           const StationRoot& root, LoginState& state, Prompter& prompter)
+    : connection_(connection),
+      identity_(identity),
+      root_(root),
+      state_(state),
+      prompter_(prompter),
+      versaoGeral_(std::make_unique<Query>(
+          connection, QString::fromLatin1(central::kVersaoGeralSelect), &central::versao())),
+      versao_(std::make_unique<CachedQuery>(
+          connection, QString::fromLatin1(central::kVersaoLocalSelect), central::versaolocal(),
+          central::versaolocalUpdates())) {}
+
+ModuleUpdate::~ModuleUpdate() = default;
+
+QString ModuleUpdate::missingProgramMessage() {
+  return QStringLiteral("Programa a Actualizar não existe nesta localização");
+}
+
+QString ModuleUpdate::failedUpdateMessage() {
+  return QStringLiteral("A sua Actualização de Versão falhou, Contacte um Técnico");
+}
+
+void ModuleUpdate::refreshInstalledRows() {
+  versao_->close();
+  versao_->setParam(QStringLiteral("XCompStr"), identity_.computerName);
+  versao_->open();
+}
+
+bool ModuleUpdate::locateInstalledRow(const QString& updateCode) {
+  return versao_->locate({kCompName, kDescProg}, {identity_.computerName, updateCode});
+}
+
+void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
+  if (identity_.stationType != QLatin1String("P")) return;
+
+  // Both read again at every click: a version published meanwhile counts now.
+  versaoGeral_->close();
+  versaoGeral_->open();
+  refreshInstalledRows();
+
+  if (!versaoGeral_->locate({kDescProg}, {updateCode})) return;
+  const QString publishedVersion = versaoGeral_->text(kVersao).left(6);
+  const QVariant publishedAt = versaoGeral_->value(kDataHora);  // NULL stays NULL
+  const QString sourceFolder = versaoGeral_->text(kServidor);
+
+  if (!locateInstalledRow(updateCode)) {
+    versao_->append();
+    versao_->setField(kCompName, identity_.computerName);
+    versao_->setField(kDescProg, updateCode);
+    versao_->applyUpdates();
+    refreshInstalledRows();
+  }
+
+  const bool installed = locateInstalledRow(updateCode);
+  if (installed && versao_->text(kVersao) == publishedVersion) return;
+
+  CopiarFicheiro(sourceFolder, updateCode);
+  if (state_.launchFailureFlag == 1) {
+    prompter_.beep();
+    prompter_.message(failedUpdateMessage());
+    return;
+  }
+
+  // Start-up refuses computer names longer than COMP_NAME, so the row is
+  // there; without it there would be nothing to record the copy on.
+  if (!installed) return;
+  versao_->edit();
+  versao_->setField(kDataHora, publishedAt);
+  versao_->setField(kVersao, publishedVersion);
+  versao_->applyUpdates();
+  versao_->close();
+}
+
+void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
+  state_.launchFailureFlag = 0;
+  const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
+  // SERVIDOR is expected to end with its separator: none is added.
+  const QString source = root_.resolve(sourceFolder + (module ? module->copiedFile : QString()));
+  if (!QFileInfo(source).isFile()) {
+    prompter_.beep();
+    prompter_.message(missingProgramMessage());
+    state_.launchFailureFlag = 1;
+    return;
+  }
+
+  const QString programs = root_.programsFolder();
+  // Without the folder the routine would write a file named like it.
+  if (!QFileInfo(programs).isDir())
+    throw FileCopyError(FileCopyError::Kind::Create, programs,
+                        QStringLiteral("a pasta dos programas não existe"));
+  FileCopy copy;
+  copy.setProgress(progress_);
+  copy.copy(source, programs, nameInProgramsFolder(module));
+}
+
+}  // namespace qs

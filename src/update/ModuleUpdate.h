@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "station/StationIdentity.h"
+#include "station/StationRoot.h"
+
+namespace qs {
+
+class CachedQuery;
+class Connection;
+class CopyProgress;
+class Prompter;
+class Query;
+struct LoginState;
+
+// The update of a module's executable before it is started: on a workstation,
+// when the version installed on this computer (VERSAOLOCAL) differs from the
+// one published (VERSAO), the published file is copied from the share into
+// the programs folder and the new version recorded.
+class ModuleUpdate {
+ public:
+  ModuleUpdate(Connection& connection, const StationIdentity& identity, const StationRoot& root,
+               LoginState& state, Prompter& prompter);
+  ~ModuleUpdate();
+  ModuleUpdate(const ModuleUpdate&) = delete;
+  ModuleUpdate& operator=(const ModuleUpdate&) = delete;
+
+  // Told about every copy (the menu's progress dialog); may be null.
+  void setProgress(CopyProgress* progress) { progress_ = progress; }
+
+  // The update step for the module with `updateCode`. Does nothing on a
+  // server station. Reports a program missing on the share with two messages
+  // and records nothing. Throws FileCopyError or DbError, UserCancelled when
+  // the copy was cancelled; the version is then not recorded.
+  void FindVersaoServidor(const QString& updateCode);
+
+  // The copy step: the update table's file of `updateCode`, appended to
+  // `sourceFolder` with no separator, copied into the programs folder. Sets
+  // the launch failure flag to 1 when no such file exists, else to 0.
+  void CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
+
+  // VERSAOGERAL: the published rows. VERSAO: this computer's installed rows.
+  Query& VERSAOGERAL() { return *versaoGeral_; }
+  CachedQuery& VERSAO() { return *versao_; }
+
+  static QString missingProgramMessage();
+  static QString failedUpdateMessage();
+
+ private:
+  void refreshInstalledRows();
+  bool locateInstalledRow(const QString& updateCode);
+
+  Connection& connection_;
+  StationIdentity identity_;
+  StationRoot root_;
+  LoginState& state_;
+  Prompter& prompter_;
+  CopyProgress* progress_ = nullptr;
+  std::unique_ptr<Query> versaoGeral_;
+  std::unique_ptr<CachedQuery> versao_;
+};
+
+}  // namespace qs

@@ -1,0 +1,307 @@
+// The update step on a real station: the published and installed versions in
+// a central database on each engine, the module files in a programs folder
+// and on a share, and the messages in the order the user sees them.
+#include <QFile>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+#include "FileFaults.h"
+#include "PgSkip.h"
+#include "UpdateStation.h"
+#include "db/CachedQuery.h"
+#include "platform/ErrorGuard.h"
+#include "update/CopyProgress.h"
+
+using namespace qs;
+
+namespace {
+
+const QString kPublished = UpdateStation::kPublishedAt.toString(Qt::ISODate);
+const QString kInstalled = UpdateStation::kInstalledAt.toString(Qt::ISODate);
+const QStringList kMissingMessages{
+    "beep", "message: Programa a Actualizar não existe nesta localização", "beep",
+    "message: A sua Actualização de Versão falhou, Contacte um Técnico"};
+
+// One click's station and what it must leave.
+struct UpdateCase {
+  QString stationType = QStringLiteral("P");
+  QString code = QStringLiteral("MBASE");
+  bool published = true;
+  QString publishedCode;  // empty: `code`
+  QString publishedVersion = QStringLiteral("2.1.0");
+  QString servidor = QStringLiteral("Partilha/");
+  bool publishedAt = true;
+  std::optional<QString> installedVersion;  // a row of this computer before the click
+  bool onShare = true;
+
+  QStringList programsAfter;  // every file below Programas/
+  QStringList newFiles;       // those that hold the published build
+  QStringList rows;           // this computer's installed rows
+  QStringList events;
+  int flag = -1;  // the launch failure flag; -1: the copy step did not run
+};
+
+QByteArray publishedBytes(const QString& code) { return "new build of " + code.toLatin1(); }
+
+// Sees a copy and does to it, at its first piece, what the test asks.
+class FaultyProgress : public CopyProgress {
+ public:
+  std::function<bool()> atFirstPiece = [] { return true; };
+  void begin(const QString&, qint64) override {}
+  bool advance(qint64, qint64) override { return ++pieces > 1 || atFirstPiece(); }
+  void end() override {}
+  int pieces = 0;
+};
+
+void click(UpdateStation& station, const QString& code) {
+  runGuarded(station.prompter, [&] { station.update().FindVersaoServidor(code); });
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(UpdateCase)
+
+class TestModuleUpdate : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void oneClick_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<UpdateCase>("c");
+    const QStringList nucleus{"Nucleus.exe"};
+    const QString copied = "MBASE|2.1.0|" + kPublished;
+    const std::pair<const char*, UpdateCase> cases[] = {
+        {"first click: row created, copied, recorded",
+         {.programsAfter = nucleus, .newFiles = nucleus, .rows = {copied}, .flag = 0}},
+        {"older version published: copied and recorded",
+         {.installedVersion = "2.2.0",
+          .programsAfter = nucleus,
+          .newFiles = nucleus,
+          .rows = {copied},
+          .flag = 0}},
+        {"versions differing in letter case only",
+         {.publishedVersion = "2.1A",
+          .installedVersion = "2.1a",
+          .programsAfter = nucleus,
+          .newFiles = nucleus,
+          .rows = {"MBASE|2.1A|" + kPublished},
+          .flag = 0}},
+        {"empty published and new installed versions: nothing",
+         {.publishedVersion = "", .programsAfter = nucleus, .rows = {"MBASE||"}}},
+        {"DATAHORA changed alone: nothing",
+         {.installedVersion = "2.1.0",
+          .programsAfter = nucleus,
+          .rows = {"MBASE|2.1.0|" + kInstalled}}},
+        {"published row without DATAHORA records none",
+         {.publishedAt = false,
+          .installedVersion = "2.0.0",
+          .programsAfter = nucleus,
+          .newFiles = nucleus,
+          .rows = {"MBASE|2.1.0|"},
+          .flag = 0}},
+        {"missing on the share: two messages, nothing recorded",
+         {.onShare = false,
+          .programsAfter = nucleus,
+          .rows = {"MBASE||"},
+          .events = kMissingMessages,
+          .flag = 1}},
+        {"SERVIDOR without its separator",
+         {.servidor = "Partilha",
+          .programsAfter = nucleus,
+          .rows = {"MBASE||"},
+          .events = kMissingMessages,
+          .flag = 1}},
+        {"AGEND lands beside the started file",
+         {.code = "AGEND",
+          .programsAfter = {"SalesDesk.Exe", "SalesDiary.exe"},
+          .newFiles = {"SalesDesk.Exe"},
+          .rows = {"AGEND|2.1.0|" + kPublished},
+          .flag = 0}},
+        {"the started file's letter case",
+         {.code = "ETIQU",
+          .programsAfter = {"TAGS.exe"},
+          .newFiles = {"TAGS.exe"},
+          .rows = {"ETIQU|2.1.0|" + kPublished},
+          .flag = 0}},
+        {"report designer lands in the programs folder",
+         {.code = "REPOR",
+          .programsAfter = {"Layouts.exe", "Layouts/Layouts.exe"},
+          .newFiles = {"Layouts.exe"},
+          .rows = {"REPOR|2.1.0|" + kPublished},
+          .flag = 0}},
+        {"no published row: no installed row", {.published = false, .programsAfter = nucleus}},
+        {"published code in another letter case: as none",
+         {.publishedCode = "Mbase", .programsAfter = nucleus}},
+        // The version tables are dropped first: reading either would fail.
+        {"server station: nothing read or written", {.stationType = "S", .programsAfter = nucleus}},
+    };
+    for (const char* engine : {"sqlite", "postgresql"})
+      for (const auto& [name, c] : cases)
+        QTest::addRow("%s/%s", engine, name) << QString(engine) << c;
+  }
+  void oneClick() {
+    QFETCH(QString, engine);
+    QFETCH(UpdateCase, c);
+    QS_REQUIRE_ENGINE(engine);
+    UpdateStation station(engine);
+    station.identity.stationType = c.stationType;
+    if (c.published)
+      station.publish(c.publishedCode.isEmpty() ? c.code : c.publishedCode, c.publishedVersion,
+                      c.servidor,
+                      c.publishedAt ? QVariant(UpdateStation::kPublishedAt) : QVariant());
+    if (c.installedVersion) station.install(c.code, *c.installedVersion);
+    station.installOldProgram(c.code);
+    if (c.onShare) station.putOnShare(c.code, publishedBytes(c.code));
+    if (c.stationType != QLatin1String("P")) {
+      station.db.connection().execute("DROP TABLE VERSAO");
+      station.db.connection().execute("DROP TABLE VERSAOLOCAL");
+    }
+    station.state.launchFailureFlag = -1;
+
+    click(station, c.code);
+
+    QCOMPARE(station.prompter.events, c.events);
+    QCOMPARE(station.state.launchFailureFlag, c.flag);
+    QCOMPARE(station.programFiles(), c.programsAfter);
+    for (const QString& file : c.programsAfter) {
+      const QByteArray expected = c.newFiles.contains(file)
+                                      ? publishedBytes(c.code)
+                                      : "old " + QFileInfo(file).fileName().toLatin1();
+      QCOMPARE(station.programBytes(file), expected);
+    }
+    if (c.stationType == QLatin1String("P")) QCOMPARE(station.installedRows(), c.rows);
+  }
+
+  // A second click copies nothing, even when the share holds another build;
+  // a version published meanwhile arrives at the next click.
+  void laterClicks_data() { addEngines(); }
+  void laterClicks() {
+    QFETCH(QString, engine);
+    QS_REQUIRE_ENGINE(engine);
+    UpdateStation station(engine);
+    station.publish("MBASE", "2.1.0");
+    station.installOldProgram("MBASE");
+    station.putOnShare("MBASE", "build 1");
+    click(station, "MBASE");
+    QCOMPARE(station.programBytes("Nucleus.exe"), QByteArray("build 1"));
+
+    station.putOnShare("MBASE", "build 2");
+    click(station, "MBASE");
+    QCOMPARE(station.programBytes("Nucleus.exe"), QByteArray("build 1"));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE|2.1.0|" + kPublished});
+
+    // Published by another program on the server while the menu runs.
+    auto server = station.db.openAnother();
+    server->execute("UPDATE VERSAO SET VERSAO = '2.2.0' WHERE DESC_PROG = 'MBASE'");
+    click(station, "MBASE");
+    QCOMPARE(station.programBytes("Nucleus.exe"), QByteArray("build 2"));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE|2.2.0|" + kPublished});
+    QCOMPARE(station.prompter.events, QStringList());
+    QCOMPARE(station.programFiles(), QStringList{"Nucleus.exe"});
+  }
+
+  // Every click tries again until the program is on the share; only the
+  // copy that succeeds records the version.
+  void missingProgramIsTriedAgain_data() { addEngines(); }
+  void missingProgramIsTriedAgain() {
+    QFETCH(QString, engine);
+    QS_REQUIRE_ENGINE(engine);
+    UpdateStation station(engine);
+    station.publish("MBASE", "2.1.0");
+    station.installOldProgram("MBASE");
+    click(station, "MBASE");
+    click(station, "MBASE");
+    QCOMPARE(station.prompter.events, kMissingMessages + kMissingMessages);
+    QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
+
+    station.putOnShare("MBASE", publishedBytes("MBASE"));
+    click(station, "MBASE");
+    QCOMPARE(station.prompter.events.size(), 2 * kMissingMessages.size());
+    QCOMPARE(station.state.launchFailureFlag, 0);
+    QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE|2.1.0|" + kPublished});
+  }
+
+  // Whatever breaks the copy off leaves the old program byte for byte, no
+  // temporary file and the installed row as it was; the error names the
+  // file, and a cancelled copy shows nothing.
+  void brokenCopy_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");  // the message's start, then the file it names
+    QTest::addColumn<QString>("names");  // "source", "destination" or "" (no message)
+    const QString create = "Não é possível criar o ficheiro";
+    const QString open = "Não é possível abrir o ficheiro";
+    QTest::addRow("source cut short mid-copy") << "cut" << create << "destination";
+    QTest::addRow("source unreadable mid-copy") << "unreadable" << create << "destination";
+    QTest::addRow("file-size limit reached mid-copy") << "limit" << create << "destination";
+    QTest::addRow("read-only programs folder") << "read-only" << create << "destination";
+    QTest::addRow("source that cannot be opened") << "closed" << open << "source";
+    QTest::addRow("cancelled") << "cancel" << QString() << QString();
+  }
+  void brokenCopy() {
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    QFETCH(QString, names);
+    UpdateStation station;
+    station.publish("MBASE", "2.1.0");
+    station.installOldProgram("MBASE");
+    QByteArray bytes(3 * 1024 * 1024 + 17, '\0');
+    for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + i / 4096);
+    station.putOnShare("MBASE", bytes);
+    const QString source = QDir(station.share()).filePath("Nucleus.Exe");
+    const QString destination = QDir(station.programs()).filePath("Nucleus.exe");
+    faults::openForOthers(station.root.path());
+
+    FaultyProgress progress;
+    std::optional<faults::FileSizeLimit> limit;
+    std::optional<faults::OrdinaryFileAccess> ordinary;
+    if (fault == "cut")
+      progress.atFirstPiece = [&] { return QFile::resize(source, 1000); };
+    else if (fault == "unreadable")
+      progress.atFirstPiece = [&] { return faults::breakReadsOf(source); };
+    else if (fault == "limit")
+      progress.atFirstPiece = [&] {
+        limit.emplace(2 * 1024 * 1024);
+        return true;
+      };
+    else if (fault == "cancel")
+      progress.atFirstPiece = [] { return false; };
+    else if (fault == "read-only")
+      QVERIFY(QFile::setPermissions(station.programs(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadOther | QFile::ExeOther));
+    else if (fault == "closed")
+      QVERIFY(QFile::setPermissions(source, {}));
+    station.update().setProgress(&progress);
+
+    if (fault == "read-only" || fault == "closed") ordinary.emplace();
+    click(station, "MBASE");
+    ordinary.reset();
+    limit.reset();
+    QFile::setPermissions(station.programs(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(station.programFiles(), QStringList{"Nucleus.exe"});
+    QCOMPARE(station.programBytes("Nucleus.exe"), QByteArray("old Nucleus.exe"));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
+    if (names.isEmpty()) {
+      QCOMPARE(station.prompter.events, QStringList());
+      QCOMPARE(progress.pieces, 1);
+      return;
+    }
+    QCOMPARE(station.prompter.messages.size(), 1);
+    const QString message = station.prompter.messages.first();
+    const QString named = names == "source" ? source : destination;
+    QVERIFY2(message.startsWith(error + " \"" + named + "\": "), qPrintable(message));
+  }
+
+ private:
+  static void addEngines() {
+    QTest::addColumn<QString>("engine");
+    QTest::addRow("sqlite") << "sqlite";
+    QTest::addRow("postgresql") << "postgresql";
+  }
+};
+
+QTEST_GUILESS_MAIN(TestModuleUpdate)
+#include "tst_ModuleUpdate.moc"
