@@ -11,6 +11,7 @@
 #include "update/FileCopyError.h"
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,18 @@ QFileDevice::Permissions executablePermissions() {
   return permissions;
 }
 #endif
+
+// Has the system start writing a piece to the disk at once, so that the disk
+// works while the copy goes on and the final flush has little left to do.
+void startWriteBack(QFileDevice& file, qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+  ::sync_file_range(file.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  Q_UNUSED(file);
+  Q_UNUSED(offset);
+  Q_UNUSED(length);
+#endif
+}
 
 // Tells the progress that the copy ended, however it ends.
 class ProgressScope {
@@ -116,6 +129,7 @@ void FileCopy::copy(const QString& source, const QString& destination,
       throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(source, in.errorString()));
     if (read > 0) {
       if (out.write(buffer.get(), read) != read) throw fail(out.errorString());
+      startWriteBack(out, done, read);
       done += read;
     }
     if (!progress.advance(done, total)) {

@@ -13,9 +13,10 @@ class CopyProgress;
 // file as it was and no temporary file behind.
 class FileCopy {
  public:
-  // The one buffer of a copy. Measured with bench_file_copy: from 256 KiB on
-  // the copy keeps up with cp; 1 MiB leaves a margin and is still small.
-  static constexpr qint64 kBufferSize = qint64(1) << 20;
+  // The one buffer of a copy. Measured with bench_file_copy: 8 KiB pieces
+  // spend a third of the time in calls, from 64 KiB on the copy keeps up with
+  // cp; 256 KiB was the steadiest and still fits a processor's cache.
+  static constexpr qint64 kBufferSize = qint64(256) << 10;
 
   explicit FileCopy(qint64 bufferSize = kBufferSize);
 
