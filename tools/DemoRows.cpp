@@ -32,20 +32,16 @@ QVector<SampleRows::Row> laidOutForFirstSchema(QVector<SampleRows::Row> rows) {
   return rows;
 }
 
-// The sample publishes a few modules; the demo publishes every one, so each
-// button goes through an update on its first click.
+// Every module published at one version, so that each button goes through an
+// update at its first click.
 QVector<SampleRows::Row> everyModulePublished() {
-  QVector<SampleRows::Row> rows = SampleRows::versao();
-  QStringList published;
-  for (const SampleRows::Row& row : rows) published << row.value("DESC_PROG").toString();
+  QVector<SampleRows::Row> rows;
   const QDateTime when(QDate(2026, 12, 1), QTime(9, 0));
-  for (const Module& module : ModuleCatalogue::all()) {
-    if (published.contains(module.updateCode)) continue;
+  for (const Module& module : ModuleCatalogue::all())
     rows << SampleRows::Row{{"DESC_PROG", module.updateCode},
                             {"DATAHORA", when},
-                            {"SERVIDOR", QStringLiteral("Partilha/")},
-                            {"VERSAO", QStringLiteral("1.4.2")}};
-  }
+                            {"SERVIDOR", QString::fromLatin1(DemoRows::kShare)},
+                            {"VERSAO", QString::fromLatin1(DemoRows::kPublishedVersion)}};
   return rows;
 }
 

@@ -1,5 +1,6 @@
 #include "DemoStationMaker.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,8 +9,11 @@
 #include "alias/AliasFile.h"
 #include "alias/AliasProvisioner.h"
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/RegularFile.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
 #include "station/CentralConnection.h"
 #include "station/MenuSettings.h"
 
@@ -141,6 +145,54 @@ void DemoStationMaker::createDatabase() const {
 std::unique_ptr<Connection> DemoStationMaker::openCentral(const StationRoot& root) {
   // SQLite asks for no login.
   return CentralConnection::open(root, MenuSettings::load(root.settingsFile()), {}, {});
+}
+
+void DemoStationMaker::publish(const StationRoot& root, const QString& updateCode,
+                               const QString& version, const QString& program) {
+  const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
+  if (!module)
+    throw DemoStationError(QStringLiteral("No module has the update code %1").arg(updateCode));
+  const int width = central::versao().column(QStringLiteral("VERSAO"))->width;
+  if (version.isEmpty() || version.size() > width)
+    throw DemoStationError(
+        QStringLiteral("A version is 1 to %1 characters: %2").arg(width).arg(version));
+  if (!QFileInfo(program).isFile())
+    throw DemoStationError(QStringLiteral("No program at %1").arg(program));
+  auto connection = openCentral(root);
+  // The file first: a workstation that reads the new version finds it there.
+  copyProgram(program,
+              QDir(root.resolve(QString::fromLatin1(kShare))).filePath(module->copiedFile));
+  connection->execute(
+      QStringLiteral("UPDATE VERSAO SET VERSAO = :Versao, DATAHORA = :At WHERE DESC_PROG = :Code"),
+      {{"Versao", version}, {"At", QDateTime::currentDateTime()}, {"Code", updateCode}});
+}
+
+QStringList DemoStationMaker::versions(const StationRoot& root) {
+  auto connection = openCentral(root);
+  Query published(*connection, QString::fromLatin1(central::kVersaoGeralSelect),
+                  &central::versao());
+  published.open();
+  Query installed(*connection, QString::fromLatin1(central::kVersaoLocalSelect),
+                  &central::versaolocal());
+  installed.setParam(QStringLiteral("XCompStr"), QString::fromLatin1(kComputerName));
+  installed.open();
+  const auto shown = [](Query& rows, bool found) {
+    if (!found) return QStringLiteral("-");
+    const QString version = rows.text("VERSAO");
+    return version.isEmpty() ? QStringLiteral("(empty)") : version;
+  };
+  QStringList lines;
+  for (const Module& module : ModuleCatalogue::all()) {
+    const QString publishedVersion =
+        shown(published, published.locate({"DESC_PROG"}, {module.updateCode}));
+    const QString installedVersion =
+        shown(installed, installed.locate({"COMP_NAME", "DESC_PROG"},
+                                          {QString::fromLatin1(kComputerName), module.updateCode}));
+    lines << QStringLiteral("%1 %2: published %3, installed on %4 %5")
+                 .arg(module.updateCode, module.copiedFile, publishedVersion,
+                      QString::fromLatin1(kComputerName), installedVersion);
+  }
+  return lines;
 }
 
 bool DemoStationMaker::grantBackup(const StationRoot& root) {

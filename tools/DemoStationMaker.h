@@ -4,6 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QStringList>
+
+#include "DemoRows.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -25,7 +28,7 @@ class DemoStationMaker {
  public:
   static constexpr auto kComputerName = "DEMO-PC";
   static constexpr auto kServerName = "DEMOSRV";
-  static constexpr auto kShare = "Partilha/";
+  static constexpr auto kShare = DemoRows::kShare;
   static constexpr auto kBackupScript = "Copias/backup.sql";
 
   // `moduleProgram`: the program copied under each module file name.
@@ -39,6 +42,16 @@ class DemoStationMaker {
   // this gives the sample users who have the backup screen it again. Returns false,
   // changing nothing, while the schema has no COPIAS column yet.
   static bool grantBackup(const StationRoot& root);
+
+  // Publishes a new version of the module with `updateCode` as an
+  // administrator would: `program` copied onto the share under the update's
+  // file name, then VERSAO and DATAHORA of its published row set. Throws
+  // DemoStationError or DbError.
+  static void publish(const StationRoot& root, const QString& updateCode, const QString& version,
+                      const QString& program);
+  // One line per module: its update code and file, the version published
+  // and the one installed on the demo computer.
+  static QStringList versions(const StationRoot& root);
 
   // The central database of a station made here, opened like the menu does.
   static std::unique_ptr<Connection> openCentral(const StationRoot& root);

@@ -1,5 +1,8 @@
 // qs_make_demo_station [--module PROGRAM] ROOT   makes a demo station in ROOT
 // qs_make_demo_station --grant-backup ROOT       backup screen for the backup user
+// qs_make_demo_station --publish CODE --version V [--module PROGRAM] ROOT
+//                                                a new version of a module on the share
+// qs_make_demo_station --versions ROOT           published and installed versions
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -32,18 +35,47 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption grant(
       QStringLiteral("grant-backup"),
       QStringLiteral("Give the backup user the backup screen on an upgraded station."));
+  const QCommandLineOption publish(
+      QStringLiteral("publish"),
+      QStringLiteral("Publish the module with this update code again: the program (--module) "
+                     "onto the share and --version in its published row."),
+      QStringLiteral("code"));
+  const QCommandLineOption version(QStringLiteral("version"),
+                                   QStringLiteral("The version text --publish writes."),
+                                   QStringLiteral("text"));
+  const QCommandLineOption versions(
+      QStringLiteral("versions"),
+      QStringLiteral("List each module's published version and the one installed."));
   parser.addOption(module);
   parser.addOption(grant);
+  parser.addOption(publish);
+  parser.addOption(version);
+  parser.addOption(versions);
   parser.addPositionalArgument(QStringLiteral("root"), QStringLiteral("The station root."));
   parser.process(app);
   if (parser.positionalArguments().size() != 1)
     return fail(QStringLiteral("name one station root"));
   const QString root = parser.positionalArguments().first();
 
+  const qs::StationRoot station(QDir(root).absolutePath());
+
   try {
     if (parser.isSet(grant)) {
-      if (qs::DemoStationMaker::grantBackup(qs::StationRoot(QDir(root).absolutePath())))
+      if (qs::DemoStationMaker::grantBackup(station))
         std::printf("Backup screen granted again after the schema upgrade.\n");
+      return 0;
+    }
+    if (parser.isSet(publish)) {
+      if (!parser.isSet(version)) return fail(QStringLiteral("--publish needs --version"));
+      qs::DemoStationMaker::publish(station, parser.value(publish), parser.value(version),
+                                    parser.value(module));
+      std::printf("%s published at %s.\n", qPrintable(parser.value(publish)),
+                  qPrintable(parser.value(version)));
+      return 0;
+    }
+    if (parser.isSet(versions)) {
+      for (const QString& line : qs::DemoStationMaker::versions(station))
+        std::printf("%s\n", qPrintable(line));
       return 0;
     }
     qs::DemoStationMaker(root, parser.value(module)).make();

@@ -14,12 +14,14 @@
 #include "TestDatabase.h"
 #include "alias/AliasFile.h"
 #include "db/Query.h"
+#include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/CentralQueries.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
 #include "station/MenuSettings.h"
 #include "station/StationFiles.h"
+#include "update/ModuleUpdate.h"
 
 using namespace qs;
 
@@ -302,6 +304,79 @@ class TestDemoStation : public QObject {
     QVERIFY_THROWS_EXCEPTION(DemoStationError,
                              DemoStationMaker(path, dir.filePath("no-such-program")).make());
     QVERIFY(!QFileInfo::exists(path));
+  }
+
+  // The first click on each module copies it from the share and records
+  // 1.4.2; the second copies nothing; the cutting-dies module shows the two
+  // messages. A version published later arrives at the next click.
+  void everyModuleArrivesFromTheShareOnce() {
+    QTemporaryDir dir;
+    const StationRoot station(makeStation(dir));
+    auto connection = DemoStationMaker::openCentral(station);
+    const StationIdentity identity{DemoStationMaker::kComputerName, "P",
+                                   DemoStationMaker::kServerName};
+    LoginState state;
+    RecordingPrompter prompter;
+    ModuleUpdate update(*connection, identity, station, state, prompter);
+    const QString share = station.resolve(DemoStationMaker::kShare);
+    const auto programOf = [&](const Module& module) {
+      // Where the update writes: the programs folder, under the started
+      // file's letter case unless the file is another one.
+      const bool sameFile = module.copiedFile.compare(module.startedFile, Qt::CaseInsensitive) == 0;
+      return QDir(station.programsFolder())
+          .filePath(sameFile ? module.startedFile : module.copiedFile);
+    };
+
+    const QStringList missing{"beep", "message: " + ModuleUpdate::missingProgramMessage(), "beep",
+                              "message: " + ModuleUpdate::failedUpdateMessage()};
+    // An older build in place of each, so that a copy shows.
+    for (const Module& module : ModuleCatalogue::all()) {
+      QFile old(programOf(module));
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("old build");
+    }
+    for (const Module& module : ModuleCatalogue::all()) {
+      prompter.events.clear();
+      update.FindVersaoServidor(module.updateCode);
+      const bool unpublished = module.updateCode == QLatin1String(DemoRows::kUnpublishedCode);
+      QCOMPARE(prompter.events, unpublished ? missing : QStringList());
+      if (unpublished) {
+        QCOMPARE(readAll(programOf(module)), QByteArray("old build"));
+      } else {
+        QVERIFY2(QFileInfo(programOf(module)).isExecutable(), qPrintable(programOf(module)));
+        QCOMPARE(readAll(programOf(module)), readAll(QDir(share).filePath(module.copiedFile)));
+      }
+    }
+    const QStringList versions = DemoStationMaker::versions(station);
+    for (const Module& module : ModuleCatalogue::all()) {
+      const bool unpublished = module.updateCode == QLatin1String(DemoRows::kUnpublishedCode);
+      const QString line =
+          QStringLiteral("%1 %2: published 1.4.2, installed on DEMO-PC %3")
+              .arg(module.updateCode, module.copiedFile, unpublished ? "(empty)" : "1.4.2");
+      QVERIFY2(versions.contains(line), qPrintable(line));
+    }
+
+    // A second click copies nothing, whatever the share holds by then.
+    const Module& base = *ModuleCatalogue::byUpdateCode("MBASE");
+    const QByteArray installed = readAll(programOf(base));
+    const QString newBuild = dir.filePath("Nucleus-1.4.3");
+    {
+      QFile file(newBuild);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("the next build");
+    }
+    QVERIFY(QFile::remove(QDir(share).filePath(base.copiedFile)));
+    QVERIFY(QFile::copy(newBuild, QDir(share).filePath(base.copiedFile)));
+    prompter.events.clear();
+    update.FindVersaoServidor("MBASE");
+    QCOMPARE(readAll(programOf(base)), installed);
+
+    DemoStationMaker::publish(station, "MBASE", "1.4.3", newBuild);
+    update.FindVersaoServidor("MBASE");
+    QCOMPARE(readAll(programOf(base)), QByteArray("the next build"));
+    QVERIFY(DemoStationMaker::versions(station).contains(
+        "MBASE Nucleus.Exe: published 1.4.3, installed on DEMO-PC 1.4.3"));
+    QCOMPARE(prompter.events, QStringList());
   }
 };
 
