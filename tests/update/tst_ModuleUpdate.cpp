@@ -295,6 +295,21 @@ class TestModuleUpdate : public QObject {
     QVERIFY2(message.startsWith(error + " \"" + named + "\": "), qPrintable(message));
   }
 
+  // Without the programs folder the copy is refused, naming the folder,
+  // rather than written to a file of that name.
+  void missingProgramsFolderIsNamed() {
+    UpdateStation station;
+    station.publish("MBASE", "2.1.0");
+    station.putOnShare("MBASE", publishedBytes("MBASE"));
+    QVERIFY(QDir(station.programs()).removeRecursively());
+    click(station, "MBASE");
+    QCOMPARE(station.prompter.messages,
+             QStringList{"Não é possível criar o ficheiro \"" + station.programs() +
+                         "\": a pasta dos programas não existe"});
+    QVERIFY(!QFileInfo::exists(station.programs()));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
+  }
+
  private:
   static void addEngines() {
     QTest::addColumn<QString>("engine");
