@@ -141,7 +141,7 @@ void FileCopy::copy(const QString& source, const QString& destination,
   // A share that went away or a file replaced while it was read ends early.
   if (done != total || out.size() != total)
     throw fail(QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"")
-                   .arg(out.size())
+                   .arg(done)
                    .arg(total)
                    .arg(source));
 #ifdef Q_OS_UNIX
