@@ -20,6 +20,7 @@
 #include "platform/Prompter.h"
 #include "schema/SchemaModule.h"
 #include "station/StartupSequence.h"
+#include "update/ModuleUpdate.h"
 
 namespace qs {
 
@@ -96,6 +97,7 @@ void MenuGeralForm::FormClose() {
 void MenuGeralForm::releaseSession() {
   eventsEnabled_ = false;
   launch_.reset();  // before the queries it works on
+  update_.reset();
   ui_.DBGrid1->setQuery(nullptr);
   login_.reset();
   schema_.setConnection(nullptr);

@@ -19,7 +19,9 @@ namespace qs {
 
 class Clock;
 class CompanyLayout;
+class CopyProgressDialog;
 class LaunchSequence;
+class ModuleUpdate;
 class LoginSequence;
 class Prompter;
 class ProgramStarter;
@@ -147,6 +149,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
   // Made at the first module click of a session.
   std::unique_ptr<ReportingProgramStarter> moduleStarter_;
   std::unique_ptr<LaunchSequence> launch_;
+  // The launch's update step and the dialog of its long copies.
+  std::unique_ptr<ModuleUpdate> update_;
+  CopyProgressDialog* copyProgress_ = nullptr;
 
   quint16 activationGuard_ = 0;
   bool startupRunning_ = false;

@@ -12,6 +12,8 @@
 #include "login/MenuGeralForm.h"
 #include "modules/ModuleCatalogue.h"
 #include "station/StartupSequence.h"
+#include "update/CopyProgressDialog.h"
+#include "update/ModuleUpdate.h"
 
 namespace qs {
 
@@ -29,11 +31,15 @@ void MenuGeralForm::connectModuleButtons() {
 LaunchSequence& MenuGeralForm::launchSequence() {
   if (!launch_) {
     moduleStarter_ = std::make_unique<ReportingProgramStarter>(starter_, prompter_);
-    // Step 4, refreshing the module's program from the server's share, is
-    // handed in here; without it a click starts what the programs folder holds.
-    LaunchSequence::UpdateStep update;
-    launch_ = std::make_unique<LaunchSequence>(*login_, sequence_->identity().computerName, root_,
-                                               aliases_, prompter_, *moduleStarter_, update);
+    // Step 4 refreshes the module's program from the server's share; a long
+    // copy shows its progress in a dialog of this window.
+    update_ = std::make_unique<ModuleUpdate>(*sequence_->connection(), sequence_->identity(), root_,
+                                             state_, prompter_);
+    if (!copyProgress_) copyProgress_ = new CopyProgressDialog(this);
+    update_->setProgress(copyProgress_);
+    launch_ = std::make_unique<LaunchSequence>(
+        *login_, sequence_->identity().computerName, root_, aliases_, prompter_, *moduleStarter_,
+        [this](const QString& updateCode) { update_->FindVersaoServidor(updateCode); });
   }
   return *launch_;
 }

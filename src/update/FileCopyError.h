@@ -26,8 +26,8 @@ class FileCopyError : public std::runtime_error {
 
  private:
   static QString describe(Kind kind, const QString& path, const QString& reason) {
-    const QString what = kind == Kind::Open ? QStringLiteral("Não é possível abrir o ficheiro")
-                                            : QStringLiteral("Não é possível criar o ficheiro");
+    const QString what = kind == Kind::Open ? QStringLiteral("Não foi possível abrir o ficheiro")
+                                            : QStringLiteral("Não foi possível criar o ficheiro");
     return QStringLiteral("%1 \"%2\": %3").arg(what, path, reason);
   }
 

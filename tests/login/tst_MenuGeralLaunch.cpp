@@ -1,9 +1,13 @@
 // A click on a module button of the main form, as a user makes it: the
-// module started, the handover row written from the fields as they are then.
+// module's program updated from the share, the module started, the handover
+// row written from the fields as they are then.
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <QDir>
+#include <QFile>
 
 #include "LoginRows.h"
 #include "MenuStation.h"
@@ -48,6 +52,18 @@ QStringList handoverRows(MenuStation& s) {
   return rows;
 }
 
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
 }  // namespace
 
 class tst_MenuGeralLaunch : public QObject {
@@ -59,6 +75,8 @@ class tst_MenuGeralLaunch : public QObject {
   void theFieldsAreReadAtTheClick();
   void anErrorIsShownAndNothingStarts();
   void aProgramThatCannotStartIsNamed();
+  void theProgramIsUpdatedBeforeTheStart_data();
+  void theProgramIsUpdatedBeforeTheStart();
 };
 
 void tst_MenuGeralLaunch::everyButtonStartsItsModule_data() {
@@ -133,6 +151,63 @@ void tst_MenuGeralLaunch::aProgramThatCannotStartIsNamed() {
                   ": o ficheiro não existe."});
   // The row was written all the same: the module may be started by hand.
   QCOMPARE(handoverRows(s).size(), 1);
+}
+
+// The base module is published at 2.1.0 on the share; the programs folder
+// holds an older build.
+void tst_MenuGeralLaunch::theProgramIsUpdatedBeforeTheStart_data() {
+  QTest::addColumn<bool>("serverBuild");
+  QTest::addColumn<QString>("share");  // "new build", "missing" or "locked"
+  QTest::addColumn<bool>("updated");
+  QTest::addColumn<QStringList>("installed");
+  QTest::addColumn<int>("messages");  // the first names the program when locked
+  QTest::addColumn<bool>("started");
+  const QStringList none;
+  QTest::addRow("new build copied, then started")
+      << false << "new build" << true << QStringList{"MBASE|2.1.0"} << 0 << true;
+  QTest::addRow("missing on the share: two messages, started all the same")
+      << false << "missing" << false << QStringList{"MBASE|"} << 2 << true;
+  // A folder stands where the program goes: it cannot be replaced.
+  QTest::addRow("program that cannot be replaced: the error, nothing started")
+      << false << "locked" << false << QStringList{"MBASE|"} << 1 << false;
+  QTest::addRow("server: no update") << true << "new build" << false << none << 0 << true;
+}
+
+void tst_MenuGeralLaunch::theProgramIsUpdatedBeforeTheStart() {
+  QFETCH(bool, serverBuild);
+  QFETCH(QString, share);
+  QFETCH(bool, updated);
+  QFETCH(QStringList, installed);
+  QFETCH(int, messages);
+  QFETCH(bool, started);
+  MenuStation s(serverBuild ? Variant::server() : Variant::workstation());
+  s.db.connection().execute(
+      "INSERT INTO VERSAO (DESC_PROG, DATAHORA, SERVIDOR, VERSAO) "
+      "VALUES ('MBASE', NULL, 'Partilha/', '2.1.0')");
+  const QString program = QDir(s.root.programsFolder()).filePath("Nucleus.exe");
+  if (share == "locked")
+    QVERIFY(QDir().mkpath(QDir(program).filePath("folder")));
+  else
+    writeFile(program, "old build");
+  if (share != "missing") writeFile(s.root.resolve("Partilha/Nucleus.Exe"), "new build");
+  startLoggedIn(s);
+  QTest::mouseClick(s.find<QToolButton>("BotModuloBase"), Qt::LeftButton);
+
+  if (share != "locked") QCOMPARE(readAll(program), updated ? "new build" : "old build");
+  QCOMPARE(QDir(s.root.programsFolder()).entryList(QDir::Files | QDir::Hidden),
+           share == "locked" ? QStringList() : QStringList{"Nucleus.exe"});
+  Query rows(s.db.connection(), "SELECT * FROM VERSAOLOCAL", &central::versaolocal());
+  rows.open();
+  QStringList found;
+  for (int r = 0; r < rows.rowCount(); ++r)
+    found << rows.value(r, "DESC_PROG").toString() + "|" + rows.value(r, "VERSAO").toString();
+  QCOMPARE(found, installed);
+  QCOMPARE(s.prompter.messages.size(), messages);
+  if (share == "locked")
+    QVERIFY2(s.prompter.messages[0].startsWith("Não foi possível criar o ficheiro \"" + program),
+             qPrintable(s.prompter.messages[0]));
+  QCOMPARE(s.starter.starts.size(), started ? 1 : 0);
+  QCOMPARE(handoverRows(s).size(), started ? 1 : 0);
 }
 
 QTEST_MAIN(tst_MenuGeralLaunch)

@@ -230,8 +230,8 @@ class TestModuleUpdate : public QObject {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("error");  // the message's start, then the file it names
     QTest::addColumn<QString>("names");  // "source", "destination" or "" (no message)
-    const QString create = "Não é possível criar o ficheiro";
-    const QString open = "Não é possível abrir o ficheiro";
+    const QString create = "Não foi possível criar o ficheiro";
+    const QString open = "Não foi possível abrir o ficheiro";
     QTest::addRow("source cut short mid-copy") << "cut" << create << "destination";
     QTest::addRow("source unreadable mid-copy") << "unreadable" << create << "destination";
     QTest::addRow("file-size limit reached mid-copy") << "limit" << create << "destination";
@@ -304,7 +304,7 @@ class TestModuleUpdate : public QObject {
     QVERIFY(QDir(station.programs()).removeRecursively());
     click(station, "MBASE");
     QCOMPARE(station.prompter.messages,
-             QStringList{"Não é possível criar o ficheiro \"" + station.programs() +
+             QStringList{"Não foi possível criar o ficheiro \"" + station.programs() +
                          "\": a pasta dos programas não existe"});
     QVERIFY(!QFileInfo::exists(station.programs()));
     QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
