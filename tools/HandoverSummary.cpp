@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "QuilletSoft.h"
 #include "db/Query.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "station/CentralConnection.h"
+#include "station/CentralCredentials.h"
 #include "station/MenuSettings.h"
 #include "station/StationFiles.h"
 
@@ -36,9 +36,10 @@ QStringList HandoverSummary::read(const StationRoot& root, const QString& applic
       lines.isEmpty() ? QString() : StationFiles::firstCharacters(lines.last(), 40);
 
   const MenuSettings settings = MenuSettings::load(root.settingsFile());
+  const CentralCredentials& login = CentralCredentials::library();
   auto connection =
-      CentralConnection::open(root, settings, QString::fromUtf8(QuilletSoftUserName()),
-                              QString::fromUtf8(QuilletSoftPassword()));
+      CentralConnection::open(root, settings, StationFiles::decodeLine(login.userName()),
+                              StationFiles::decodeLine(login.password()));
   Query handover(*connection, QString::fromLatin1(central::kParamutilSelect),
                  &central::paramutil());
   handover.setParam(QStringLiteral("XCompStr"), computerName);

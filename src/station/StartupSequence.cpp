@@ -2,11 +2,10 @@
 
 #include <QFileInfo>
 
-#include "QuilletSoft.h"
 #include "alias/AliasProvisioner.h"
 #include "db/DbError.h"
-#include "db/SqliteEngine.h"
 #include "db/Query.h"
+#include "db/SqliteEngine.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
@@ -125,24 +124,32 @@ QString StartupSequence::serverNameProblem(const QString& serverName) const {
   return {};
 }
 
-void StartupSequence::openCentralDatabase() {
-  // The credential library is asked once for each, the user name first. Its
-  // strings are 8-bit text like the station files, decoded the same way.
-  const QString userName = StationFiles::decodeLine(QByteArray(QuilletSoftUserName()));
-  const QString password = StationFiles::decodeLine(QByteArray(QuilletSoftPassword()));
+void StartupSequence::connectCentral(bool readOnly) {
+  // The credentials are asked once for each, the user name first. They are
+  // 8-bit text like the station files, decoded the same way.
+  const QString userName = StationFiles::decodeLine(credentials_->userName());
+  const QString password = StationFiles::decodeLine(credentials_->password());
+  ConnectionParams params =
+      CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
+                                root_, settings_, userName, password);
+  params.readOnly = readOnly;
   try {
-    connection_ = CentralConnection::open(root_, settings_, userName, password);
+    connection_ = Connection::open(params);
   } catch (const DbError& e) {
     // Without credentials the server's refusal ("no password supplied")
-    // does not say what to mend; the library knows why they are missing.
+    // does not say what to mend; their source knows why they are missing.
     if (!userName.isEmpty() || !password.isEmpty() || e.category() != DbError::Category::Connection)
       throw;
     throw DbError(e.category(),
                   QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
                                  "central: %1.\n\n%2")
-                      .arg(QString::fromUtf8(QuilletSoftCredentialsProblem()), e.text()));
+                      .arg(credentials_->problem(), e.text()));
   }
   schema_.setConnection(connection_.get());
+}
+
+void StartupSequence::openCentralDatabase() {
+  connectCentral(false);
 
   alterEmpresas();
   schema_.testActualVersao();
@@ -169,14 +176,7 @@ void StartupSequence::alterEmpresas() {
 }
 
 void StartupSequence::checkCentralDatabase() {
-  const QString userName = StationFiles::decodeLine(QByteArray(QuilletSoftUserName()));
-  const QString password = StationFiles::decodeLine(QByteArray(QuilletSoftPassword()));
-  ConnectionParams params =
-      CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
-                                root_, settings_, userName, password);
-  params.readOnly = true;
-  connection_ = Connection::open(params);
-  schema_.setConnection(connection_.get());
+  connectCentral(true);
 
   Query(*connection_, central::alterEmpresasProbe()).open();
   const std::optional<QString> stored = schema_.peekStoredVersion();

@@ -4,13 +4,14 @@
 #include <functional>
 #include <memory>
 
-#include "station/Variant.h"
 #include "db/Connection.h"
 #include "platform/Prompter.h"
+#include "station/CentralCredentials.h"
 #include "station/MenuSettings.h"
 #include "station/StartupUi.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
+#include "station/Variant.h"
 
 namespace qs {
 
@@ -59,6 +60,10 @@ class StartupSequence {
   using TypeLineObserver = std::function<void(const StationIdentity&)>;
   void setTypeLineObserver(TypeLineObserver observer) { typeLineObserver_ = std::move(observer); }
 
+  // Where the central login comes from; the credential library unless a
+  // test gives another. Kept by reference.
+  void setCredentials(const CentralCredentials& credentials) { credentials_ = &credentials; }
+
   const StationIdentity& identity() const { return identity_; }
   QString storedVersion() const { return storedVersion_; }
   // The open central connection after a successful run; stays owned here.
@@ -78,12 +83,16 @@ class StartupSequence {
   bool versionRowMissing_ = false;
   std::unique_ptr<Connection> connection_;
   TypeLineObserver typeLineObserver_;
+  const CentralCredentials* credentials_ = &CentralCredentials::library();
 
   bool readComputerName();
   bool readStationType();
   // Why a server name from the station-type file is refused; empty when it
   // is not.
   QString serverNameProblem(const QString& serverName) const;
+  // Opens the central connection through the alias with the credentials;
+  // empty credentials that the server refuses are explained.
+  void connectCentral(bool readOnly);
   // ALTEREMP; a busy EMPRESAS is named in the error.
   void alterEmpresas();
 };

@@ -1,0 +1,23 @@
+#include "station/CentralCredentials.h"
+
+#include "QuilletSoft.h"
+
+namespace qs {
+
+namespace {
+
+class LibraryCredentials : public CentralCredentials {
+ public:
+  QByteArray userName() const override { return QByteArray(QuilletSoftUserName()); }
+  QByteArray password() const override { return QByteArray(QuilletSoftPassword()); }
+  QString problem() const override { return QString::fromUtf8(QuilletSoftCredentialsProblem()); }
+};
+
+}  // namespace
+
+const CentralCredentials& CentralCredentials::library() {
+  static const LibraryCredentials credentials;
+  return credentials;
+}
+
+}  // namespace qs

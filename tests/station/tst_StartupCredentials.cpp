@@ -1,0 +1,147 @@
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "CentralSchema.h"
+#include "PgSkip.h"
+#include "StartupStation.h"
+#include "TestDatabase.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+#include "station/CentralCredentials.h"
+
+using namespace qs;
+
+namespace {
+
+struct FixedCredentials : CentralCredentials {
+  QByteArray user, pass;
+  QString why;
+  QByteArray userName() const override { return user; }
+  QByteArray password() const override { return pass; }
+  QString problem() const override { return why; }
+};
+
+// A station whose central alias points at the PostgreSQL test database.
+void pointAtPostgres(StartupStation& station, const TestDatabase& db) {
+  station.writeStationFiles("PC01\r\n", "P\r\n");
+  station.writeEngine(QStringLiteral("postgresql"));
+  station.writeCentralAlias({"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+                             "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"});
+}
+
+}  // namespace
+
+// Start-up with the central login its credentials give: refused, missing, or
+// in Latin-1.
+class StartupCredentialsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void refusedLoginStopsStartup() {
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db(QStringLiteral("postgresql"));
+    CentralSchema::create(db.connection(), 0, false);
+    StartupStation station(db.root(), Variant::workstation());
+    pointAtPostgres(station, db);
+    FixedCredentials wrong;
+    wrong.user = qgetenv("QS_TEST_PG_USER");
+    wrong.pass = "wrong-Secret-4711";
+    station.startup.setCredentials(wrong);
+
+    try {
+      station.startup.run();
+      QFAIL("start-up went on with a refused login");
+    } catch (const DbError& e) {
+      QCOMPARE(e.category(), DbError::Category::Connection);
+      QVERIFY(!e.text().isEmpty());
+      // The error is shown to the user: it must not carry the password.
+      QVERIFY2(!e.text().contains(QString::fromLatin1(wrong.pass)), qPrintable(e.text()));
+    } catch (const std::exception& e) {
+      QFAIL(e.what());
+    }
+    QCOMPARE(station.startup.connection(), nullptr);
+    QCOMPARE(station.ui.upgradeRuns, 0);
+    QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
+
+    // Nothing was written: no version table, the MTBD... columns as they were.
+    for (const QString& t : db.connection().database().tables())
+      QVERIFY(t.compare("ACTUAL_VERSAO", Qt::CaseInsensitive) != 0);
+    Query q(db.connection(),
+            "SELECT COUNT(*) AS N FROM information_schema.columns WHERE table_name = 'empresas' "
+            "AND column_name LIKE 'mtbd%' AND character_maximum_length = 20");
+    q.open();
+    QCOMPARE(q.integer("N"), 5);
+  }
+
+  void missingCredentialsAreExplained() {
+    // A server that refuses at once: a port on which nothing listens.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server.serverPort();
+    server.close();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    StartupStation station(dir.path(), Variant::workstation());
+    station.writeStationFiles("PC01\r\n", "P\r\n");
+    station.writeEngine(QStringLiteral("sqlserver"));
+    station.writeCentralAlias({"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192",
+                               QStringLiteral("SERVER NAME=127.0.0.1,%1").arg(port),
+                               "USER NAME=QVX_ADM"});
+    FixedCredentials none;
+    none.why = QStringLiteral("o ficheiro /home/x/credentials pode ser lido por outros");
+    station.startup.setCredentials(none);
+    try {
+      station.startup.run();
+      QFAIL("start-up went on without credentials");
+    } catch (const DbError& e) {
+      QCOMPARE(e.category(), DbError::Category::Connection);
+      const QString text = e.text();
+      QVERIFY2(text.startsWith(QStringLiteral("Não há utilizador nem palavra-passe para a base de "
+                                              "dados central: ") +
+                               none.why + ".\n\n"),
+               qPrintable(text));
+      // The server's own words follow.
+      QVERIFY2(text.size() > text.indexOf("\n\n") + 2, qPrintable(text));
+    }
+    QCOMPARE(station.startup.connection(), nullptr);
+  }
+
+  void latin1PasswordReachesTheServer() {
+    // A station set up on an 8-bit system gives its credentials in Latin-1:
+    // they are decoded as the station files are, so the server gets the
+    // password that was meant.
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    const QString role = QStringLiteral("qs_latin1_%1").arg(QCoreApplication::applicationPid());
+    auto admin = Connection::open(TestDatabase::postgresParams(QStringLiteral("postgres")));
+    // A member of the test role, so that it may alter what that role owns.
+    admin->execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'acção-çã' IN ROLE %2")
+                       .arg(role, qEnvironmentVariable("QS_TEST_PG_USER")));
+    FixedCredentials latin1;
+    latin1.user = role.toLatin1();
+    latin1.pass = QByteArray("ac\xe7\xe3o-\xe7\xe3");
+
+    QString error;
+    QString user;
+    {
+      TestDatabase db(QStringLiteral("postgresql"));
+      CentralSchema::create(db.connection(), 9, true);
+      StartupStation station(db.root(), Variant::workstation());
+      pointAtPostgres(station, db);
+      station.startup.setCredentials(latin1);
+      error = station.run();
+      if (station.startup.connection()) {
+        Query who(*station.startup.connection(), QStringLiteral("SELECT current_user AS WHO"));
+        who.open();
+        user = who.text(QStringLiteral("WHO"));
+      }
+    }
+    admin->execute(QStringLiteral("DROP ROLE %1").arg(role));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(user, role);
+  }
+};
+
+QTEST_GUILESS_MAIN(StartupCredentialsTest)
+#include "tst_StartupCredentials.moc"
