@@ -111,6 +111,7 @@ void Query::open() {
                    : connection_.engine().resultColumnType(q, i));
     defs_ << def;
   }
+  checkRequiredColumns(q);
 
   QVector<Row> rows;
   while (q.next()) {
@@ -127,6 +128,25 @@ void Query::open() {
   rowsReplaced();
   emit rowsReset();
   emit currentRowChanged(current_);
+}
+
+void Query::checkRequiredColumns(QSqlQuery& result) const {
+  QStringList missing;
+  for (const QString& column : required_)
+    if (columnIndex(column) < 0) missing << column;
+  if (missing.isEmpty()) return;
+  result.finish();
+  // Asked for by name, the table's missing column makes the database say
+  // which one it is, in its own words.
+  if (table_) {
+    Statement probe(connection_.database(),
+                    QStringLiteral("SELECT %1 FROM %2 WHERE 1=0")
+                        .arg(missing.join(QStringLiteral(", ")), table_->name));
+    probe.exec();
+  }
+  // The table has them, the statement did not read them.
+  throw DbError(DbError::Category::Data,
+                QStringLiteral("Campo não encontrado: %1").arg(missing.first()));
 }
 
 void Query::close() {

@@ -10,6 +10,8 @@
 #include "db/Connection.h"
 #include "db/TableDef.h"
 
+class QSqlQuery;
+
 namespace qs {
 
 // A query with named parameters whose rows are fetched into memory when it is
@@ -29,6 +31,10 @@ class Query : public QObject {
   QString sql() const { return sql_; }
   void setParam(const QString& name, const QVariant& value);
   QVariant param(const QString& name) const;
+  // Columns the result must hold. Opening fails when one is missing, with the
+  // database's own error naming it, so a table short of a column stops the
+  // query at once rather than the first read of that column much later.
+  void requireColumns(QStringList columns) { required_ = std::move(columns); }
 
   // Runs the statement and fetches every row; the first row becomes current.
   // Throws DbError. Opening an open query closes it first.
@@ -94,10 +100,14 @@ class Query : public QObject {
   QVector<const ColumnDef*> defs_;  // per result column; nullptr where not described
   int lastRowId_ = 0;
 
+  // Throws DbError when the result lacks a required column.
+  void checkRequiredColumns(QSqlQuery& result) const;
+
   Connection& connection_;
   QString sql_;
   const TableDef* table_;
   Params params_;
+  QStringList required_;
 };
 
 }  // namespace qs

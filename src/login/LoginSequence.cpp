@@ -18,7 +18,13 @@ LoginSequence::LoginSequence(Connection& connection, LoginState& state, bool ser
           connection, QString::fromLatin1(central::kUtilemprSelect), &central::utilempr())),
       companies_(std::make_unique<CachedQuery>(connection, central::empresasSelect(serverBuild),
                                                central::empresas(),
-                                               central::empresasUpdates(serverBuild))) {}
+                                               central::empresasUpdates(serverBuild))) {
+  // A database whose upgrade was left half done, or whose columns someone
+  // dropped, stops at start-up, where these two are opened, and never lets a
+  // user in to fail later in the middle of a launch.
+  companyList_->requireColumns(central::utilempr().columnNames());
+  companies_->requireColumns(central::empresasColumns(serverBuild));
+}
 
 LoginSequence::~LoginSequence() = default;
 
@@ -53,6 +59,7 @@ bool LoginSequence::checkAccess(Prompter& prompter) {
 
   Query passwords(connection_, QString::fromLatin1(central::kUtilpasswordSelect),
                   &central::utilpassword());
+  passwords.requireColumns(central::utilpassword().columnNames());
   passwords.setParam(kWUtil, state_.currentUserName);
   passwords.setParam(QStringLiteral("WEmpNro"), state_.currentCompanyNumber);
   passwords.open();

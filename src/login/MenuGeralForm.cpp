@@ -143,9 +143,13 @@ void MenuGeralForm::FormActivate() {
 }
 
 void MenuGeralForm::finishStartup() {
-  login_ = std::make_unique<LoginSequence>(*sequence_->connection(), state_, variant_.serverBuild);
+  // Kept only once both queries are open: a database they cannot read
+  // leaves the window without a login, as one that cannot be reached does.
+  auto login =
+      std::make_unique<LoginSequence>(*sequence_->connection(), state_, variant_.serverBuild);
+  login->openForLogin();
+  login_ = std::move(login);
   ui_.DBGrid1->setQuery(&login_->companyList());
-  login_->openForLogin();
   ui_.Edit_Utilizador->clear();
   ui_.Edit_Password->clear();
   EnableEvents();

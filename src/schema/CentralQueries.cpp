@@ -51,7 +51,11 @@ UpdateSql updatesFor(const QString& table, const QStringList& columns, const QSt
 
 QString empresasSelect(bool serverBuild) {
   if (!serverBuild) return QStringLiteral("SELECT * FROM EMPRESAS");
-  return "SELECT " + empresasColumnsUpTo("SERVERNAME").join(", ") + " FROM EMPRESAS";
+  return "SELECT " + empresasColumns(true).join(", ") + " FROM EMPRESAS";
+}
+
+QStringList empresasColumns(bool serverBuild) {
+  return serverBuild ? empresasColumnsUpTo("SERVERNAME") : empresas().columnNames();
 }
 
 UpdateSql empresasUpdates(bool serverBuild) {

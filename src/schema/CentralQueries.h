@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "db/CachedQuery.h"
 
@@ -11,6 +12,8 @@ namespace qs::central {
 // writes it only up to GESVENDAS.
 
 QString empresasSelect(bool serverBuild);
+// The columns the EMPRESAS query reads.
+QStringList empresasColumns(bool serverBuild);
 UpdateSql empresasUpdates(bool serverBuild);  // UpEmpresasSQL
 
 inline constexpr auto kUtilemprSelect =

@@ -66,6 +66,8 @@ class TestQuery : public QObject {
   void cursorAndSignals();
   void openErrorCarriesEngineText_data() { addEngineRows(); }
   void openErrorCarriesEngineText();
+  void missingRequiredColumnFailsTheOpen_data();
+  void missingRequiredColumnFailsTheOpen();
 };
 
 void TestQuery::locateIsExactWhereTheServerIgnoresCase() {
@@ -285,6 +287,61 @@ void TestQuery::openErrorCarriesEngineText() {
     QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
   }
   QVERIFY(!q.isOpen());
+}
+
+void TestQuery::missingRequiredColumnFailsTheOpen_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QString>("missing");  // the column the error names; empty: it opens
+  QTest::addColumn<int>("category");
+  for (const QString& engine : testEngines()) {
+    QTest::addRow("%s/every column there", qPrintable(engine))
+        << engine << "SELECT * FROM EMPRESAS" << QString() << 0;
+    QTest::addRow("%s/dropped from the table", qPrintable(engine))
+        << engine << "SELECT * FROM SEMSITE"
+        << "WEBSITE" << int(DbError::Category::Statement);
+    QTest::addRow("%s/left out by the statement", qPrintable(engine))
+        << engine << "SELECT EMPNRO, NOME FROM EMPRESAS"
+        << "WEBSITE" << int(DbError::Category::Data);
+  }
+}
+
+// A table that lost a column the program reads must stop the query when it
+// opens, with the database's own words where it is the table that lacks it.
+void TestQuery::missingRequiredColumnFailsTheOpen() {
+  QFETCH(QString, engine);
+  QFETCH(QString, sql);
+  QFETCH(QString, missing);
+  QFETCH(int, category);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE EMPRESAS (EMPNRO integer, NOME varchar(40), WEBSITE varchar(40))");
+  c.execute("INSERT INTO EMPRESAS (EMPNRO, NOME, WEBSITE) VALUES (1, 'Alfa', 'alfa.pt')");
+  c.execute("CREATE TABLE SEMSITE (EMPNRO integer, NOME varchar(40))");
+  c.execute("INSERT INTO SEMSITE (EMPNRO, NOME) VALUES (1, 'Alfa')");
+  const TableDef table{sql.contains("SEMSITE") ? "SEMSITE" : "EMPRESAS",
+                       {{"EMPNRO", ColumnType::Integer},
+                        {"NOME", ColumnType::Text, 40},
+                        {"WEBSITE", ColumnType::Text, 40}}};
+  Query q(c, sql, &table);
+  q.requireColumns(table.columnNames());
+  QSignalSpy reset(&q, &Query::rowsReset);
+  if (missing.isEmpty()) {
+    q.open();
+    QCOMPARE(q.text("WEBSITE"), QStringLiteral("alfa.pt"));
+    return;
+  }
+  try {
+    q.open();
+    QFAIL("a query without one of its columns opened");
+  } catch (const DbError& e) {
+    QCOMPARE(int(e.category()), category);
+    QVERIFY2(e.text().contains(missing, Qt::CaseInsensitive), qPrintable(e.text()));
+  }
+  QVERIFY(!q.isOpen());
+  QCOMPARE(q.rowCount(), 0);
+  QCOMPARE(reset.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestQuery)

@@ -1,5 +1,6 @@
 // The main window itself: its state after start-up, the two builds, the
-// Enter key, the login fields' looks, and a start-up that cannot connect.
+// Enter key, the login fields' looks, and a start-up that cannot connect or
+// finds a table short of a column.
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -10,12 +11,15 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <algorithm>
 
+#include "CentralSchema.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "login/CompanyGrid.h"
 #include "login/PictureLink.h"
 #include "login/TFSERVERMenuGeral.h"
+#include "schema/CentralTables.h"
 #include "station/StartupSequence.h"
 
 using namespace qs;
@@ -32,6 +36,19 @@ QColor labelColour(MenuStation& s, const char* name) {
 void focusAndWait(QWidget* w) {
   w->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), w);
+}
+
+// A user who has companies logs in, and nothing happens: no list, no
+// buttons, no message beyond the one start-up showed.
+void typeUserAndSeeNoCompanies(MenuStation& s) {
+  const int messages = int(s.prompter.messages.size());
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  focusAndWait(user);
+  QTest::keyClicks(user, "ana");
+  QTest::keyClick(user, Qt::Key_Return);
+  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->model()->rowCount(), 0);
+  QCOMPARE(s.visibleButtons(), QStringList{});
+  QCOMPARE(s.prompter.messages.size(), messages);
 }
 
 }  // namespace
@@ -55,6 +72,8 @@ class tst_MenuGeralWindow : public QObject {
   void calendarColours();
   void logoIsALink();
   void refusedConnectionLeavesWindowWithoutLogin();
+  void missingColumnStopsStartup_data();
+  void missingColumnStopsStartup();
   void sairClosesAndReleasesTheSession_data();
   void sairClosesAndReleasesTheSession();
 };
@@ -321,13 +340,7 @@ void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
   QVERIFY(!form.terminationRequested());
 
   // Without the login handlers, leaving the user field does nothing.
-  auto* user = s.find<QLineEdit>("Edit_Utilizador");
-  focusAndWait(user);
-  QTest::keyClicks(user, "ana");
-  QTest::keyClick(user, Qt::Key_Return);
-  QCOMPARE(s.find<CompanyGrid>("DBGrid1")->model()->rowCount(), 0);
-  QCOMPARE(s.visibleButtons(), QStringList{});
-  QCOMPARE(s.prompter.messages.size(), 1);
+  typeUserAndSeeNoCompanies(s);
   // The lookup has no list to show.
   QTimer::singleShot(0, this, [] {
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
@@ -337,6 +350,43 @@ void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
 
   QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
   QVERIFY(!form.isVisible());
+}
+
+void tst_MenuGeralWindow::missingColumnStopsStartup_data() {
+  QTest::addColumn<QString>("table");
+  QTest::addColumn<QStringList>("dropped");
+  QTest::addColumn<QString>("version");  // of the version row: no upgrade runs
+  QTest::addRow("EMPRESAS without WEBSITE")
+      << "EMPRESAS" << QStringList{"WEBSITE"} << CentralSchema::version(10);
+  QStringList added;  // every column an upgrade step adds to UTILEMPR
+  for (const ColumnDef& c : central::utilempr().columns)
+    if (c.sinceStep > 0) added << c.name;
+  QTest::addRow("UTILEMPR as at 01.000") << "UTILEMPR" << added << CentralSchema::version(9);
+}
+
+// A database whose version row says it is up to date while a table lacks
+// columns the menu reads never reaches the login.
+void tst_MenuGeralWindow::missingColumnStopsStartup() {
+  QFETCH(QString, table);
+  QFETCH(QStringList, dropped);
+  QFETCH(QString, version);
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  for (const QString& column : dropped)
+    s.db.connection().execute("ALTER TABLE " + table + " DROP COLUMN " + column);
+  s.db.connection().execute(
+      "UPDATE ACTUAL_VERSAO SET VERSAO = :V WHERE EMPRESA = 9999 AND PROGRAMA = 'MENUGER'",
+      {{"V", version}});
+  MenuGeralForm& form = s.start();
+  QVERIFY(!form.loginReady());
+  QCOMPARE(s.prompter.messages.size(), 1);
+  const QString error = s.prompter.messages.first();
+  QVERIFY2(std::any_of(dropped.begin(), dropped.end(),
+                       [&](const QString& c) { return error.contains(c, Qt::CaseInsensitive); }),
+           qPrintable(error));
+  QVERIFY(!form.login());
+
+  typeUserAndSeeNoCompanies(s);  // no user gets in
 }
 
 void tst_MenuGeralWindow::sairClosesAndReleasesTheSession_data() {
