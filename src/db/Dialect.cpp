@@ -28,7 +28,10 @@ QString Dialect::addColumn(const QString& table, const QString& column, const QS
                            const QString& notNullDefault, bool collate) const {
   QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, declaredType);
   if (collate && isCharacterType(declaredType)) sql += textCollation();
-  if (!notNullDefault.isEmpty()) sql += QStringLiteral(" NOT NULL DEFAULT ") + notNullDefault;
+  if (!notNullDefault.isEmpty())
+    sql += QStringLiteral(" NOT NULL DEFAULT ") + notNullDefault;
+  else if (spellsOutNull())
+    sql += QStringLiteral(" NULL");
   return sql;
 }
 

@@ -28,8 +28,9 @@ class Dialect {
                                        const QStringList& columnDefinitions) const = 0;
   // ALTER TABLE ... ADD one column. `declaredType` is written as given
   // ("integer", "VARCHAR(30)"); a non-empty `notNullDefault` (an SQL literal)
-  // makes the column NOT NULL with that default. Character columns get the
-  // collation where `collate` is true.
+  // makes the column NOT NULL with that default, else it allows NULL (said
+  // so where the engine wants it said). Character columns get the collation
+  // where `collate` is true.
   virtual QString addColumn(const QString& table, const QString& column,
                             const QString& declaredType, const QString& notNullDefault,
                             bool collate) const;
@@ -43,6 +44,9 @@ class Dialect {
   // nothing). Fails, as alterColumnType does, when the column is missing.
   virtual QString alterColumnToVarchar(const QString& table, const QString& column,
                                        int width) const;
+  // Whether a column that allows NULL must say so: otherwise the server's
+  // own setting decides.
+  virtual bool spellsOutNull() const { return false; }
   // The text of one batch made of the given statements.
   virtual QString batch(const QStringList& statements) const;
 

@@ -24,6 +24,9 @@ class SqlServerEngine : public Engine {
   QString alterColumnToVarchar(const QString& table, const QString& column,
                                int width) const override;
   QString batch(const QStringList& statements) const override;
+  // A column added without NULL takes the server's ANSI-null default, which
+  // may be NOT NULL, and then cannot be added to a table that has rows.
+  bool spellsOutNull() const override { return true; }
 
   // The ODBC connection string, each value written so that FreeTDS reads it
   // back unchanged and a password cannot add keywords. Throws DbError, never

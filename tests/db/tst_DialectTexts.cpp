@@ -129,14 +129,17 @@ void TestDialectTexts::statements_data() {
     const QString add =
         n == "sqlite" ? "ALTER TABLE UTILEMPR ADD COLUMN " : "ALTER TABLE UTILEMPR ADD ";
     const QString collate = ss ? " COLLATE SQL_Latin1_General_CP1_CI_AS" : "";
+    // SQL Server hears that a column allows NULL; its own default may not.
+    const QString null = ss ? " NULL" : "";
     QTest::addRow("%s/add text column with collation", name)
         << n << e->addColumn("UTILEMPR", "COPIAS", "varchar(1)", {}, true)
-        << add + "COPIAS varchar(1)" + collate;
+        << add + "COPIAS varchar(1)" + collate + null;
     QTest::addRow("%s/add text column without collation", name)
         << n << e->addColumn("UTILEMPR", "COPIAS", "varchar(1)", {}, false)
-        << add + "COPIAS varchar(1)";
+        << add + "COPIAS varchar(1)" + null;
     QTest::addRow("%s/add integer column, no collation", name)
-        << n << e->addColumn("UTILEMPR", "TOPPOS", "integer", {}, true) << add + "TOPPOS integer";
+        << n << e->addColumn("UTILEMPR", "TOPPOS", "integer", {}, true)
+        << add + "TOPPOS integer" + null;
     QTest::addRow("%s/add NOT NULL with default", name)
         << n << e->addColumn("UTILEMPR", "CACHECOIS", "VARCHAR(1)", "'N'", true)
         << add + "CACHECOIS VARCHAR(1)" + collate + " NOT NULL DEFAULT 'N'";

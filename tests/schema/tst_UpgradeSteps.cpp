@@ -13,6 +13,8 @@ using namespace qs;
 namespace {
 
 const QString C = QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
+// Every added column that allows NULL says so, whatever the server's default.
+const QString N = QStringLiteral(" NULL");
 
 const StatementSet* findSet(const QString& name) {
   for (const UpgradeStep& step : UpgradeStep::all())
@@ -26,7 +28,7 @@ QStringList adds(const QString& table, const QList<std::pair<QString, QString>>&
   for (const auto& [column, type] : columns) {
     QString line = "ALTER TABLE " + table + " ADD " + column + " " + type;
     if (type.startsWith("varchar", Qt::CaseInsensitive)) line += C;
-    lines << line;
+    lines << line + N;
   }
   return lines;
 }
@@ -119,7 +121,8 @@ void TestUpgradeSteps::sqlServerTexts_data() {
   QTest::addRow("UP_VERSAO_003") << "UP_VERSAO_003" << up003;
 
   QTest::addRow("TABELAS_VERSAO_004")
-      << "TABELAS_VERSAO_004" << QStringList{"ALTER TABLE EMPRESAS ADD GESVENDAS VARCHAR(1)" + C};
+      << "TABELAS_VERSAO_004"
+      << QStringList{"ALTER TABLE EMPRESAS ADD GESVENDAS VARCHAR(1)" + C + N};
   QTest::addRow("UP_VERSAO_004") << "UP_VERSAO_004"
                                  << QStringList{"UPDATE EMPRESAS SET GESVENDAS='N'"};
   QTest::addRow("TABELAS_VERSAO_005") << "TABELAS_VERSAO_005"
@@ -139,9 +142,9 @@ void TestUpgradeSteps::sqlServerTexts_data() {
                                                   {"TOPGRAFICAS", "INT"}});
   QTest::addRow("TABELAS_VERSAO_007")
       << "TABELAS_VERSAO_007"
-      << QStringList{"ALTER TABLE UTILEMPR ADD COPIAS varchar(1)" + C,
-                     "ALTER TABLE UTILEMPR ADD PATHCOPIAS varchar(50)" + C,
-                     "ALTER TABLE EMPRESAS ADD SERVERNAME varchar(20)" + C};
+      << QStringList{"ALTER TABLE UTILEMPR ADD COPIAS varchar(1)" + C + N,
+                     "ALTER TABLE UTILEMPR ADD PATHCOPIAS varchar(50)" + C + N,
+                     "ALTER TABLE EMPRESAS ADD SERVERNAME varchar(20)" + C + N};
   QTest::addRow("UP_VERSAO_007") << "UP_VERSAO_007"
                                  << QStringList{"UPDATE UTILEMPR SET COPIAS = 'N'",
                                                 "UPDATE UTILEMPR SET PATHCOPIAS = ''",
@@ -152,7 +155,8 @@ void TestUpgradeSteps::sqlServerTexts_data() {
                                                 "UPDATE EMPRESAS SET BDDESIGNESPECIF01 = ''",
                                                 "UPDATE EMPRESAS SET BDDESIGNESPECIF02 = ''"};
   QTest::addRow("TABELAS_VERSAO_008")
-      << "TABELAS_VERSAO_008" << QStringList{"ALTER TABLE UTILEMPR ADD SERVERNAME varchar(26)" + C};
+      << "TABELAS_VERSAO_008"
+      << QStringList{"ALTER TABLE UTILEMPR ADD SERVERNAME varchar(26)" + C + N};
   QTest::addRow("UP_VERSAO_008") << "UP_VERSAO_008"
                                  << QStringList{"UPDATE UTILEMPR SET SERVERNAME=:WServer"};
   QTest::addRow("TABELAS_VERSAO_009") << "TABELAS_VERSAO_009"
@@ -168,9 +172,9 @@ void TestUpgradeSteps::sqlServerTexts_data() {
   QTest::addRow("TABELAS_VERSAO_010")
       << "TABELAS_VERSAO_010"
       << QStringList{"ALTER TABLE UTILEMPR ADD CACHECOIS varchar(1)" + C + " NOT NULL DEFAULT 'N'",
-                     "ALTER TABLE UTILEMPR ADD LEFTCACHECOIS int",
-                     "ALTER TABLE UTILEMPR ADD TOPCACHECOIS int",
-                     "ALTER TABLE UTILEMPR ADD HINTCACHECOIS varchar(30)" + C};
+                     "ALTER TABLE UTILEMPR ADD LEFTCACHECOIS int" + N,
+                     "ALTER TABLE UTILEMPR ADD TOPCACHECOIS int" + N,
+                     "ALTER TABLE UTILEMPR ADD HINTCACHECOIS varchar(30)" + C + N};
 }
 
 void TestUpgradeSteps::sqlServerTexts() {
