@@ -11,6 +11,7 @@
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "login/MenuGeralForm.h"
+#include "platform/ErrorGuard.h"
 
 namespace qs {
 
@@ -76,7 +77,11 @@ void MenuGeralForm::Edit_UtilizadorExit() {
     if (!login_) return;
     login_->openCompanyListFor(ui_.Edit_Utilizador->text());
     Edit_EmpNroChange();
-    if (!login_->checkAccess(prompter_)) terminateApplication();
+    // A check that cannot be made refuses like one that fails: after the
+    // error's text the program ends, instead of letting the user go on.
+    bool granted = false;
+    if (!runGuarded(prompter_, [&] { granted = login_->checkAccess(prompter_); }) || !granted)
+      terminateApplication();
   });
 }
 

@@ -78,6 +78,7 @@ class tst_MenuGeralLogin : public QObject {
   void loginListsCompaniesAndShowsFirst();
   void accessCheckFailureEndsProgram_data();
   void accessCheckFailureEndsProgram();
+  void accessCheckErrorEndsProgram();
   void companyChangeLaysOutButtons_data();
   void companyChangeLaysOutButtons();
   void enteringUserFieldAgainHidesAll();
@@ -134,6 +135,22 @@ void tst_MenuGeralLogin::accessCheckFailureEndsProgram() {
   logIn(s, "teste");
   QCOMPARE(s.prompter.events,
            (QStringList{"beep", "message: " + LoginSequence::accessDeniedMessage()}));
+  QVERIFY(form.terminationRequested());
+}
+
+// A check that cannot be made is no permission: the user sees the
+// database's error and the program ends, as for a refused check.
+void tst_MenuGeralLogin::accessCheckErrorEndsProgram() {
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  s.db.connection().execute("DROP TABLE UTILPASSWORD");
+  MenuGeralForm& form = s.start();
+  QVERIFY(form.loginReady());
+
+  logIn(s, "teste");
+  QCOMPARE(s.prompter.messages.size(), 1);
+  QVERIFY2(s.prompter.messages.first().contains("UTILPASSWORD", Qt::CaseInsensitive),
+           qPrintable(s.prompter.messages.first()));
   QVERIFY(form.terminationRequested());
 }
 
