@@ -2,6 +2,7 @@
 
 #include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QTextCharFormat>
 
 namespace qs {
 
@@ -20,11 +21,19 @@ void styleCalendar(QCalendarWidget* calendar) {
   // text: white on white, so only the month's own days show.
   pal.setColor(QPalette::Disabled, QPalette::Text, Qt::white);
   calendar->setPalette(pal);
+  // Weekends come in red by default; here every day is written alike, in the
+  // palette's text colour.
+  for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+    calendar->setWeekdayTextFormat(Qt::DayOfWeek(day), QTextCharFormat());
+  // The title bar fills itself with the highlight colour, and its month and
+  // year buttons write in the highlighted-text colour.
   if (auto* title = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
     QPalette titlePal = title->palette();
-    titlePal.setColor(QPalette::Window, kTeal);
-    titlePal.setColor(QPalette::ButtonText, Qt::white);
-    titlePal.setColor(QPalette::WindowText, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Highlight})
+      titlePal.setColor(role, kTeal);
+    for (QPalette::ColorRole role :
+         {QPalette::ButtonText, QPalette::WindowText, QPalette::HighlightedText})
+      titlePal.setColor(role, Qt::white);
     title->setPalette(titlePal);
     title->setAutoFillBackground(true);
   }

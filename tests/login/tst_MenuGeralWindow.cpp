@@ -3,7 +3,9 @@
 // finds a table short of a column.
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QHash>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -31,6 +33,27 @@ const QColor kHighlight(255, 255, 128);
 
 QColor labelColour(MenuStation& s, const char* name) {
   return s.find<QLabel>(name)->palette().color(QPalette::Window);
+}
+
+// The colours of a painted picture.
+struct PixelCount {
+  QHash<QRgb, int> colours;
+  int total = 0;
+  int reddish = 0;  // clearly more red than green or blue, as red text and its edges are
+  int of(QColor c) const { return colours.value(c.rgb()); }
+};
+
+PixelCount countPixels(const QImage& image) {
+  PixelCount count;
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y)
+    for (int x = 0; x < rgb.width(); ++x) {
+      const QRgb p = rgb.pixel(x, y);
+      ++count.colours[p];
+      ++count.total;
+      if (qRed(p) - std::max(qGreen(p), qBlue(p)) > 60) ++count.reddish;
+    }
+  return count;
 }
 
 void focusAndWait(QWidget* w) {
@@ -301,15 +324,25 @@ void tst_MenuGeralWindow::calendarColours() {
   // Opened as a user opens it, by its arrow: the colours must be there when
   // it shows.
   QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
-  QTRY_VERIFY(date->calendarWidget()->isVisible());
-  const QPalette pal = date->calendarWidget()->palette();
-  QCOMPARE(pal.color(QPalette::Base), QColor(Qt::white));
-  QCOMPARE(pal.color(QPalette::Active, QPalette::Text), QColor(0, 64, 128));
-  QCOMPARE(pal.color(QPalette::Disabled, QPalette::Text), QColor(Qt::white));
-  auto* title = date->calendarWidget()->findChild<QWidget*>("qt_calendar_navigationbar");
+  QCalendarWidget* calendar = date->calendarWidget();
+  QTRY_VERIFY(calendar->isVisible());
+
+  // The title is teal wherever its buttons leave it.
+  auto* title = calendar->findChild<QWidget*>("qt_calendar_navigationbar");
   QVERIFY(title);
-  QCOMPARE(title->palette().color(QPalette::Window), QColor(0, 128, 128));
-  QTest::keyClick(date->calendarWidget(), Qt::Key_Escape);
+  const PixelCount titlePixels = countPixels(title->grab().toImage());
+  QVERIFY2(titlePixels.of(QColor(0, 128, 128)) * 2 > titlePixels.total,
+           qPrintable(QString::number(titlePixels.of(QColor(0, 128, 128)))));
+
+  // Every day, weekends too, is written in the dark blue text colour: none
+  // in red, and the text is there to be seen.
+  auto* days = calendar->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+  QVERIFY(days);
+  const PixelCount dayPixels = countPixels(days->viewport()->grab().toImage());
+  QCOMPARE(dayPixels.reddish, 0);
+  QVERIFY(dayPixels.of(QColor(0, 64, 128)) > 0);
+
+  QTest::keyClick(calendar, Qt::Key_Escape);
   QVERIFY(date->displayFormat().contains("yyyy"));
 }
 
