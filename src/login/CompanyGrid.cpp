@@ -29,6 +29,14 @@ CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, B
             if (binding_ != Binding::Bound || !q || !current.isValid()) return;
             if (current.row() != q->currentRow()) q->setCurrentRow(current.row());
           });
+  // A click below the rows or a Ctrl+click takes the selection away while the
+  // row stays current; the current row is always shown selected.
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->isRowSelected(current.row(), QModelIndex()))
+      selectionModel()->select(current,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
 }
 
 void CompanyGrid::setQuery(Query* query) {

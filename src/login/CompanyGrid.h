@@ -11,7 +11,8 @@ class Query;
 // A table of the company list, one whole row selected. Bound, its current row
 // and the query's move together, so choosing a row in the grid makes it the
 // current company. Unbound, it only starts on the query's current row and
-// leaves the query alone (the lookup dialog decides when to move it).
+// leaves the query alone (the lookup dialog decides when to move it). Either
+// way the current row is always shown selected.
 class CompanyGrid : public QTableView {
   Q_OBJECT
 

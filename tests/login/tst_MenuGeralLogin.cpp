@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,26 @@ QStringList gridNames(MenuStation& s) {
   for (int row = 0; row < grid->model()->rowCount(); ++row)
     names << grid->model()->index(row, 0).data().toString();
   return names;
+}
+
+// The style may shade a colour by a step or two.
+bool nearColour(QRgb pixel, QColor wanted) {
+  return std::abs(qRed(pixel) - wanted.red()) <= 8 &&
+         std::abs(qGreen(pixel) - wanted.green()) <= 8 &&
+         std::abs(qBlue(pixel) - wanted.blue()) <= 8;
+}
+
+// Whether the grid paints `row` in its selection colour.
+bool rowHighlighted(CompanyGrid* grid, int row) {
+  const QImage picture = grid->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect cells = grid->visualRect(grid->model()->index(row, 0))
+                          .united(grid->visualRect(grid->model()->index(row, 1)))
+                          .intersected(picture.rect());
+  int selected = 0;
+  for (int y = cells.top(); y <= cells.bottom(); ++y)
+    for (int x = cells.left(); x <= cells.right(); ++x)
+      if (nearColour(picture.pixel(x, y), QColor(0x00, 0x40, 0x80))) ++selected;
+  return selected * 2 > cells.width() * cells.height();
 }
 
 QStringList designLayout(const QString& hint) {
@@ -81,6 +102,8 @@ class tst_MenuGeralLogin : public QObject {
   void accessCheckErrorEndsProgram();
   void companyChangeLaysOutButtons_data();
   void companyChangeLaysOutButtons();
+  void currentCompanyStaysHighlighted_data();
+  void currentCompanyStaysHighlighted();
   void enteringUserFieldAgainHidesAll();
   void dateButtonRestoresStartupDate();
   void lookupDialogChoosesCompany_data();
@@ -214,6 +237,40 @@ void tst_MenuGeralLogin::companyChangeLaysOutButtons() {
   QCOMPARE(s.visibleButtons(), designLayout("A"));
   QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
   QVERIFY(s.prompter.events.isEmpty());  // no second access check
+}
+
+void tst_MenuGeralLogin::currentCompanyStaysHighlighted_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addRow("click below the rows") << "below";
+  QTest::addRow("Ctrl+click on the current row") << "ctrl-click";
+  QTest::addRow("Ctrl+Space") << "ctrl-space";
+}
+
+// Whatever the user does in the grid, the current company's row is painted
+// selected.
+void tst_MenuGeralLogin::currentCompanyStaysHighlighted() {
+  QFETCH(QString, action);
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  MenuGeralForm& form = s.start();
+  logIn(s, "teste");
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  grid->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), grid);
+  QVERIFY(rowHighlighted(grid, 0));
+
+  const QRect first = grid->visualRect(grid->model()->index(0, 0));
+  if (action == "below") {
+    const QRect last = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(20, last.bottom() + 20));
+  } else if (action == "ctrl-click") {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier, first.center());
+  } else {
+    QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
+  }
+  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QVERIFY(rowHighlighted(grid, 0));
+  QVERIFY(!rowHighlighted(grid, 1));
 }
 
 void tst_MenuGeralLogin::enteringUserFieldAgainHidesAll() {
