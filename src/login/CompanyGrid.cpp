@@ -1,6 +1,7 @@
 #include "login/CompanyGrid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include "db/Query.h"
 
@@ -64,6 +65,21 @@ void CompanyGrid::selectRow(int row) {
   selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   scrollTo(index);
+}
+
+void CompanyGrid::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return event->accept();
+  QTableView::mousePressEvent(event);
+}
+
+void CompanyGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return event->accept();
+  QTableView::mouseReleaseEvent(event);
+}
+
+void CompanyGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) return event->accept();
+  QTableView::mouseDoubleClickEvent(event);
 }
 
 void CompanyGrid::followQuery() {

@@ -29,6 +29,13 @@ class CompanyGrid : public QTableView {
   int currentRowIndex() const;
   void selectRow(int row);  // makes `row` current, clamped; -1 clears
 
+ protected:
+  // A right-click opens the pop-up menu and nothing else: it moves neither
+  // the current row nor the selection.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
  private:
   void followQuery();
 

@@ -170,8 +170,9 @@ void MenuGeralControls::buildGrid(QWidget* parent, const Variant& variant) {
   ProcurarEmpresa1->setShortcutContext(Qt::WidgetShortcut);
   DBGrid1->addAction(ProcurarEmpresa1);
   DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+  // A scroll area asks with a point of its viewport, not of itself.
   QObject::connect(DBGrid1, &QWidget::customContextMenuRequested, PopupMenu1,
-                   [this](const QPoint& at) { PopupMenu1->popup(DBGrid1->mapToGlobal(at)); });
+                   [this](QPoint at) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 }
 
 void MenuGeralControls::buildModulePanel(QWidget* parent) {

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -104,6 +105,7 @@ class tst_MenuGeralLogin : public QObject {
   void companyChangeLaysOutButtons();
   void currentCompanyStaysHighlighted_data();
   void currentCompanyStaysHighlighted();
+  void popupOpensAtThePointer();
   void enteringUserFieldAgainHidesAll();
   void dateButtonRestoresStartupDate();
   void lookupDialogChoosesCompany_data();
@@ -271,6 +273,28 @@ void tst_MenuGeralLogin::currentCompanyStaysHighlighted() {
   QCOMPARE(form.loginState().currentCompanyNumber, 10);
   QVERIFY(rowHighlighted(grid, 0));
   QVERIFY(!rowHighlighted(grid, 1));
+}
+
+// The grid's pop-up menu opens where the user right-clicks, and the click
+// leaves the current company alone: "Localizar Empresa" must not change it.
+void tst_MenuGeralLogin::popupOpensAtThePointer() {
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  MenuGeralForm& form = s.start();
+  logIn(s, "teste");
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  auto* menu = s.find<QMenu>("PopupMenu1");
+  const QPoint at = grid->visualRect(grid->model()->index(1, 0)).center();  // on Beta
+  // Through the window, as the platform delivers it, so that the press also
+  // asks for the context menu.
+  QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, grid->viewport()->mapTo(&form, at));
+  QTRY_VERIFY(menu->isVisible());
+  QCOMPARE(menu->pos(), grid->viewport()->mapToGlobal(at));
+  menu->hide();
+  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(grid->currentRowIndex(), 0);
+  QCOMPARE(s.visibleButtons(),
+           (QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"}));
 }
 
 void tst_MenuGeralLogin::enteringUserFieldAgainHidesAll() {
