@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "db/Query.h"
+#include "login/RecordIndicatorHeader.h"
 
 namespace qs {
 
@@ -11,7 +12,9 @@ CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, B
                          QWidget* parent)
     : QTableView(parent),
       model_(new CompanyListModel(nameTitle, numberTitle, this)),
+      indicator_(new RecordIndicatorHeader(this)),
       binding_(binding) {
+  setVerticalHeader(indicator_);
   setModel(model_);
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);
@@ -26,6 +29,7 @@ CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, B
   connect(model_, &QAbstractItemModel::modelReset, this, &CompanyGrid::followQuery);
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& current) {
+            indicator_->setCurrentRow(current.isValid() ? current.row() : -1);
             Query* q = query();
             if (binding_ != Binding::Bound || !q || !current.isValid()) return;
             if (current.row() != q->currentRow()) q->setCurrentRow(current.row());
@@ -85,6 +89,8 @@ void CompanyGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 void CompanyGrid::followQuery() {
   Query* q = query();
   selectRow(q && q->isOpen() ? q->currentRow() : -1);
+  // New rows leave no current row behind them, and say nothing of it.
+  indicator_->setCurrentRow(currentRowIndex());
 }
 
 }  // namespace qs

@@ -7,12 +7,14 @@
 namespace qs {
 
 class Query;
+class RecordIndicatorHeader;
 
 // A table of the company list, one whole row selected. Bound, its current row
 // and the query's move together, so choosing a row in the grid makes it the
 // current company. Unbound, it only starts on the query's current row and
 // leaves the query alone (the lookup dialog decides when to move it). Either
-// way the current row is always shown selected.
+// way the current row is always shown selected and marked by the record
+// indicator.
 class CompanyGrid : public QTableView {
   Q_OBJECT
 
@@ -40,6 +42,7 @@ class CompanyGrid : public QTableView {
   void followQuery();
 
   CompanyListModel* model_;
+  RecordIndicatorHeader* indicator_;
   Binding binding_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -34,6 +35,9 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, bool serverBuild, Q
                                                      CompanyListModel::NumberColumn)));
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  // In the menu's language, whatever the machine's.
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(grid_, &QAbstractItemView::activated, this, &QDialog::accept);
@@ -43,13 +47,16 @@ CompanyLookupDialog::CompanyLookupDialog(Query& companyList, bool serverBuild, Q
   layout->setSpacing(4);
   layout->addWidget(grid_);
   layout->addWidget(buttons);
-  setMaximumHeight(209);
   // Wide enough for the indicator, both columns and a vertical scroll bar.
   const int columns = grid_->columnWidth(CompanyListModel::NameColumn) +
                       grid_->columnWidth(CompanyListModel::NumberColumn);
-  resize(grid_->verticalHeader()->width() + columns + 2 * grid_->frameWidth() +
-             style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8,
-         209);
+  // A plain dialog of one size: a title and a close button, nothing to
+  // minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setFixedSize(grid_->verticalHeader()->width() + columns + 2 * grid_->frameWidth() +
+                   style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8,
+               209);
 }
 
 void CompanyLookupDialog::accept() {

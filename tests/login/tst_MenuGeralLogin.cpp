@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -60,6 +61,22 @@ bool rowHighlighted(CompanyGrid* grid, int row) {
   return selected * 2 > cells.width() * cells.height();
 }
 
+// The rows whose record indicator section shows a mark.
+QList<int> markedRows(CompanyGrid* grid) {
+  QHeaderView* header = grid->verticalHeader();
+  const QImage picture = header->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QList<int> marked;
+  for (int row = 0; row < grid->model()->rowCount(); ++row) {
+    int dark = 0;
+    const int top = header->sectionViewportPosition(row);
+    for (int y = top; y < top + header->sectionSize(row) && y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (qGray(picture.pixel(x, y)) < 64) ++dark;
+    if (dark >= 4) marked << row;
+  }
+  return marked;
+}
+
 QStringList designLayout(const QString& hint) {
   QStringList all;
   for (const Module& b : ModuleCatalogue::all())
@@ -110,6 +127,8 @@ class tst_MenuGeralLogin : public QObject {
   void dateButtonRestoresStartupDate();
   void lookupDialogChoosesCompany_data();
   void lookupDialogChoosesCompany();
+  void lookupLooks_data();
+  void lookupLooks();
   void hostileUserNames_data();
   void hostileUserNames();
 };
@@ -408,6 +427,57 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
       company == 20 ? QStringList{"BotPos@300,40:Caixa"}
                     : QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"};
   QCOMPARE(s.visibleButtons(), expected);
+}
+
+void tst_MenuGeralLogin::lookupLooks_data() {
+  QTest::addColumn<bool>("server");
+  QTest::addRow("workstation") << false;
+  QTest::addRow("server") << true;
+}
+
+// Both grids mark their current row in the record indicator; the lookup
+// speaks Portuguese and is a plain dialog with nothing to minimise or
+// maximise.
+void tst_MenuGeralLogin::lookupLooks() {
+  QFETCH(bool, server);
+  MenuStation s(server ? Variant::server() : Variant::workstation());
+  addAlfaBeta(s.db.connection());
+  MenuGeralForm& form = s.start();
+  logIn(s, "teste");
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  QCOMPARE(markedRows(grid), QList<int>{0});
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(markedRows(grid), QList<int>{1});
+
+  QList<int> markedAtOpening, markedAfterMove;
+  QStringList buttons;
+  Qt::WindowFlags flags;
+  bool fixedSize = false;
+  bool driven = false;
+  QTimer::singleShot(0, this, [&] {
+    auto* dialog = qobject_cast<CompanyLookupDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    markedAtOpening = markedRows(dialog->grid());
+    dialog->grid()->selectRow(0);
+    markedAfterMove = markedRows(dialog->grid());
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons << b->text();
+    flags = dialog->windowFlags();
+    fixedSize = dialog->minimumSize() == dialog->maximumSize();
+    driven = true;
+    dialog->reject();
+  });
+  QTest::mouseClick(s.find<QToolButton>("BotEmpresa"), Qt::LeftButton);
+  QVERIFY(driven);
+  QCOMPARE(markedAtOpening, QList<int>{1});
+  QCOMPARE(markedAfterMove, QList<int>{0});
+  buttons.sort();
+  QCOMPARE(buttons, (QStringList{"Cancelar", "OK"}));
+  QVERIFY(flags & Qt::CustomizeWindowHint);  // the platform adds no buttons of its own
+  QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+  QVERIFY(fixedSize);
+  QCOMPARE(form.loginState().currentCompanyNumber, 20);  // cancelled
 }
 
 void tst_MenuGeralLogin::hostileUserNames_data() {
