@@ -15,6 +15,7 @@
 #include "launch/ReportingProgramStarter.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
+#include "login/PlainText.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Prompter.h"
@@ -164,7 +165,15 @@ void MenuGeralForm::finishStartup() {
   emit loginStateReached();
 }
 
-void MenuGeralForm::showServerName(const QString& name) { ui_.Label_ServerName->setText(name); }
+void MenuGeralForm::showServerName(const QString& name) {
+  // A name too long for the label loses its end, never its start, and the
+  // label's tool tip shows it whole.
+  QLabel* label = ui_.Label_ServerName;
+  const QString shown =
+      label->fontMetrics().elidedText(name, Qt::ElideRight, label->contentsRect().width());
+  PlainText::show(label, shown);
+  label->setToolTip(shown == name ? QString() : PlainText::toolTip(name));
+}
 
 void MenuGeralForm::setCaption(const QString& caption) { setWindowTitle(caption); }
 

@@ -11,6 +11,7 @@
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "login/MenuGeralForm.h"
+#include "login/PlainText.h"
 #include "platform/ErrorGuard.h"
 
 namespace qs {
@@ -138,7 +139,7 @@ void MenuGeralForm::applyLayout(const CompanyLayout& layout) {
     QToolButton* button = ui_.moduleButtons[p.button];
     button->move(p.pos);
     button->show();
-    button->setToolTip(p.hint);
+    button->setToolTip(PlainText::toolTip(p.hint));
   }
   ui_.BotBackup->setVisible(layout.backupVisible);
 }

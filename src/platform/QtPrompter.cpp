@@ -5,18 +5,31 @@
 
 namespace qs {
 
+namespace {
+
+// Messages carry names and errors from the station files and the database:
+// shown as they are, never as markup.
+int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
+         QWidget* parent, QMessageBox::StandardButton defaultButton,
+         QMessageBox::StandardButton escapeButton) {
+  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(defaultButton);
+  box.setEscapeButton(escapeButton);
+  return box.exec();
+}
+
+}  // namespace
+
 void QtPrompter::beep() { QApplication::beep(); }
 
 void QtPrompter::message(const QString& text) {
-  QMessageBox::information(parent_, QApplication::applicationName(), text, QMessageBox::Ok);
+  exec(QMessageBox::Information, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::question(const QString& text) {
-  QMessageBox box(QMessageBox::Question, QApplication::applicationName(), text,
-                  QMessageBox::Yes | QMessageBox::No, parent_);
-  box.setDefaultButton(QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return exec(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, parent_,
+              QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
 }
 
 }  // namespace qs

@@ -24,6 +24,8 @@ const QString kInProgressText = QStringLiteral("Processamento em curso ... ");
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry,
                   bool bold = false) {
   auto* label = new QLabel(text, parent);
+  // The versions come from the database: shown as they are, never as markup.
+  label->setTextFormat(Qt::PlainText);
   label->setObjectName(name);
   label->setGeometry(geometry);
   QFont font = label->font();

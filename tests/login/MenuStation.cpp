@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "CentralSchema.h"
+#include "ShownText.h"
 #include "alias/AliasFile.h"
 #include "app/MenuForms.h"
 #include "modules/ModuleCatalogue.h"
@@ -58,7 +59,7 @@ QStringList MenuStation::visibleButtons() const {
                    .arg(b.button)
                    .arg(button->x())
                    .arg(button->y())
-                   .arg(button->toolTip());
+                   .arg(test::shownToolTip(button));
   }
   return shown;
 }

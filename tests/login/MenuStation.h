@@ -27,7 +27,8 @@ struct MenuStation {
   void writeStationType(const QByteArray& line);
   MenuGeralForm& start();
 
-  // "BotContab@100,20:Contas" for each visible module button, in table order.
+  // "BotContab@100,20:Contas" for each visible module button, in table order,
+  // with the hint its tool tip shows.
   QStringList visibleButtons() const;
   template <typename T>
   T* find(const QString& name) const {

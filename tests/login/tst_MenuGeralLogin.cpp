@@ -221,6 +221,9 @@ void tst_MenuGeralLogin::companyChangeLaysOutButtons_data() {
                      {"TOPMANUTPREV", 48},
                      {"HINTMANUTPREV", ""}}
       << QStringList{"BotManutPrev@250,48:"} << false;
+  QTest::addRow("markup in the hint shows as typed")
+      << QVariantMap{{"POS", "S"}, {"LEFTPOS", 4}, {"TOPPOS", 8}, {"HINTPOS", "<b>x</b> & y"}}
+      << QStringList{"BotPos@4,8:<b>x</b> & y"} << false;
   QTest::addRow("outside Panel2") << QVariantMap{{"GRAFICAS", "S"},
                                                  {"LEFTGRAFICAS", 520},
                                                  {"TOPGRAFICAS", 95},

@@ -18,6 +18,7 @@
 #include "CentralSchema.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
+#include "ShownText.h"
 #include "login/CompanyGrid.h"
 #include "login/PictureLink.h"
 #include "login/TFSERVERMenuGeral.h"
@@ -25,6 +26,7 @@
 #include "station/StartupSequence.h"
 
 using namespace qs;
+using namespace qs::test;
 
 namespace {
 
@@ -84,6 +86,8 @@ class tst_MenuGeralWindow : public QObject {
   void loginStateAfterStartup();
   void buildsDiffer_data();
   void buildsDiffer();
+  void serverNameShownAsItIs_data();
+  void serverNameShownAsItIs();
   void enterMovesThroughTabOrder();
   void enterWithModifiers_data();
   void enterWithModifiers();
@@ -193,6 +197,45 @@ void tst_MenuGeralWindow::buildsDiffer() {
     QVERIFY(!b->icon().isNull());
     QVERIFY(!b->icon().pixmap(b->iconSize()).isNull());
   }
+}
+
+void tst_MenuGeralWindow::serverNameShownAsItIs_data() {
+  QTest::addColumn<bool>("server");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<bool>("fits");
+  for (bool server : {false, true}) {
+    const char* build = server ? "server" : "workstation";
+    QTest::addRow("%s/markup", build) << server << "<b>x</b>" << true;
+    // 40 characters, the most a station file gives: no font fits them in
+    // the label's hundred-odd pixels.
+    QTest::addRow("%s/too long", build)
+        << server << "SERVIDOR-CENTRAL-CONTABILIDADE-E-FACTUR" << false;
+    QTest::addRow("%s/too long, with markup", build)
+        << server << "<img src=logo.png>SERVIDOR-CENTRAL-CONTA" << false;
+  }
+}
+
+// The server name from the station file shows as it is written; one too
+// long for its label loses its end, never its start, and the tool tip
+// shows it whole.
+void tst_MenuGeralWindow::serverNameShownAsItIs() {
+  QFETCH(bool, server);
+  QFETCH(QString, name);
+  QFETCH(bool, fits);
+  MenuStation s(server ? Variant::server() : Variant::workstation());
+  s.writeStationType((server ? "S" : "P") + name.toUtf8() + "\r\n");
+  s.start();
+  auto* label = s.find<QLabel>("Label_ServerName");
+  const QString shown = shownText(label);
+  if (fits) {
+    QCOMPARE(shown, name);
+    QCOMPARE(shownToolTip(label), QString());
+    return;
+  }
+  QVERIFY2(shown.endsWith(QChar(0x2026)), qPrintable(shown));
+  QVERIFY2(shown.size() > 1 && name.startsWith(shown.chopped(1)), qPrintable(shown));
+  QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+  QCOMPARE(shownToolTip(label), name);
 }
 
 void tst_MenuGeralWindow::enterMovesThroughTabOrder() {

@@ -10,6 +10,7 @@
 #include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
+#include "ShownText.h"
 #include "schema/VersionUpgradeForm.h"
 
 using namespace qs;
@@ -22,9 +23,10 @@ const QStringList kFinished{"Shape2", "Label1", "Label2", "Label4", "LabelVersao
 
 QWidget* control(QWidget& form, const QString& name) { return form.findChild<QWidget*>(name); }
 
+// What the label shows.
 QString labelText(QWidget& form, const QString& name) {
   auto* label = form.findChild<QLabel*>(name);
-  return label ? label->text() : QStringLiteral("<no %1>").arg(name);
+  return label ? shownText(label) : QStringLiteral("<no %1>").arg(name);
 }
 
 QString statusText(QWidget& form) {
@@ -154,6 +156,8 @@ void TestVersionUpgradeForm::problemsKeepTheInProgressDisplay_data() {
                                                "UP_VERSAO_004",      "TABELAS_VERSAO_005"};
   QTest::addRow("not a version") << "01.0a5" << false << "01.0a5"
                                  << "\"01.0a5\"" << QStringList();
+  QTest::addRow("markup for a version") << "<b>x</b>" << false << "<b>x</b>"
+                                        << "\"<b>x</b>\"" << QStringList();
   QTest::addRow("empty version") << "" << false << ""
                                  << "\"\"" << QStringList();
   QTest::addRow("menu version") << "01.009" << false << "01.009"
