@@ -32,7 +32,7 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
       variant_(variant),
       root_(root),
       schema_(schema),
-      prompter_(prompter),
+      prompter_(prompter, *this),
       clock_(clock),
       starter_(starter),
       aliases_(AliasFile(root.aliasFile()), variant.aliasOperations) {
@@ -187,13 +187,19 @@ void MenuGeralForm::terminateApplication() {
 }
 
 void MenuGeralForm::runSchemaUpgrade() {
+  // The progress form's boxes are its own, over it.
   std::unique_ptr<QDialog> form(createUpgradeForm(schema_, sequence_->storedVersion(),
                                                   sequence_->identity().serverName, clock_,
-                                                  prompter_, this));
-  form->exec();
+                                                  prompter_.inner(), this));
+  execDialog(*form);
+}
+
+void MenuGeralForm::execDialog(QDialog& dialog) {
+  dialog.exec();
   // Without a window manager nothing gives the main window back its
-  // activation once the form has gone, and the user field would wait unfocused.
-  activateWindow();
+  // activation once the dialog has gone, and the keys typed next would go
+  // nowhere.
+  prompter_.activateWindow();
 }
 
 }  // namespace qs

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "alias/AliasProvisioner.h"
+#include "login/ActivatingPrompter.h"
 #include "login/LoginState.h"
 #include "login/MenuGeralControls.h"
 #include "station/StartupUi.h"
@@ -23,7 +24,6 @@ class CopyProgressDialog;
 class LaunchSequence;
 class ModuleUpdate;
 class LoginSequence;
-class Prompter;
 class ProgramStarter;
 class ReportingProgramStarter;
 class SchemaModule;
@@ -134,11 +134,15 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void connectModuleButtons();
   void launchModule(const QString& button);
   LaunchSequence& launchSequence();
+  // Runs a dialog of this window modally and takes the activation back.
+  void execDialog(QDialog& dialog);
 
   Variant variant_;
   StationRoot root_;
   SchemaModule& schema_;
-  Prompter& prompter_;
+  // The boxes of this window's handlers; each one gives the window back its
+  // activation when it closes.
+  ActivatingPrompter prompter_;
   Clock& clock_;
   ProgramStarter& starter_;
   AliasProvisioner aliases_;

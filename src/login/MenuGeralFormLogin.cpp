@@ -114,7 +114,7 @@ void MenuGeralForm::ProcurarEmpresa1Click() {
   guarded([this] {
     if (!login_) return;  // start-up never reached the login
     CompanyLookupDialog lookup(login_->companyList(), variant_.serverBuild, this);
-    lookup.exec();
+    execDialog(lookup);
   });
 }
 

@@ -88,6 +88,8 @@ class tst_MenuGeralWindow : public QObject {
   void buildsDiffer();
   void serverNameShownAsItIs_data();
   void serverNameShownAsItIs();
+  void keysReachTheFormAfterADialog_data();
+  void keysReachTheFormAfterADialog();
   void enterMovesThroughTabOrder();
   void enterWithModifiers_data();
   void enterWithModifiers();
@@ -236,6 +238,50 @@ void tst_MenuGeralWindow::serverNameShownAsItIs() {
   QVERIFY2(shown.size() > 1 && name.startsWith(shown.chopped(1)), qPrintable(shown));
   QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
   QCOMPARE(shownToolTip(label), name);
+}
+
+void tst_MenuGeralWindow::keysReachTheFormAfterADialog_data() {
+  QTest::addColumn<QString>("dialog");
+  QTest::addRow("lookup") << "lookup";
+  QTest::addRow("message box") << "message";
+}
+
+// Without a window manager nothing gives the window its activation back
+// when a dialog over it closes; the form takes it back itself, so what the
+// user types next reaches the field that has the focus.
+void tst_MenuGeralWindow::keysReachTheFormAfterADialog() {
+  QFETCH(QString, dialog);
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  MenuGeralForm& form = s.start();
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  focusAndWait(user);
+  QTRY_COMPARE(QGuiApplication::focusWindow(), form.windowHandle());
+
+  if (dialog == "lookup") {
+    QTimer::singleShot(0, this, [] {
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    QTest::mouseClick(s.find<QToolButton>("BotEmpresa"), Qt::LeftButton);
+  } else {
+    // A box of the form's own: an error shown by the guard of a handler.
+    QWidget box;
+    s.prompter.onMessage = [&] {
+      box.show();
+      box.activateWindow();
+      QTRY_COMPARE(QGuiApplication::focusWindow(), box.windowHandle());
+      box.hide();
+    };
+    s.db.connection().execute("DROP TABLE UTILEMPR");
+    QTest::keyClick(user, Qt::Key_Return);  // leaving the field reads the list
+    QCOMPARE(s.prompter.messages.size(), 1);
+  }
+  QTRY_COMPARE(QGuiApplication::focusWindow(), form.windowHandle());
+  auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(field);
+  const QString before = field->text();
+  for (char c : QByteArray("rui")) QTest::keyClick(QGuiApplication::focusWindow(), c);
+  QCOMPARE(field->text(), before + "RUI");
 }
 
 void tst_MenuGeralWindow::enterMovesThroughTabOrder() {
