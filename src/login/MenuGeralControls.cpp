@@ -81,6 +81,10 @@ QToolButton* toolButton(QWidget* parent, const char* name, QRect rect, const QSt
 QLabel* fieldLabel(QWidget* parent, const char* name, int y, const QString& text) {
   auto* label = place(new QLabel(text, parent), name, 24, y, 96, 21);
   label->setFont(FormFonts::arialNarrow(15, true));
+  // Deliberately opaque: a transparent label never paints its background
+  // colour, so the highlight that marks the field with the focus would not
+  // show. Filled, it shows the caption colour, and the highlight while its
+  // field has the focus.
   label->setAutoFillBackground(true);
   label->setIndent(6);
   MenuGeralControls::setLabelHighlighted(label, false);
@@ -202,6 +206,9 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
   Label_ServerName->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
 
   if (!variant.serverBuild) {
+    // The menu's release as its forms have always shown it. It is not the
+    // schema version the menu brings the central database to (kMenuVersion,
+    // "01.009"): the two numbers differ on purpose and move separately.
     LabelVersao = place(new QLabel(QStringLiteral("Versão 01.013, PS"), Panel3), "LabelVersao", 3,
                         30, 112, 18);
     LabelVersao->setAlignment(Qt::AlignCenter);
