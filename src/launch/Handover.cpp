@@ -24,6 +24,8 @@ Handover::Handover(LoginSequence& login, QString computerName, CompanyAliases& a
       paramUtil_(std::make_unique<CachedQuery>(login.companies().connection(),
                                                QString::fromLatin1(central::kParamutilSelect),
                                                central::paramutil(), central::paramutilUpdates())) {
+  // A PARAMUTIL short of a column stops the launch at once, by name.
+  paramUtil_->requireColumns(central::paramutil().columnNames());
 }
 
 Handover::~Handover() = default;

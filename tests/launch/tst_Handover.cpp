@@ -40,6 +40,8 @@ class TestHandover : public QObject {
   void launchesLeaveTheirRows();
   void aFailedInsertLeavesNoRowAndStartsNothing_data();
   void aFailedInsertLeavesNoRowAndStartsNothing();
+  void aMissingColumnStopsTheLaunchBeforeAnyChange_data();
+  void aMissingColumnStopsTheLaunchBeforeAnyChange();
 };
 
 void TestHandover::launchesLeaveTheirRows_data() {
@@ -191,6 +193,35 @@ void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing() {
   QCOMPARE(rows.text("APLICACAO"), QStringLiteral("STOCKS"));
   // The aliases come after the row: none was written.
   QCOMPARE(s.aliasFileBytes(), aliasesBefore);
+}
+
+void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange_data() {
+  QTest::addColumn<QString>("engine");
+  for (const QString& engine : kEngines) QTest::addRow("%s", qPrintable(engine)) << engine;
+}
+
+// A PARAMUTIL without the password column fails when the launch opens it,
+// with the database's error naming the column, before this computer's old
+// row is deleted.
+void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  s.addHandoverRow("PC-TESTE", "ANA", 1, "CONTAB");
+  s.db.connection().execute("ALTER TABLE PARAMUTIL DROP COLUMN PASSWOR");
+  s.open();
+  s.choose("ANA", 1);
+
+  QVERIFY(!s.click("BotContab"));
+  QCOMPARE(s.prompter.messages.size(), 1);
+  QVERIFY2(s.prompter.messages.first().contains("PASSWOR", Qt::CaseInsensitive),
+           qPrintable(s.prompter.messages.first()));
+  QVERIFY(s.starter.starts.isEmpty());
+  auto other = s.db.openAnother();
+  Query rows(*other, "SELECT * FROM PARAMUTIL");
+  rows.open();
+  QCOMPARE(rows.rowCount(), 1);
+  QCOMPARE(rows.text("APLICACAO"), QStringLiteral("CONTAB"));
 }
 
 QTEST_GUILESS_MAIN(TestHandover)
