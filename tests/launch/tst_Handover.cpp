@@ -28,6 +28,16 @@ QString missingCompanyShown(int company) {
   return "message: " + Handover::missingCompanyMessage(company);
 }
 
+// APLICACAO of every PARAMUTIL row, as another program reads them.
+QStringList applicationsStored(LaunchStation& s) {
+  auto other = s.db.openAnother();
+  Query rows(*other, "SELECT APLICACAO FROM PARAMUTIL ORDER BY APLICACAO");
+  rows.open();
+  QStringList keys;
+  for (int row = 0; row < rows.rowCount(); ++row) keys << rows.value(row, "APLICACAO").toString();
+  return keys;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Click)
@@ -186,11 +196,7 @@ void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing() {
            qPrintable(s.prompter.messages.first()));
   QVERIFY(s.starter.starts.isEmpty());
   // The old row's deletion was applied before; the new row was rolled back.
-  auto other = s.db.openAnother();
-  Query rows(*other, "SELECT * FROM PARAMUTIL");
-  rows.open();
-  QCOMPARE(rows.rowCount(), 1);
-  QCOMPARE(rows.text("APLICACAO"), QStringLiteral("STOCKS"));
+  QCOMPARE(applicationsStored(s), QStringList{"STOCKS"});
   // The aliases come after the row: none was written.
   QCOMPARE(s.aliasFileBytes(), aliasesBefore);
 }
@@ -217,11 +223,7 @@ void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange() {
   QVERIFY2(s.prompter.messages.first().contains("PASSWOR", Qt::CaseInsensitive),
            qPrintable(s.prompter.messages.first()));
   QVERIFY(s.starter.starts.isEmpty());
-  auto other = s.db.openAnother();
-  Query rows(*other, "SELECT * FROM PARAMUTIL");
-  rows.open();
-  QCOMPARE(rows.rowCount(), 1);
-  QCOMPARE(rows.text("APLICACAO"), QStringLiteral("CONTAB"));
+  QCOMPARE(applicationsStored(s), QStringList{"CONTAB"});
 }
 
 QTEST_GUILESS_MAIN(TestHandover)
