@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace qs {
 
@@ -14,6 +15,9 @@ int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
          QMessageBox::StandardButton escapeButton) {
   QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
+  // The menu speaks Portuguese; Qt's own translations are not loaded.
+  if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
+  if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
   box.setDefaultButton(defaultButton);
   box.setEscapeButton(escapeButton);
   return box.exec();

@@ -95,7 +95,13 @@ void CopyProgressDialog::showProgress(qint64 done, qint64 total) {
   sinceRepaint_.start();
 }
 
-void CopyProgressDialog::end() { hide(); }
+void CopyProgressDialog::end() {
+  if (isHidden()) return;
+  hide();
+  // Without a window manager nothing gives the window below its activation
+  // back, and the keys typed next would go nowhere.
+  if (QWidget* owner = parentWidget()) owner->window()->activateWindow();
+}
 
 void CopyProgressDialog::reject() { cancelled_ = true; }
 

@@ -29,12 +29,16 @@ void TestQtPrompter::boxesShowTheirTextAsItIs_data() {
   QTest::addColumn<bool>("yes");        // what question() returns
   QTest::addRow("message with markup") << false << "<b>x</b>"
                                        << "OK" << false;
-  QTest::addRow("message with a picture")
-      << false << "Servidor <img src=\"logo.png\"> desconhecido"
-      << "OK" << false;
-  QTest::addRow("question with markup, Yes") << true << "<b>x</b> & <i>y</i>?" << "Yes" << true;
-  QTest::addRow("question with markup, No") << true << "<b>x</b>?"
-                                            << "No" << false;
+  QTest::addRow("message with a picture") << false << "Servidor <img src=\"logo.png\"> desconhecido"
+                                          << "OK" << false;
+  QTest::addRow("question with markup, Sim") << true << "<b>x</b> & <i>y</i>?"
+                                             << "Sim" << true;
+  QTest::addRow("question with markup, Não") << true << "<b>x</b>?"
+                                             << "Não" << false;
+  QTest::addRow("Escape answers Não") << true << "Continuar ?"
+                                      << "Escape" << false;
+  QTest::addRow("Enter answers Sim") << true << "Continuar ?"
+                                     << "Enter" << true;
 }
 
 // Text from the station files or the database shows in a box exactly as it
@@ -52,6 +56,11 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
     title = box->windowTitle();
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       shown = shownText(label);
+    if (answer == QLatin1String("Escape") || answer == QLatin1String("Enter")) {
+      QTest::keyClick(box, answer == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
+      answered = true;
+      return;
+    }
     for (QAbstractButton* b : box->buttons())
       if (b->text().remove('&') == answer) {
         QTest::mouseClick(b, Qt::LeftButton);

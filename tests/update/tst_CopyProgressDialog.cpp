@@ -72,6 +72,19 @@ class TestCopyProgressDialog : public QObject {
     QVERIFY(!dialog.isVisible());
   }
 
+  void ownerIsActiveAgainWhenTheDialogHides() {
+    QWidget owner;
+    owner.show();
+    owner.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    CopyProgressDialog dialog(&owner, 0);
+    dialog.begin("Nucleus.exe", 2 * kMB);
+    QVERIFY(dialog.advance(kMB, 2 * kMB));
+    QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+    dialog.end();
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+  }
+
   void cancelBreaksARealCopyOff_data() {
     QTest::addColumn<bool>("escape");
     QTest::addRow("Cancel button") << false;
