@@ -51,6 +51,7 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
           [this](QWidget*, QWidget* now) { focusMoved(now); });
   // Key preview: the form sees every key of its own window first.
   qApp->installEventFilter(this);
+  connectBackupAndLink();
 }
 
 MenuGeralForm::~MenuGeralForm() {

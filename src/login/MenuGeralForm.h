@@ -18,6 +18,7 @@ class QKeyEvent;
 
 namespace qs {
 
+class BackupSession;
 class Clock;
 class CompanyLayout;
 class CopyProgressDialog;
@@ -66,6 +67,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
  public slots:
   void FormActivate();
   void BotTerminarClick();
+  // The backup screen and the web link (MenuGeralFormBackup.cpp).
+  void BotBackupClick();
+  void LabelWebPageClick();
   void EnableEvents();
   void Edit_UtilizadorEnter();
   void Edit_UtilizadorExit();
@@ -113,6 +117,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
   virtual QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
                                      const QString& serverName, Clock& clock, Prompter& prompter,
                                      QWidget* parent) = 0;
+  // The backup screen of this build, owned by `parent`.
+  virtual QDialog* createBackupForm(BackupSession& session, Prompter& prompter,
+                                    QWidget* parent) = 0;
 
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -124,6 +131,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
   bool FormKeyPress(QKeyEvent* key);
   void FormClose();
   void guarded(const std::function<void()>& handler);
+  void connectBackupAndLink();
   void finishStartup();
   void focusMoved(QWidget* now);
   void fieldEntered(QWidget* control);

@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include "backup/BackupPictures.h"
 #include "login/MenuPictures.h"
 #include "modules/ModuleCatalogue.h"
 
@@ -16,6 +17,8 @@ QVector<MenuPictureCatalogue::Entry> makeAll() {
       {QStringLiteral("search"), [] { return MenuPictures::searchGlyph().toImage(); }},
       {QStringLiteral("exit"), [] { return MenuPictures::exitGlyph().toImage(); }},
       {QStringLiteral("backup"), [] { return MenuPictures::backupGlyph().toImage(); }},
+      {QStringLiteral("backup-copy"), [] { return BackupPictures::copyGlyph().toImage(); }},
+      {QStringLiteral("backup-return"), [] { return BackupPictures::returnGlyph().toImage(); }},
   };
   for (const Module* m : ModuleCatalogue::inLayoutOrder()) {
     entries.push_back({m->glyphName(), [m] { return MenuPictures::moduleGlyph(*m).toImage(); }});

@@ -7,9 +7,9 @@
 
 namespace qs {
 
-// The main form's pictures that are stored in the program's resources, by
-// name, with the MenuPictures drawing that makes each: the logo and the
-// buttons' glyphs. (The panel backgrounds are cheaper to draw than to read.) The
+// The menu's pictures that are stored in the program's resources, by name,
+// with the drawing that makes each: the logo and the buttons' glyphs, the
+// backup screen's among them. (The panel backgrounds are cheaper to draw than to read.) The
 // program only loads the stored files; qs_make_menu_pictures draws them again
 // from here when a drawing changes.
 struct MenuPictureCatalogue {

@@ -1,5 +1,6 @@
 #include "login/TFMenuGeralPs.h"
 
+#include "backup/TFMENU_BACKUPPS.h"
 #include "schema/VersionUpgradeForm.h"
 
 namespace qs {
@@ -12,6 +13,11 @@ QDialog* TFMenuGeralPs::createUpgradeForm(SchemaModule& schema, const QString& s
                                           const QString& serverName, Clock& clock,
                                           Prompter& prompter, QWidget* parent) {
   return new TGERFVERSAOPS(schema, storedVersion, serverName, clock, prompter, parent);
+}
+
+QDialog* TFMenuGeralPs::createBackupForm(BackupSession& session, Prompter& prompter,
+                                         QWidget* parent) {
+  return new TFMENU_BACKUPPS(session, prompter, parent);
 }
 
 }  // namespace qs

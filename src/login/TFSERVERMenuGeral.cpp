@@ -1,5 +1,6 @@
 #include "login/TFSERVERMenuGeral.h"
 
+#include "backup/TFMENU_BACKUP.h"
 #include "schema/VersionUpgradeForm.h"
 
 namespace qs {
@@ -13,6 +14,11 @@ QDialog* TFSERVERMenuGeral::createUpgradeForm(SchemaModule& schema, const QStrin
                                               const QString& serverName, Clock& clock,
                                               Prompter& prompter, QWidget* parent) {
   return new TGERFVERSAOGERAL(schema, storedVersion, serverName, clock, prompter, parent);
+}
+
+QDialog* TFSERVERMenuGeral::createBackupForm(BackupSession& session, Prompter& prompter,
+                                             QWidget* parent) {
+  return new TFMENU_BACKUP(session, prompter, parent);
 }
 
 }  // namespace qs

@@ -16,6 +16,7 @@ class TFSERVERMenuGeral : public MenuGeralForm {
   QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,
                              const QString& serverName, Clock& clock, Prompter& prompter,
                              QWidget* parent) override;
+  QDialog* createBackupForm(BackupSession& session, Prompter& prompter, QWidget* parent) override;
 };
 
 }  // namespace qs

@@ -1,0 +1,12 @@
+#include "backup/TFMENU_BACKUP.h"
+
+#include "station/Variant.h"
+
+namespace qs {
+
+TFMENU_BACKUP::TFMENU_BACKUP(BackupSession& session, Prompter& prompter, QWidget* parent)
+    : BackupForm(Variant::server(), session, prompter, parent) {
+  setObjectName(QStringLiteral("FMENU_BACKUP"));
+}
+
+}  // namespace qs

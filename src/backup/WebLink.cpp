@@ -1,0 +1,60 @@
+#include "backup/WebLink.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "platform/ProgramStarter.h"
+#include "platform/Prompter.h"
+
+namespace qs {
+
+WebLink::WebLink(QString address, QString browser)
+    : address_(std::move(address)), browser_(std::move(browser)) {}
+
+QString WebLink::refusal(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  const QString scheme = url.scheme();  // QUrl keeps schemes in lower case
+  if (url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+      !url.host().isEmpty())
+    return QString();
+  return QStringLiteral(
+             "O endereço da página na Internet não é válido: \"%1\". Em Menu.ini, Web/Address "
+             "tem de ser um endereço http:// ou https://.")
+      .arg(address);
+}
+
+QString WebLink::systemBrowser() {
+#if defined(Q_OS_WIN)
+  return QStringLiteral("explorer.exe");
+#elif defined(Q_OS_MACOS)
+  return QStringLiteral("open");
+#else
+  return QStringLiteral("xdg-open");
+#endif
+}
+
+std::optional<WebLink::Program> WebLink::browserProgram() const {
+  QString program = browser_.isEmpty() ? systemBrowser() : browser_;
+  if (!QFileInfo(program).isAbsolute()) {
+    // Never a program of that name from the current folder.
+    program = QStandardPaths::findExecutable(program);
+    if (program.isEmpty()) return std::nullopt;
+  }
+  const QFileInfo info(program);
+  return Program{info.path(), info.fileName()};
+}
+
+void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
+  const QString refused = refusal(address_);
+  if (!refused.isEmpty()) {
+    prompter.beep();
+    prompter.message(refused);
+    return;
+  }
+  // A browser that is not there, or does not start, is not reported.
+  if (const std::optional<Program> browser = browserProgram())
+    starter.start(browser->folder, browser->file, {address_});
+}
+
+}  // namespace qs

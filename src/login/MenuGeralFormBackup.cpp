@@ -1,0 +1,50 @@
+// The backup half of the main form: the backup button's screen and the logo's
+// link to the maker's web page.
+#include <QDialog>
+#include <QToolButton>
+#include <memory>
+
+#include "backup/BackupSession.h"
+#include "backup/WebLink.h"
+#include "login/LoginSequence.h"
+#include "login/MenuGeralForm.h"
+#include "login/PictureLink.h"
+#include "platform/Prompter.h"
+#include "station/MenuSettings.h"
+#include "station/StartupSequence.h"
+
+namespace qs {
+
+void MenuGeralForm::connectBackupAndLink() {
+  connect(ui_.BotBackup, &QToolButton::clicked, this, &MenuGeralForm::BotBackupClick);
+  connect(ui_.Image7, &PictureLink::clicked, this, &MenuGeralForm::LabelWebPageClick);
+}
+
+void MenuGeralForm::BotBackupClick() {
+  guarded([this] {
+    if (!login_) return;  // no session, so no company and no button
+    BackupSession backup(login_->companyList(), root_, *sequence_->connection());
+    const QString path = backup.storedPath();
+    if (!backup.scriptFile(path)) {
+      prompter_.beep();
+      prompter_.message(BackupSession::missingScriptMessage(path));
+      return;
+    }
+    std::unique_ptr<QDialog> screen(createBackupForm(backup, prompter_, this));
+    screen->exec();
+    // Without a window manager nothing gives the main window back its
+    // activation once the screen has gone.
+    activateWindow();
+  });
+}
+
+void MenuGeralForm::LabelWebPageClick() {
+  // Read at every click: nothing is remembered between clicks, and the link
+  // does not depend on the login.
+  guarded([this] {
+    const MenuSettings settings = MenuSettings::load(root_.settingsFile());
+    WebLink(settings.webAddress, settings.webBrowser).open(starter_, prompter_);
+  });
+}
+
+}  // namespace qs
