@@ -42,7 +42,9 @@ QToolButton* toolButton(QWidget* parent, const char* name, QRect geometry, const
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::NoFocus);  // toolbar buttons take no focus
   button->setFont(FormFonts::arialNarrow(13));
-  button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(colour.name()));
+  QPalette pal = button->palette();
+  pal.setColor(QPalette::ButtonText, colour);
+  button->setPalette(pal);
   return button;
 }
 
@@ -146,7 +148,9 @@ void BackupForm::buildControls(const Variant& variant) {
       place(new QLabel(Panel1), "LabelCopiaEmCurso", QRect(8, buttonsTop + 14, 130, 36));
   LabelCopiaEmCurso->setAlignment(Qt::AlignCenter);
   LabelCopiaEmCurso->setFont(FormFonts::arialNarrow(13));
-  LabelCopiaEmCurso->setStyleSheet(QStringLiteral("color: %1;").arg(kNavy.name()));
+  QPalette navyText = LabelCopiaEmCurso->palette();
+  navyText.setColor(QPalette::WindowText, kNavy);
+  LabelCopiaEmCurso->setPalette(navyText);
   ProgressoCopia =
       place(new QProgressBar(Panel1), "ProgressoCopia", QRect(14, buttonsTop + 54, 118, 12));
   ProgressoCopia->setRange(0, 0);  // no end known: a busy bar

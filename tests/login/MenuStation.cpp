@@ -1,8 +1,10 @@
 #include "MenuStation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -48,6 +50,15 @@ MenuGeralForm& MenuStation::start() {
     qWarning("start-up did not finish");
   QCoreApplication::processEvents();
   return *form;
+}
+
+void MenuStation::logIn(const QString& name) {
+  auto* user = find<QLineEdit>(QStringLiteral("Edit_Utilizador"));
+  user->setFocus();
+  if (!QTest::qWaitFor([user] { return QApplication::focusWidget() == user; }))
+    qWarning("the user field did not take the focus");
+  QTest::keyClicks(user, name);
+  QTest::keyClick(user, Qt::Key_Return);
 }
 
 QStringList MenuStation::visibleButtons() const {

@@ -26,6 +26,8 @@ struct MenuStation {
   // The station-type line; the default names the fixture's server.
   void writeStationType(const QByteArray& line);
   MenuGeralForm& start();
+  // Types `name` into the user field and presses Enter, as a user logs in.
+  void logIn(const QString& name);
 
   // "BotContab@100,20:Contas" for each visible module button, in table order,
   // with the hint its tool tip shows.

@@ -1,0 +1,159 @@
+// The backup script: how GO lines split it, how it is read, and its run on
+// each engine, batch after batch, outside any transaction.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "EngineRows.h"
+#include "PgSkip.h"
+#include "TestDatabase.h"
+#include "backup/BackupError.h"
+#include "backup/BackupScript.h"
+#include "db/DbError.h"
+#include "db/Query.h"
+
+using namespace qs;
+
+namespace {
+
+QList<int> numbers(Connection& c, const QString& table) {
+  Query q(c, QStringLiteral("SELECT N FROM %1 ORDER BY N").arg(table));
+  q.open();
+  QList<int> all;
+  for (int row = 0; row < q.rowCount(); ++row) all << q.value(row, "N").toInt();
+  return all;
+}
+
+}  // namespace
+
+class tst_BackupScript : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void batches_data();
+  void batches();
+  void readDecodesAsStationFiles_data();
+  void readDecodesAsStationFiles();
+  void unreadableScriptSaysWhy();
+  void batchesRunInOrderOutsideTransactions_data() { addEngineRows(); }
+  void batchesRunInOrderOutsideTransactions();
+  void failingStatementEndsTheRunWithTheServersError_data() { addEngineRows(); }
+  void failingStatementEndsTheRunWithTheServersError();
+  void refusedInsideAnOpenTransaction();
+};
+
+void tst_BackupScript::batches_data() {
+  QTest::addColumn<QString>("script");
+  QTest::addColumn<QStringList>("batches");
+  QTest::addRow("no GO line: the whole script")
+      << "BACKUP DATABASE A TO DISK = 'a.bak';\r\nBACKUP DATABASE B TO DISK = 'b.bak';\r\n"
+      << QStringList{
+             "BACKUP DATABASE A TO DISK = 'a.bak';\r\nBACKUP DATABASE B TO DISK = "
+             "'b.bak';\r\n"};
+  QTest::addRow("GO in any letter case, blanks around it")
+      << "A\nGO\nB\r\n  go \t\r\nC\n Go\nD" << QStringList{"A\n", "B\r\n", "C\n", "D"};
+  QTest::addRow("GO within a line separates nothing")
+      << "SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;\n"
+      << QStringList{"SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;\n"};
+  QTest::addRow("batches of blanks are left out") << "GO\n\n  \nGO\nA\nGO\n \r\n"
+                                                  << QStringList{"A\n"};
+  QTest::addRow("empty script") << "" << QStringList{};
+  QTest::addRow("last line GO without a line end") << "A\r\nGO" << QStringList{"A\r\n"};
+}
+
+void tst_BackupScript::batches() {
+  QFETCH(QString, script);
+  QFETCH(QStringList, batches);
+  QCOMPARE(BackupScript::batches(script), batches);
+}
+
+void tst_BackupScript::readDecodesAsStationFiles_data() {
+  QTest::addColumn<QByteArray>("bytes");
+  QTest::addColumn<QString>("text");
+  QTest::addRow("UTF-8") << QByteArray("-- Cópia\r\nSELECT 1\r\n")
+                         << QStringLiteral("-- Cópia\r\nSELECT 1\r\n");
+  QTest::addRow("Latin-1") << QByteArray("-- C\xF3pia\nSELECT 1")
+                           << QStringLiteral("-- Cópia\nSELECT 1");
+  QTest::addRow("byte order mark dropped")
+      << QByteArray("\xEF\xBB\xBFSELECT 1") << QStringLiteral("SELECT 1");
+}
+
+void tst_BackupScript::readDecodesAsStationFiles() {
+  QFETCH(QByteArray, bytes);
+  QFETCH(QString, text);
+  QTemporaryDir dir;
+  QFile file(dir.filePath("copia.sql"));
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  QCOMPARE(BackupScript::read(file.fileName()), text);
+}
+
+void tst_BackupScript::unreadableScriptSaysWhy() {
+  QTemporaryDir dir;
+  const QString missing = dir.filePath("nao_existe.sql");
+  try {
+    BackupScript::read(missing);
+    QFAIL("a missing file was read");
+  } catch (const BackupError& e) {
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(missing)), qPrintable(e.text()));
+    // The file system's own reason follows the name.
+    QVERIFY2(!e.text().endsWith(QDir::toNativeSeparators(missing) + QStringLiteral(": ")),
+             qPrintable(e.text()));
+  }
+}
+
+void tst_BackupScript::batchesRunInOrderOutsideTransactions() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  // Each insert needs the batch before it; VACUUM refuses to run inside a
+  // transaction, which a server makes of a batch of several statements, so
+  // it runs only as a batch of its own.
+  const QString script = QStringLiteral(
+      "CREATE TABLE COPIA_ORDEM (N INTEGER)\n"
+      "GO\n"
+      "INSERT INTO COPIA_ORDEM VALUES (1);\n"
+      "INSERT INTO COPIA_ORDEM VALUES (2)\n"
+      " go\n"
+      "VACUUM\n"
+      "GO\n"
+      "INSERT INTO COPIA_ORDEM VALUES (3)\n");
+  BackupScript::run(db.connection(), BackupScript::batches(script));
+  QCOMPARE(numbers(db.connection(), "COPIA_ORDEM"), (QList<int>{1, 2, 3}));
+  QVERIFY(!db.connection().inTransaction());
+}
+
+void tst_BackupScript::failingStatementEndsTheRunWithTheServersError() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  db.connection().execute(QStringLiteral("CREATE TABLE COPIA_FALHA (N INTEGER)"));
+  const QString script = QStringLiteral(
+      "INSERT INTO COPIA_FALHA VALUES (1);\n"
+      "INSERT INTO TABELA_INEXISTENTE VALUES (2);\n"
+      "GO\n"
+      "INSERT INTO COPIA_FALHA VALUES (3)\n");
+  try {
+    BackupScript::run(db.connection(), BackupScript::batches(script));
+    QFAIL("the run reported success");
+  } catch (const DbError& e) {
+    QVERIFY2(e.text().contains("TABELA_INEXISTENTE", Qt::CaseInsensitive), qPrintable(e.text()));
+  }
+  // No batch runs after the one that failed.
+  QVERIFY(!numbers(db.connection(), "COPIA_FALHA").contains(3));
+}
+
+void tst_BackupScript::refusedInsideAnOpenTransaction() {
+  TestDatabase db;
+  db.connection().execute(QStringLiteral("CREATE TABLE COPIA_TRANS (N INTEGER)"));
+  Transaction open(db.connection());
+  QVERIFY_THROWS_EXCEPTION(
+      DbError,
+      BackupScript::run(db.connection(), {QStringLiteral("INSERT INTO COPIA_TRANS VALUES (1)")}));
+  QCOMPARE(numbers(db.connection(), "COPIA_TRANS"), QList<int>{});
+}
+
+QTEST_GUILESS_MAIN(tst_BackupScript)
+#include "tst_BackupScript.moc"

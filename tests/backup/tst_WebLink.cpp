@@ -1,0 +1,132 @@
+// The logo's link to the maker's web page, clicked on the main form: the
+// browser and the address that Menu.ini names go to the program starter.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "LoginRows.h"
+#include "MenuStation.h"
+#include "login/PictureLink.h"
+#include "station/MenuSettings.h"
+
+using namespace qs;
+
+namespace {
+
+void writeSettings(const StationRoot& root, const QByteArray& web) {
+  QFile file(root.settingsFile());
+  if (!file.open(QIODevice::WriteOnly) || file.write("[Database]\nEngine=sqlite\n" + web) < 0)
+    qFatal("cannot write %s", qPrintable(root.settingsFile()));
+}
+
+QString startText(const RecordingProgramStarter::Start& s) {
+  return QStringLiteral("%1 | %2 | %3").arg(s.folder, s.file, s.arguments.join(" ; "));
+}
+
+}  // namespace
+
+class tst_WebLink : public QObject {
+  Q_OBJECT
+
+  // Stand-ins for the browsers on a search path of their own, so that no
+  // installed browser decides the outcome.
+  QTemporaryDir programs_;
+
+ private slots:
+  void initTestCase();
+  void logoStartsTheBrowser_data();
+  void logoStartsTheBrowser();
+  void everyClickLoggedInOrNot();
+};
+
+void tst_WebLink::initTestCase() {
+  QVERIFY(programs_.isValid());
+  for (const char* name : {"xdg-open", "navegador"}) {
+    QFile program(programs_.filePath(QString::fromLatin1(name)));
+    QVERIFY(program.open(QIODevice::WriteOnly));
+    program.write("#!/bin/sh\nexit 0\n");
+    program.close();
+    QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  }
+  qputenv("PATH", QFile::encodeName(programs_.path()));
+}
+
+void tst_WebLink::logoStartsTheBrowser_data() {
+  QTest::addColumn<QByteArray>("web");   // the [Web] part of Menu.ini
+  QTest::addColumn<QString>("started");  // "folder | file | arguments"; empty: nothing
+  QTest::addColumn<QString>("message");  // the start of what is shown; empty: nothing
+  const QString bin = programs_.path();
+  QTest::addRow("the browser Web/Browser names")
+      << QByteArray(
+             "[Web]\nAddress=https://www.exemplo.pt/apoio\nBrowser=/opt/Navegador/navegador\n")
+      << "/opt/Navegador | navegador | https://www.exemplo.pt/apoio"
+      << "";
+  QTest::addRow("a browser by name, from the search path")
+      << QByteArray("[Web]\nAddress=http://www.exemplo.pt/\nBrowser=navegador\n")
+      << bin + " | navegador | http://www.exemplo.pt/"
+      << "";
+  QTest::addRow("Web/Browser empty: the system's default browser")
+      << QByteArray("[Web]\nAddress=https://www.exemplo.pt/\nBrowser=\n")
+      << bin + " | xdg-open | https://www.exemplo.pt/"
+      << "";
+  QTest::addRow("nothing set: the maker's page")
+      << QByteArray() << bin + " | xdg-open | " + MenuSettings::defaultWebAddress() << "";
+  QTest::addRow("a browser that is not there: nothing said")
+      << QByteArray("[Web]\nAddress=https://www.exemplo.pt/\nBrowser=nao-existe\n") << ""
+      << "";
+  const QString refused = QStringLiteral("O endereço da página na Internet não é válido: ");
+  QTest::addRow("file: refused") << QByteArray("[Web]\nAddress=file:///etc/passwd\n") << ""
+                                 << refused + "\"file:///etc/passwd\"";
+  QTest::addRow("a local program refused")
+      << QByteArray("[Web]\nAddress=/usr/bin/xterm\n") << "" << refused + "\"/usr/bin/xterm\"";
+  QTest::addRow("javascript: refused") << QByteArray("[Web]\nAddress=\"javascript:alert(1)\"\n")
+                                       << "" << refused + "\"javascript:alert(1)\"";
+  QTest::addRow("an address without a host refused")
+      << QByteArray("[Web]\nAddress=https://\n") << "" << refused + "\"https://\"";
+}
+
+void tst_WebLink::logoStartsTheBrowser() {
+  QFETCH(QByteArray, web);
+  QFETCH(QString, started);
+  QFETCH(QString, message);
+  MenuStation s;
+  writeSettings(s.root, web);
+  s.start();
+  QTest::mouseClick(s.find<PictureLink>("Image7"), Qt::LeftButton);
+
+  QStringList starts;
+  for (const RecordingProgramStarter::Start& one : s.starter.starts) starts << startText(one);
+  QCOMPARE(starts, started.isEmpty() ? QStringList() : QStringList{started});
+  if (message.isEmpty()) {
+    QCOMPARE(s.prompter.events, QStringList());
+  } else {
+    QCOMPARE(s.prompter.events.size(), 2);
+    QCOMPARE(s.prompter.events.first(), QStringLiteral("beep"));
+    QVERIFY2(s.prompter.messages.first().startsWith(message),
+             qPrintable(s.prompter.messages.first()));
+  }
+}
+
+void tst_WebLink::everyClickLoggedInOrNot() {
+  MenuStation s;
+  writeSettings(s.root, "[Web]\nAddress=https://www.exemplo.pt/\nBrowser=/opt/navegador\n");
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("TESTE", 10, "Alfa"));
+  LoginRows::addCredentials(s.db.connection(), "TESTE", 10, "teste_alfa");
+  s.start();
+  auto* logo = s.find<PictureLink>("Image7");
+  s.starter.succeed = false;  // a browser that does not start is not reported
+  QTest::mouseClick(logo, Qt::LeftButton);
+  s.starter.succeed = true;
+  QTest::mouseClick(logo, Qt::LeftButton);
+  s.logIn(QStringLiteral("teste"));
+  QTest::mouseClick(logo, Qt::LeftButton);
+
+  QStringList starts;
+  for (const RecordingProgramStarter::Start& one : s.starter.starts) starts << startText(one);
+  QCOMPARE(starts, QStringList(3, QStringLiteral("/opt | navegador | https://www.exemplo.pt/")));
+  QCOMPARE(s.prompter.events, QStringList());
+}
+
+QTEST_MAIN(tst_WebLink)
+#include "tst_WebLink.moc"
