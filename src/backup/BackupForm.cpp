@@ -48,28 +48,6 @@ QToolButton* toolButton(QWidget* parent, const char* name, QRect geometry, const
   return button;
 }
 
-// What the user does with the mouse and the keyboard, kept away while the
-// script runs.
-bool isUserInput(QEvent::Type type) {
-  switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 BackupForm::BackupForm(const Variant& variant, BackupSession& session, Prompter& prompter,
@@ -194,7 +172,6 @@ void BackupForm::keyPressEvent(QKeyEvent* event) {
 }
 
 bool BackupForm::eventFilter(QObject* watched, QEvent* event) {
-  if (running_ && isUserInput(event->type())) return true;
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this)
     return FormKeyPress(static_cast<QKeyEvent*>(event));

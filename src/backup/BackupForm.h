@@ -52,7 +52,8 @@ class BackupForm : public QDialog {
   void buildControls(const Variant& variant);
   // FormKeyPress: true when the key was used and must go no further.
   bool FormKeyPress(QKeyEvent* key);
-  // While the script runs: the busy display, the wait cursor, no input.
+  // While the script runs: the busy display, the wait cursor, and no way
+  // out or in again until it has finished.
   void showRunning(bool running);
   void showElapsed();
 

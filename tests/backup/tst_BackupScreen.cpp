@@ -446,7 +446,7 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
     during.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
     during.busyShown = st.form->findChild<QProgressBar*>("ProgressoCopia")->isVisible();
     during.elapsed = st.form->findChild<QLabel*>("LabelCopiaEmCurso")->text();
-    // The user's clicks and keys go nowhere until the script has finished.
+    // Neither the way out nor the button again until the script has finished.
     QTest::mouseClick(st.form->findChild<QToolButton*>("BotTerminar"), Qt::LeftButton);
     QTest::mouseClick(st.copiar(), Qt::LeftButton);
     QTest::keyClick(st.form.get(), Qt::Key_Escape);

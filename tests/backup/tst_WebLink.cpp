@@ -78,6 +78,11 @@ void tst_WebLink::logoStartsTheBrowser_data() {
   const QString refused = QStringLiteral("O endereço da página na Internet não é válido: ");
   QTest::addRow("file: refused") << QByteArray("[Web]\nAddress=file:///etc/passwd\n") << ""
                                  << refused + "\"file:///etc/passwd\"";
+  QTest::addRow("file: on another computer refused")
+      << QByteArray("[Web]\nAddress=file://servidor/partilha/programa.exe\n") << ""
+      << refused + "\"file://servidor/partilha/programa.exe\"";
+  QTest::addRow("ftp: refused") << QByteArray("[Web]\nAddress=ftp://www.exemplo.pt/\n") << ""
+                                << refused + "\"ftp://www.exemplo.pt/\"";
   QTest::addRow("a local program refused")
       << QByteArray("[Web]\nAddress=/usr/bin/xterm\n") << "" << refused + "\"/usr/bin/xterm\"";
   QTest::addRow("javascript: refused") << QByteArray("[Web]\nAddress=\"javascript:alert(1)\"\n")
