@@ -71,14 +71,7 @@ void DemoStationMaker::writeStationFiles() const {
   writeFile(root_.computerNameFile(), QByteArray(kComputerName) + crlf);
   // Workstation ("P") whose central database lives on DEMOSRV.
   writeFile(root_.stationTypeFile(), QByteArray("P") + kServerName + crlf);
-  writeFile(
-      root_.backupCommandsFile(),
-      "Cópias de segurança do servidor DEMOSRV\r\n"
-      "\r\n"
-      "1. Base de dados central: BACKUP DATABASE QVXGERAL TO DISK = 'D:\\Copias\\QVXGERAL.bak' "
-      "WITH INIT\r\n"
-      "2. Empresas: BACKUP DATABASE CONT0001 TO DISK = 'D:\\Copias\\CONT0001.bak' WITH INIT\r\n"
-      "3. Guardar a pasta D:\\Copias num disco externo no fim de cada semana.\r\n");
+  writeFile(root_.backupCommandsFile(), backupCommands().toUtf8());
 }
 
 void DemoStationMaker::writeSettings() const {
@@ -114,11 +107,41 @@ void DemoStationMaker::publishModules() const {
   }
 }
 
+QString DemoStationMaker::backupFolder() const {
+  return root_.resolve(QString::fromLatin1(kBackupFolder));
+}
+
+QString DemoStationMaker::backupCommands() const {
+  const QString copy = QDir::toNativeSeparators(
+      QDir(backupFolder()).filePath(QStringLiteral("QVXGERAL-<data>-<hora>.sqlite")));
+  return QStringLiteral(
+             "Cópias de segurança do servidor DEMOSRV\r\n"
+             "\r\n"
+             "Nesta demonstração, \"Executar Cópia\" copia a base de dados central para\r\n"
+             "  %1\r\n"
+             "\r\n"
+             "Num servidor SQL Server, o script de cópia seria, por exemplo:\r\n"
+             "1. Base de dados central: BACKUP DATABASE QVXGERAL TO DISK = "
+             "'D:\\Copias\\QVXGERAL.bak' WITH INIT\r\n"
+             "2. Empresas: BACKUP DATABASE CONT0001 TO DISK = 'D:\\Copias\\CONT0001.bak' WITH "
+             "INIT\r\n"
+             "3. Guardar a pasta D:\\Copias num disco externo no fim de cada semana.\r\n")
+      .arg(copy);
+}
+
 void DemoStationMaker::writeBackupScript() const {
-  // Harmless on every engine: the menu runs it as the backup, and it changes
-  // nothing.
+  // A whole copy of the central SQLite database, named after the moment it
+  // was made (to the millisecond), so that every press makes a new one:
+  // VACUUM INTO refuses a file that is already there.
+  makeFolder(backupFolder());
+  QString target = QDir(backupFolder()).filePath(QStringLiteral("QVXGERAL-"));
+  target.replace(QLatin1Char('\''), QStringLiteral("''"));
   writeFile(root_.resolve(QString::fromLatin1(kBackupScript)),
-            "UPDATE ACTUAL_VERSAO SET DATULTACT = DATULTACT WHERE EMPRESA = -1;\n");
+            QStringLiteral("-- Cópia da base de dados central da demonstração.\n"
+                           "VACUUM INTO '%1' || strftime('%Y%m%d-%H%M%f', 'now', 'localtime') "
+                           "|| '.sqlite';\n")
+                .arg(target)
+                .toUtf8());
 }
 
 QString DemoStationMaker::databaseFile() const {

@@ -23,13 +23,15 @@ class DemoStationError : public std::runtime_error {
 // central SQLite database at schema "01.000" with demo companies, users,
 // rights, credentials and published versions, the demo module program under
 // every module's file name, published copies on the share Partilha/ and a
-// backup script.
+// backup script that copies the central database into Copias/.
 class DemoStationMaker {
  public:
   static constexpr auto kComputerName = "DEMO-PC";
   static constexpr auto kServerName = "DEMOSRV";
   static constexpr auto kShare = DemoRows::kShare;
   static constexpr auto kBackupScript = "Copias/backup.sql";
+  // Where the backup script puts its copies of the central database.
+  static constexpr auto kBackupFolder = "Copias/";
 
   // `moduleProgram`: the program copied under each module file name.
   DemoStationMaker(QString rootPath, QString moduleProgram);
@@ -63,6 +65,9 @@ class DemoStationMaker {
   void installModules() const;
   void publishModules() const;
   void writeBackupScript() const;
+  QString backupFolder() const;
+  // The text of the station's backup commands file.
+  QString backupCommands() const;
   void createDatabase() const;
   // The central database file that Menu.ini of the root names.
   QString databaseFile() const;

@@ -4,15 +4,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "CentralSchema.h"
 #include "DemoRows.h"
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
-#include "PgSkip.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
-#include "TestDatabase.h"
 #include "alias/AliasFile.h"
+#include "backup/BackupScript.h"
 #include "db/Query.h"
 #include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
@@ -31,6 +29,19 @@ QByteArray readAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return file.readAll();
+}
+
+// Every row of `table`, each as its values joined, in the table's order.
+QStringList allRows(Connection& c, const char* table) {
+  Query q(c, QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(table)));
+  q.open();
+  QStringList rows;
+  for (int row = 0; row < q.rowCount(); ++row) {
+    QStringList values;
+    for (const QString& column : q.columnNames()) values << q.value(row, column).toString();
+    rows << values.join('|');
+  }
+  return rows;
 }
 
 QString text(Query& query, int row, const char* column) {
@@ -197,26 +208,36 @@ class TestDemoStation : public QObject {
     }
   }
 
-  void backupScriptRunsAndChangesNothing_data() {
-    QTest::addColumn<QString>("engine");
-    QTest::addRow("sqlite") << "sqlite";
-    QTest::addRow("postgresql") << "postgresql";
-  }
+  void backupScriptCopiesTheCentralDatabase() {
+    QTemporaryDir dir;
+    const StationRoot station(makeStation(dir));
+    const QDir copies(station.resolve(DemoStationMaker::kBackupFolder));
+    const QStringList pattern{QStringLiteral("QVXGERAL-*.sqlite")};
+    QCOMPARE(copies.entryList(pattern, QDir::Files), QStringList());
+    // The commands file tells the user where the copies go.
+    QVERIFY(StationFiles::readLines(station.backupCommandsFile())
+                .join('\n')
+                .contains(QDir::toNativeSeparators(copies.filePath("QVXGERAL-"))));
 
-  void backupScriptRunsAndChangesNothing() {
-    QFETCH(QString, engine);
-    QS_REQUIRE_ENGINE(engine);
-    const QByteArray script = readAll(root().resolve(DemoStationMaker::kBackupScript));
-    QVERIFY(!script.isEmpty());
+    auto connection = DemoStationMaker::openCentral(station);
+    const QString script = BackupScript::read(station.resolve(DemoStationMaker::kBackupScript));
+    BackupScript::run(*connection, BackupScript::batches(script));
+    // Pressed again a moment later: another copy, the first one kept.
+    QTest::qSleep(10);
+    BackupScript::run(*connection, BackupScript::batches(script));
+    const QStringList made = copies.entryList(pattern, QDir::Files, QDir::Name);
+    QCOMPARE(made.size(), 2);
 
-    TestDatabase db(engine);
-    CentralSchema::create(db.connection(), 0, true);
-    db.connection().executeBatch(QString::fromUtf8(script));
-    Query version(db.connection(), QStringLiteral("SELECT * FROM ACTUAL_VERSAO"));
-    version.open();
-    QCOMPARE(version.rowCount(), 1);
-    QCOMPARE(version.text("VERSAO"), QStringLiteral("01.000"));
-    QVERIFY(!version.dateTime("DATULTACT").isValid());
+    ConnectionParams copy;
+    copy.sqliteDataFolder = station.path();
+    copy.serverName = QString::fromLatin1(DemoStationMaker::kBackupFolder).chopped(1);
+    copy.databaseName = QFileInfo(made.first()).completeBaseName();
+    auto copied = Connection::open(copy);
+    for (const char* table : {"EMPRESAS", "UTILEMPR", "UTILPASSWORD", "VERSAO", "ACTUAL_VERSAO"}) {
+      const QStringList rows = allRows(*connection, table);
+      QVERIFY2(!rows.isEmpty(), table);
+      QCOMPARE(allRows(*copied, table), rows);
+    }
   }
 
   void backupIsGrantedBackAfterTheUpgrade() {
