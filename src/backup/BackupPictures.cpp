@@ -28,7 +28,7 @@ QPixmap BackupPictures::background(QSize size) {
   shade.setColorAt(1, QColor(200, 220, 240));
   p.fillRect(pixmap.rect(), shade);
   // Fine diagonal lines across the band of the buttons, under the list.
-  const int band = h * 3 / 4;
+  const int band = h * 39 / 50;
   p.setClipRect(0, band, w, h - band);
   p.setPen(QColor(205, 220, 238));
   for (int x = -h; x < w; x += 14) p.drawLine(x, h, x + h, 0);
