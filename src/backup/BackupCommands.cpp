@@ -1,27 +1,25 @@
 #include "backup/BackupCommands.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
+#include "platform/RegularFile.h"
 #include "station/StationFiles.h"
 
 namespace qs {
 
 BackupCommands BackupCommands::read(const QString& path) {
   BackupCommands commands;
-  // A folder, or a pipe that would keep the screen waiting, is no file.
-  if (!QFileInfo(path).isFile()) return commands;
+  // A folder of that name is no file, as no file at all.
+  if (QFileInfo(path).isDir()) return commands;
+  const RegularFile::Contents file = RegularFile::read(path);
+  if (file.status == RegularFile::Status::Missing) return commands;
   commands.present = true;
-  QFile file(path);
-  QByteArray bytes;
-  if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
+  if (file.status == RegularFile::Status::Read)
+    commands.lines = StationFiles::splitLines(file.bytes);
+  else
     commands.lines << QStringLiteral("Não foi possível ler o ficheiro %1: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString());
-    return commands;
-  }
-  commands.lines = StationFiles::splitLines(bytes);
+                          .arg(QDir::toNativeSeparators(path), file.error);
   return commands;
 }
 

@@ -2,56 +2,69 @@
 
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QThread>
 #include <exception>
+#include <functional>
 #include <memory>
 
 #include "backup/BackupError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "platform/RegularFile.h"
 #include "station/StationFiles.h"
 
 namespace qs {
 
 namespace {
 
-BackupError unreadable(const QString& path, const QString& reason) {
-  return BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
-                         .arg(QDir::toNativeSeparators(path), reason));
+bool isGoLine(const QString& line) {
+  return line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
 }
 
-bool isGoLine(QStringView line) {
-  return line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+// Runs `work` on a thread of its own and returns once it has finished,
+// delivering this thread's events meanwhile; rethrows what it threw.
+void runAside(const std::function<void()>& work) {
+  std::exception_ptr failure;
+  QEventLoop waiting;
+  std::unique_ptr<QThread> thread(QThread::create([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }));
+  QObject::connect(thread.get(), &QThread::finished, &waiting, &QEventLoop::quit,
+                   Qt::QueuedConnection);
+  thread->start();
+  waiting.exec();
+  thread->wait();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace
 
-QString BackupScript::read(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) throw unreadable(path, file.errorString());
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw unreadable(path, file.errorString());
-  return StationFiles::decodeLine(bytes);
+QStringList BackupScript::read(const QString& path) {
+  const RegularFile::Contents file = RegularFile::read(path);
+  if (file.status == RegularFile::Status::Read) return StationFiles::splitLines(file.bytes);
+  const QString reason = file.status == RegularFile::Status::Missing
+                             ? QStringLiteral("o ficheiro não existe")
+                             : file.error;
+  throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
+                        .arg(QDir::toNativeSeparators(path), reason));
 }
 
-QStringList BackupScript::batches(const QString& script) {
+QStringList BackupScript::batches(const QStringList& lines) {
   QStringList batches;
-  QString batch;
+  QStringList batch;
   const auto flush = [&] {
-    if (!batch.trimmed().isEmpty()) batches << batch;
+    if (!batch.join(QString()).trimmed().isEmpty()) batches << batch.join(QLatin1Char('\n'));
     batch.clear();
   };
-  qsizetype start = 0;
-  while (start < script.size()) {
-    qsizetype end = script.indexOf(QLatin1Char('\n'), start);
-    end = end < 0 ? script.size() : end + 1;  // the line with its line end
-    const QStringView line = QStringView(script).mid(start, end - start);
+  for (const QString& line : lines) {
     if (isGoLine(line))
       flush();
     else
-      batch += line;
-    start = end;
+      batch << line;
   }
   flush();
   return batches;
@@ -61,21 +74,14 @@ void BackupScript::run(Connection& connection, const QStringList& batches) {
   if (connection.inTransaction())
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("A cópia de segurança não pode correr dentro de uma transacção."));
-  std::exception_ptr failure;
-  QEventLoop waiting;
-  std::unique_ptr<QThread> server(QThread::create([&] {
-    try {
-      for (const QString& batch : batches) connection.executeBatch(batch);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  }));
-  QObject::connect(server.get(), &QThread::finished, &waiting, &QEventLoop::quit,
-                   Qt::QueuedConnection);
-  server->start();
-  waiting.exec();
-  server->wait();
-  if (failure) std::rethrow_exception(failure);
+  for (const QString& batch : batches) {
+    // Only the engine's call goes to the other thread: a lost connection is
+    // opened again here, by the connection itself.
+    connection.run([&] {
+      QSqlDatabase db = connection.database();
+      runAside([&] { connection.engine().executeBatch(db, batch); });
+    });
+  }
 }
 
 }  // namespace qs

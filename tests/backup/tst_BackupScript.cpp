@@ -33,8 +33,7 @@ class tst_BackupScript : public QObject {
  private slots:
   void batches_data();
   void batches();
-  void readDecodesAsStationFiles_data();
-  void readDecodesAsStationFiles();
+  void unreadableScriptSaysWhy_data();
   void unreadableScriptSaysWhy();
   void batchesRunInOrderOutsideTransactions_data() { addEngineRows(); }
   void batchesRunInOrderOutsideTransactions();
@@ -44,63 +43,57 @@ class tst_BackupScript : public QObject {
 };
 
 void tst_BackupScript::batches_data() {
-  QTest::addColumn<QString>("script");
+  QTest::addColumn<QByteArray>("script");  // as the file holds it
   QTest::addColumn<QStringList>("batches");
   QTest::addRow("no GO line: the whole script")
-      << "BACKUP DATABASE A TO DISK = 'a.bak';\r\nBACKUP DATABASE B TO DISK = 'b.bak';\r\n"
-      << QStringList{
-             "BACKUP DATABASE A TO DISK = 'a.bak';\r\nBACKUP DATABASE B TO DISK = "
-             "'b.bak';\r\n"};
+      << QByteArray(
+             "BACKUP DATABASE A TO DISK = 'a.bak';\r\nBACKUP DATABASE B TO DISK = 'b.bak';\r\n")
+      << QStringList{"BACKUP DATABASE A TO DISK = 'a.bak';\nBACKUP DATABASE B TO DISK = 'b.bak';"};
   QTest::addRow("GO in any letter case, blanks around it")
-      << "A\nGO\nB\r\n  go \t\r\nC\n Go\nD" << QStringList{"A\n", "B\r\n", "C\n", "D"};
+      << QByteArray("A\nGO\nB1\r\nB2\r\n  go \t\r\nC\n Go\nD")
+      << QStringList{"A", "B1\nB2", "C", "D"};
   QTest::addRow("GO within a line separates nothing")
-      << "SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;\n"
-      << QStringList{"SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;\n"};
-  QTest::addRow("batches of blanks are left out") << "GO\n\n  \nGO\nA\nGO\n \r\n"
-                                                  << QStringList{"A\n"};
-  QTest::addRow("empty script") << "" << QStringList{};
-  QTest::addRow("last line GO without a line end") << "A\r\nGO" << QStringList{"A\r\n"};
+      << QByteArray("SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;\n")
+      << QStringList{"SELECT 'GO'\nGOTO fim\nGO 2\n-- GO\nGO;"};
+  QTest::addRow("batches of blanks are left out")
+      << QByteArray("GO\n\n  \nGO\nA\nGO\n \r\n") << QStringList{"A"};
+  QTest::addRow("empty script") << QByteArray() << QStringList{};
+  QTest::addRow("decoded as station files are")
+      << QByteArray("\xEF\xBB\xBF-- C\xC3\xB3pia\nGO\n-- C\xF3pia\n")
+      << QStringList{QStringLiteral("-- Cópia"), QStringLiteral("-- Cópia")};
 }
 
 void tst_BackupScript::batches() {
-  QFETCH(QString, script);
+  QFETCH(QByteArray, script);
   QFETCH(QStringList, batches);
-  QCOMPARE(BackupScript::batches(script), batches);
-}
-
-void tst_BackupScript::readDecodesAsStationFiles_data() {
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QString>("text");
-  QTest::addRow("UTF-8") << QByteArray("-- Cópia\r\nSELECT 1\r\n")
-                         << QStringLiteral("-- Cópia\r\nSELECT 1\r\n");
-  QTest::addRow("Latin-1") << QByteArray("-- C\xF3pia\nSELECT 1")
-                           << QStringLiteral("-- Cópia\nSELECT 1");
-  QTest::addRow("byte order mark dropped")
-      << QByteArray("\xEF\xBB\xBFSELECT 1") << QStringLiteral("SELECT 1");
-}
-
-void tst_BackupScript::readDecodesAsStationFiles() {
-  QFETCH(QByteArray, bytes);
-  QFETCH(QString, text);
   QTemporaryDir dir;
   QFile file(dir.filePath("copia.sql"));
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
+  file.write(script);
   file.close();
-  QCOMPARE(BackupScript::read(file.fileName()), text);
+  QCOMPARE(BackupScript::batches(BackupScript::read(file.fileName())), batches);
+}
+
+void tst_BackupScript::unreadableScriptSaysWhy_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addRow("missing") << "nao_existe.sql";
+  QTest::addRow("a folder") << "pasta.sql";
 }
 
 void tst_BackupScript::unreadableScriptSaysWhy() {
+  QFETCH(QString, name);
   QTemporaryDir dir;
-  const QString missing = dir.filePath("nao_existe.sql");
+  QVERIFY(QDir(dir.path()).mkdir("pasta.sql"));
+  const QString path = dir.filePath(name);
   try {
-    BackupScript::read(missing);
-    QFAIL("a missing file was read");
+    BackupScript::read(path);
+    QFAIL("read as a script");
   } catch (const BackupError& e) {
-    QVERIFY2(e.text().contains(QDir::toNativeSeparators(missing)), qPrintable(e.text()));
+    const QString start =
+        QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: ")
+            .arg(QDir::toNativeSeparators(path));
     // The file system's own reason follows the name.
-    QVERIFY2(!e.text().endsWith(QDir::toNativeSeparators(missing) + QStringLiteral(": ")),
-             qPrintable(e.text()));
+    QVERIFY2(e.text().startsWith(start) && e.text().size() > start.size(), qPrintable(e.text()));
   }
 }
 
@@ -120,7 +113,7 @@ void tst_BackupScript::batchesRunInOrderOutsideTransactions() {
       "VACUUM\n"
       "GO\n"
       "INSERT INTO COPIA_ORDEM VALUES (3)\n");
-  BackupScript::run(db.connection(), BackupScript::batches(script));
+  BackupScript::run(db.connection(), BackupScript::batches(script.split('\n')));
   QCOMPARE(numbers(db.connection(), "COPIA_ORDEM"), (QList<int>{1, 2, 3}));
   QVERIFY(!db.connection().inTransaction());
 }
@@ -136,7 +129,7 @@ void tst_BackupScript::failingStatementEndsTheRunWithTheServersError() {
       "GO\n"
       "INSERT INTO COPIA_FALHA VALUES (3)\n");
   try {
-    BackupScript::run(db.connection(), BackupScript::batches(script));
+    BackupScript::run(db.connection(), BackupScript::batches(script.split('\n')));
     QFAIL("the run reported success");
   } catch (const DbError& e) {
     QVERIFY2(e.text().contains("TABELA_INEXISTENTE", Qt::CaseInsensitive), qPrintable(e.text()));

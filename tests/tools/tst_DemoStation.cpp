@@ -220,7 +220,7 @@ class TestDemoStation : public QObject {
                 .contains(QDir::toNativeSeparators(copies.filePath("QVXGERAL-"))));
 
     auto connection = DemoStationMaker::openCentral(station);
-    const QString script = BackupScript::read(station.resolve(DemoStationMaker::kBackupScript));
+    const QStringList script = BackupScript::read(station.resolve(DemoStationMaker::kBackupScript));
     BackupScript::run(*connection, BackupScript::batches(script));
     // Pressed again a moment later: another copy, the first one kept.
     QTest::qSleep(10);
