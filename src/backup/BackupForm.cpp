@@ -185,7 +185,14 @@ bool BackupForm::FormKeyPress(QKeyEvent* key) {
   return true;
 }
 
+void BackupForm::guarded(const std::function<void()>& handler) {
+  // Without a window manager nothing gives the screen back its activation
+  // once the box that showed an error has gone.
+  if (!runGuarded(prompter_, handler) && isVisible()) activateWindow();
+}
+
 void BackupForm::FormActivate() {
+  // Not through guarded(): taking the activation back would activate it again.
   runGuarded(prompter_, [this] {
     const BackupCommands commands = session_.commands();
     ComandosBackup->setVisible(commands.present);
@@ -196,7 +203,7 @@ void BackupForm::FormActivate() {
 
 void BackupForm::BotCopiarClick() {
   if (running_) return;
-  runGuarded(prompter_, [this] {
+  guarded([this] {
     const std::optional<QStringList> batches = session_.readScript();
     if (!batches) return;
     showRunning(true);
@@ -210,7 +217,7 @@ void BackupForm::BotCopiarClick() {
 }
 
 void BackupForm::BotTerminarClick() {
-  runGuarded(prompter_, [this] { close(); });
+  guarded([this] { close(); });
 }
 
 void BackupForm::showRunning(bool running) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -50,6 +51,7 @@ class BackupForm : public QDialog {
 
  private:
   void buildControls(const Variant& variant);
+  void guarded(const std::function<void()>& handler);
   // FormKeyPress: true when the key was used and must go no further.
   bool FormKeyPress(QKeyEvent* key);
   // While the script runs: the busy display, the wait cursor, and no way

@@ -30,11 +30,9 @@ void MenuGeralForm::BotBackupClick() {
       prompter_.message(BackupSession::missingScriptMessage(path));
       return;
     }
-    std::unique_ptr<QDialog> screen(createBackupForm(backup, prompter_, this));
-    screen->exec();
-    // Without a window manager nothing gives the main window back its
-    // activation once the screen has gone.
-    activateWindow();
+    // The screen's boxes are its own, over it.
+    std::unique_ptr<QDialog> screen(createBackupForm(backup, prompter_.inner(), this));
+    execDialog(*screen);
   });
 }
 
