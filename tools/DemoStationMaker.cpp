@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include "DemoRows.h"
 #include "alias/AliasFile.h"
@@ -188,6 +189,14 @@ void DemoStationMaker::publish(const StationRoot& root, const QString& updateCod
   connection->execute(
       QStringLiteral("UPDATE VERSAO SET VERSAO = :Versao, DATAHORA = :At WHERE DESC_PROG = :Code"),
       {{"Versao", version}, {"At", QDateTime::currentDateTime()}, {"Code", updateCode}});
+}
+
+void DemoStationMaker::holdVersionRow(const StationRoot& root, int seconds) {
+  auto connection = openCentral(root);
+  Transaction transaction(*connection);
+  connection->execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO"));
+  QThread::sleep(seconds);
+  // Rolled back: the row is only held, never changed.
 }
 
 QStringList DemoStationMaker::versions(const StationRoot& root) {

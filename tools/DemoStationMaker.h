@@ -54,6 +54,9 @@ class DemoStationMaker {
   // One line per module: its update code and file, the version published
   // and the one installed on the demo computer.
   static QStringList versions(const StationRoot& root);
+  // Holds the version row locked for `seconds`, as another station's
+  // upgrade does, so that a menu started meanwhile shows how it waits.
+  static void holdVersionRow(const StationRoot& root, int seconds);
 
   // The central database of a station made here, opened like the menu does.
   static std::unique_ptr<Connection> openCentral(const StationRoot& root);

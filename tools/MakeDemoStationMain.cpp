@@ -3,6 +3,7 @@
 // qs_make_demo_station --publish CODE --version V [--module PROGRAM] ROOT
 //                                                a new version of a module on the share
 // qs_make_demo_station --versions ROOT           published and installed versions
+// qs_make_demo_station --hold-upgrade S ROOT     the version row held for S seconds
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -46,7 +47,13 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption versions(
       QStringLiteral("versions"),
       QStringLiteral("List each module's published version and the one installed."));
+  const QCommandLineOption hold(
+      QStringLiteral("hold-upgrade"),
+      QStringLiteral("Hold the version row for this many seconds, as another station's upgrade "
+                     "does: a menu started meanwhile waits for it."),
+      QStringLiteral("seconds"));
   parser.addOption(module);
+  parser.addOption(hold);
   parser.addOption(grant);
   parser.addOption(publish);
   parser.addOption(version);
@@ -71,6 +78,14 @@ int main(int argc, char* argv[]) {
                                     parser.value(module));
       std::printf("%s published at %s.\n", qPrintable(parser.value(publish)),
                   qPrintable(parser.value(version)));
+      return 0;
+    }
+    if (parser.isSet(hold)) {
+      bool ok = false;
+      const int seconds = parser.value(hold).toInt(&ok);
+      if (!ok || seconds < 1)
+        return fail(QStringLiteral("--hold-upgrade needs a number of seconds"));
+      qs::DemoStationMaker::holdVersionRow(station, seconds);
       return 0;
     }
     if (parser.isSet(versions)) {

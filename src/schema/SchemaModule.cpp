@@ -65,6 +65,11 @@ QString SchemaModule::testActualVersaoBatch(const Dialect& dialect) {
 }
 
 void SchemaModule::testActualVersao() {
+  // With the table and its row in place the batch would change nothing; an
+  // embedded database would still make it wait while another station's
+  // upgrade holds the file, and fail a start that the upgrade form would
+  // have waited for.
+  if (peekStoredVersion()) return;
   Connection& connection = requireConnection();
   connection.executeBatch(testActualVersaoBatch(connection.dialect()));
 }

@@ -1,5 +1,7 @@
 #include "schema/VersionUpgradeForm.h"
 
+#include <QCoreApplication>
+
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,10 +10,10 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "station/Variant.h"
 #include "platform/ErrorGuard.h"
 #include "schema/SchemaUpgrade.h"
 #include "schema/UpgradeFormPictures.h"
+#include "station/Variant.h"
 
 namespace qs {
 namespace {
@@ -62,8 +64,12 @@ VersionUpgradeForm::VersionUpgradeForm(SchemaModule& schema, QString storedVersi
   buildControls();
   // The steps run without returning to the event loop: each change of the
   // status is painted at once.
-  connect(&schema_, &SchemaModule::waitingForAnotherUpgrade, this,
-          [this] { showStatus(QStringLiteral("À espera da actualização de outro posto ... ")); });
+  connect(&schema_, &SchemaModule::waitingForAnotherUpgrade, this, [this] {
+    showStatus(QStringLiteral("À espera da actualização de outro posto ... "));
+    // Each wait lasts seconds: let the window system show the form
+    // and what it says meanwhile; keys and clicks wait their turn.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  });
   connect(&schema_, &SchemaModule::setStarting, this, [this] { showStatus(kInProgressText); });
 }
 

@@ -251,6 +251,26 @@ class StartupRunTest : public QObject {
     QCOMPARE(station.ui.upgradeRuns, 0);
   }
 
+  // Another station's upgrade holds an embedded database whole: a start
+  // reads what it needs and reaches the upgrade form, which waits for it,
+  // instead of failing at the version row that is already there.
+  void upgradeElsewhereDoesNotFailAStart() {
+    TestDatabase db("sqlite", "SRV01");
+    CentralSchema::create(db.connection(), 0, true);
+    auto other = Connection::open(db.params());
+    other->begin();
+    other->execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO"));
+
+    StartupStation station(db.root(), Variant::workstation());
+    prepare(station, db, "sqlite");
+    StartupStation::write(station.root.settingsFile(), "[Database]\nLockTimeout=1\n");
+    const QString error = station.run();
+    other->rollback();
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.000"));
+    QCOMPARE(station.ui.upgradeRuns, 1);
+  }
+
   // The server build writes no alias: it connects through the one the station
   // already has.
   void serverBuildUsesTheStoredAlias() {
