@@ -7,7 +7,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "login/MenuPictureCatalogue.h"
+#include "pictures/MenuPictureCatalogue.h"
 
 namespace {
 

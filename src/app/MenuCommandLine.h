@@ -3,8 +3,8 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include "platform/Variant.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 namespace qs {
 

@@ -1,7 +1,7 @@
 #include "app/MenuForms.h"
 
-#include "login/TFMenuGeralPs.h"
-#include "login/TFSERVERMenuGeral.h"
+#include "menu/TFMenuGeralPs.h"
+#include "menu/TFSERVERMenuGeral.h"
 
 namespace qs {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "login/MenuGeralForm.h"
+#include "menu/MenuGeralForm.h"
+#include "platform/Variant.h"
 #include "schema/SchemaModule.h"
-#include "station/Variant.h"
 
 namespace qs {
 

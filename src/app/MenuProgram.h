@@ -1,6 +1,6 @@
 #pragma once
 
-#include "station/Variant.h"
+#include "platform/Variant.h"
 
 namespace qs {
 

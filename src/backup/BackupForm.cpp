@@ -9,13 +9,13 @@
 #include <QScreen>
 #include <QToolButton>
 
-#include "backup/BackupPictures.h"
 #include "backup/BackupSession.h"
 #include "backup/BevelPanel.h"
-#include "login/FormFonts.h"
-#include "login/StoredPictures.h"
+#include "pictures/BackupPictures.h"
+#include "pictures/FormFonts.h"
+#include "pictures/StoredPictures.h"
 #include "platform/ErrorGuard.h"
-#include "station/Variant.h"
+#include "platform/Variant.h"
 
 namespace qs {
 

@@ -1,6 +1,6 @@
 #include "backup/TFMENU_BACKUP.h"
 
-#include "station/Variant.h"
+#include "platform/Variant.h"
 
 namespace qs {
 

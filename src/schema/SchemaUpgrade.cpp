@@ -1,6 +1,6 @@
 #include "schema/SchemaUpgrade.h"
 
-#include "station/Variant.h"
+#include "platform/Variant.h"
 #include "schema/SchemaVersion.h"
 
 namespace qs {

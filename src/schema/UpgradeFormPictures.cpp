@@ -1,6 +1,6 @@
 #include "schema/UpgradeFormPictures.h"
 
-#include "login/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ErrorGuard.h"
+#include "platform/Variant.h"
 #include "schema/SchemaUpgrade.h"
 #include "schema/UpgradeFormPictures.h"
-#include "station/Variant.h"
 
 namespace qs {
 namespace {

@@ -6,12 +6,12 @@
 
 #include "db/Connection.h"
 #include "platform/Prompter.h"
+#include "platform/Variant.h"
 #include "station/CentralCredentials.h"
 #include "station/MenuSettings.h"
 #include "station/StartupUi.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 namespace qs {
 

@@ -4,11 +4,11 @@
 
 #include "alias/AliasProvisioner.h"
 #include "platform/Prompter.h"
+#include "platform/Variant.h"
 #include "schema/SchemaModule.h"
 #include "station/StartupSequence.h"
 #include "station/StartupUi.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 namespace qs {
 

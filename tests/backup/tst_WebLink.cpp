@@ -7,7 +7,7 @@
 
 #include "LoginRows.h"
 #include "MenuStation.h"
-#include "login/PictureLink.h"
+#include "menu/PictureLink.h"
 #include "station/MenuSettings.h"
 
 using namespace qs;

@@ -10,8 +10,8 @@
 #include "alias/AliasProvisioner.h"
 #include "launch/LaunchSequence.h"
 #include "login/LoginSequence.h"
+#include "platform/Variant.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 namespace qs {
 

@@ -8,10 +8,10 @@
 #include "RecordingProgramStarter.h"
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
-#include "login/MenuGeralForm.h"
+#include "menu/MenuGeralForm.h"
+#include "platform/Variant.h"
 #include "schema/SchemaModule.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 class QToolButton;
 

@@ -20,8 +20,8 @@
 #include "SampleRows.h"
 #include "ShownText.h"
 #include "login/CompanyGrid.h"
-#include "login/PictureLink.h"
-#include "login/TFSERVERMenuGeral.h"
+#include "menu/PictureLink.h"
+#include "menu/TFSERVERMenuGeral.h"
 #include "schema/CentralTables.h"
 #include "station/StartupSequence.h"
 

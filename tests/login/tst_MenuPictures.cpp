@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "login/MenuPictureCatalogue.h"
-#include "login/PictureText.h"
-#include "login/StoredPictures.h"
 #include "modules/ModuleCatalogue.h"
+#include "pictures/MenuPictureCatalogue.h"
+#include "pictures/PictureText.h"
+#include "pictures/StoredPictures.h"
 
 using namespace qs;
 
@@ -66,12 +66,12 @@ void tst_MenuPictures::storedEqualsDrawn() {
   QFETCH(int, entry);
   const MenuPictureCatalogue::Entry& e = MenuPictureCatalogue::all()[entry];
   const QImage stored = StoredPictures::pixmap(e.name).toImage();
-  QVERIFY2(!stored.isNull(), "not in the resource: run qs_make_menu_pictures src/login");
+  QVERIFY2(!stored.isNull(), "not in the resource: run qs_make_menu_pictures src/pictures");
   const QImage drawn = e.draw();
   QCOMPARE(stored.size(), drawn.size());
   const double share = visiblyDifferentShare(stored, drawn);
   QVERIFY2(share <= 0.005, qPrintable(QStringLiteral("%1% of the pixels differ from its drawing: "
-                                                     "run qs_make_menu_pictures src/login")
+                                                     "run qs_make_menu_pictures src/pictures")
                                           .arg(share * 100, 0, 'f', 1)));
 }
 

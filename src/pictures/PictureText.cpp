@@ -1,4 +1,4 @@
-#include "login/PictureText.h"
+#include "pictures/PictureText.h"
 
 #include <QFile>
 #include <QHash>

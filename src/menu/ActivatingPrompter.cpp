@@ -1,4 +1,4 @@
-#include "login/ActivatingPrompter.h"
+#include "menu/ActivatingPrompter.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "login/MenuGeralForm.h"
+#include "menu/MenuGeralForm.h"
 
 namespace qs {
 
-// The main window of the workstation build.
-class TFMenuGeralPs : public MenuGeralForm {
+// The main window of the server build.
+class TFSERVERMenuGeral : public MenuGeralForm {
   Q_OBJECT
 
  public:
-  TFMenuGeralPs(const StationRoot& root, SchemaModule& schema, Prompter& prompter, Clock& clock,
-                ProgramStarter& starter, QWidget* parent = nullptr);
+  TFSERVERMenuGeral(const StationRoot& root, SchemaModule& schema, Prompter& prompter, Clock& clock,
+                    ProgramStarter& starter, QWidget* parent = nullptr);
 
  protected:
   QDialog* createUpgradeForm(SchemaModule& schema, const QString& storedVersion,

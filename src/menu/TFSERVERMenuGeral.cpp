@@ -1,4 +1,4 @@
-#include "login/TFSERVERMenuGeral.h"
+#include "menu/TFSERVERMenuGeral.h"
 
 #include "backup/TFMENU_BACKUP.h"
 #include "schema/VersionUpgradeForm.h"

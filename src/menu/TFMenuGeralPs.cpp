@@ -1,4 +1,4 @@
-#include "login/TFMenuGeralPs.h"
+#include "menu/TFMenuGeralPs.h"
 
 #include "backup/TFMENU_BACKUPPS.h"
 #include "schema/VersionUpgradeForm.h"

@@ -9,7 +9,7 @@
 #include "launch/LaunchSequence.h"
 #include "launch/ReportingProgramStarter.h"
 #include "login/LoginSequence.h"
-#include "login/MenuGeralForm.h"
+#include "menu/MenuGeralForm.h"
 #include "modules/ModuleCatalogue.h"
 #include "station/StartupSequence.h"
 #include "update/CopyProgressDialog.h"

@@ -1,4 +1,4 @@
-#include "login/FormFonts.h"
+#include "pictures/FormFonts.h"
 
 #include <QStringList>
 

@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "alias/AliasProvisioner.h"
-#include "login/ActivatingPrompter.h"
 #include "login/LoginState.h"
-#include "login/MenuGeralControls.h"
+#include "menu/ActivatingPrompter.h"
+#include "menu/MenuGeralControls.h"
+#include "platform/Variant.h"
 #include "station/StartupUi.h"
 #include "station/StationRoot.h"
-#include "station/Variant.h"
 
 class QDialog;
 class QKeyEvent;

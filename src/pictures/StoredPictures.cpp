@@ -1,6 +1,6 @@
-#include "login/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
-#include "login/LazyPictureIconEngine.h"
+#include "pictures/LazyPictureIconEngine.h"
 
 // The resource lives in a static library: it must be registered by name, and
 // from outside any namespace.

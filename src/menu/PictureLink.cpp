@@ -1,4 +1,4 @@
-#include "login/PictureLink.h"
+#include "menu/PictureLink.h"
 
 #include <QMouseEvent>
 

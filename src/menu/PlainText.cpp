@@ -1,4 +1,4 @@
-#include "login/PlainText.h"
+#include "menu/PlainText.h"
 
 #include <QLabel>
 #include <QTextDocument>

@@ -1,4 +1,4 @@
-#include "login/MenuGeralForm.h"
+#include "menu/MenuGeralForm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +15,7 @@
 #include "launch/ReportingProgramStarter.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
-#include "login/PlainText.h"
+#include "menu/PlainText.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Prompter.h"

@@ -1,4 +1,4 @@
-#include "backup/BackupPictures.h"
+#include "pictures/BackupPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

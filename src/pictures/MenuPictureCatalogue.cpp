@@ -1,10 +1,10 @@
-#include "login/MenuPictureCatalogue.h"
+#include "pictures/MenuPictureCatalogue.h"
 
 #include <QPixmap>
 
-#include "backup/BackupPictures.h"
-#include "login/MenuPictures.h"
 #include "modules/ModuleCatalogue.h"
+#include "pictures/BackupPictures.h"
+#include "pictures/MenuPictures.h"
 
 namespace qs {
 

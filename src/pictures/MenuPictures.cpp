@@ -1,11 +1,11 @@
-#include "login/MenuPictures.h"
+#include "pictures/MenuPictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
-#include "login/PictureText.h"
 #include "modules/ModuleCatalogue.h"
+#include "pictures/PictureText.h"
 
 namespace qs {
 

@@ -10,8 +10,8 @@
 #include "login/CompanyLayout.h"
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
-#include "login/MenuGeralForm.h"
-#include "login/PlainText.h"
+#include "menu/MenuGeralForm.h"
+#include "menu/PlainText.h"
 #include "platform/ErrorGuard.h"
 
 namespace qs {

@@ -1,4 +1,4 @@
-#include "login/MenuGeralControls.h"
+#include "menu/MenuGeralControls.h"
 #include "login/LoginDateEdit.h"
 
 #include <QAction>
@@ -11,15 +11,15 @@
 #include <QToolButton>
 
 #include "login/CompanyGrid.h"
-#include "login/FormFonts.h"
 #include "login/MaskCharacterStyle.h"
-#include "login/MenuPictureCatalogue.h"
-#include "login/MenuPictures.h"
-#include "login/PictureLink.h"
-#include "login/StoredPictures.h"
 #include "login/UpperCaseValidator.h"
+#include "menu/PictureLink.h"
 #include "modules/ModuleCatalogue.h"
-#include "station/Variant.h"
+#include "pictures/FormFonts.h"
+#include "pictures/MenuPictureCatalogue.h"
+#include "pictures/MenuPictures.h"
+#include "pictures/StoredPictures.h"
+#include "platform/Variant.h"
 
 namespace qs {
 

@@ -1,8 +1,8 @@
-#include "login/LazyPictureIconEngine.h"
+#include "pictures/LazyPictureIconEngine.h"
 
 #include <QPainter>
 
-#include "login/StoredPictures.h"
+#include "pictures/StoredPictures.h"
 
 namespace qs {
 
