@@ -4,19 +4,12 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "pictures/PictureShapes.h"
+
 namespace qs {
 
-namespace {
-
-const QColor kNavy(0, 64, 128);
-
-QPixmap transparent(QSize size) {
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  return pixmap;
-}
-
-}  // namespace
+using PictureShapes::kNavy;
+using PictureShapes::transparent;
 
 QPixmap BackupPictures::background(QSize size) {
   QPixmap pixmap(size);
@@ -63,18 +56,10 @@ QPixmap BackupPictures::copyGlyph(QSize size) {
   };
   drum(QRectF(w * 0.04, h * 0.12, w * 0.4, h * 0.62), QColor(60, 120, 180));
   drum(QRectF(w * 0.56, h * 0.3, w * 0.4, h * 0.62), QColor(40, 150, 90));
-  QPainterPath arrow;
-  arrow.moveTo(w * 0.30, h * 0.50);
-  arrow.lineTo(w * 0.58, h * 0.50);
-  arrow.lineTo(w * 0.58, h * 0.40);
-  arrow.lineTo(w * 0.78, h * 0.58);
-  arrow.lineTo(w * 0.58, h * 0.76);
-  arrow.lineTo(w * 0.58, h * 0.66);
-  arrow.lineTo(w * 0.30, h * 0.66);
-  arrow.closeSubpath();
   p.setPen(QPen(QColor(150, 90, 10), 1));
   p.setBrush(QColor(240, 170, 40));
-  p.drawPath(arrow);
+  p.drawPath(PictureShapes::rightArrow(w * 0.30, w * 0.58, w * 0.78, h * 0.50, h * 0.66, h * 0.40,
+                                       h * 0.76));
   return pixmap;
 }
 

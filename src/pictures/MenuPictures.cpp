@@ -5,21 +5,13 @@
 #include <QPainterPath>
 
 #include "modules/ModuleCatalogue.h"
+#include "pictures/PictureShapes.h"
 #include "pictures/PictureText.h"
 
 namespace qs {
 
-namespace {
-
-QPixmap transparent(QSize size) {
-  QPixmap pixmap(size);
-  pixmap.fill(Qt::transparent);
-  return pixmap;
-}
-
-const QColor kNavy(0, 64, 128);
-
-}  // namespace
+using PictureShapes::kNavy;
+using PictureShapes::transparent;
 
 QPixmap MenuPictures::moduleGlyph(const Module& module, QSize size) {
   QPixmap pixmap = transparent(size);
@@ -84,18 +76,10 @@ QPixmap MenuPictures::exitGlyph(QSize size) {
   p.drawRect(QRectF(w * 0.15, w * 0.1, w * 0.45, w * 0.8));
   p.setBrush(QColor(30, 30, 30));
   p.drawEllipse(QPointF(w * 0.5, w * 0.52), w * 0.03, w * 0.03);
-  QPainterPath arrow;
-  arrow.moveTo(w * 0.62, w * 0.44);
-  arrow.lineTo(w * 0.78, w * 0.44);
-  arrow.lineTo(w * 0.78, w * 0.34);
-  arrow.lineTo(w * 0.95, w * 0.52);
-  arrow.lineTo(w * 0.78, w * 0.70);
-  arrow.lineTo(w * 0.78, w * 0.60);
-  arrow.lineTo(w * 0.62, w * 0.60);
-  arrow.closeSubpath();
   p.setPen(QPen(QColor(150, 20, 20), 1));
   p.setBrush(QColor(215, 45, 45));
-  p.drawPath(arrow);
+  p.drawPath(PictureShapes::rightArrow(w * 0.62, w * 0.78, w * 0.95, w * 0.44, w * 0.60, w * 0.34,
+                                       w * 0.70));
   return pixmap;
 }
 
