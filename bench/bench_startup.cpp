@@ -1,14 +1,19 @@
-// Start-up of the real workstation program to its login state (focus in the
-// user field), on a SQLite central database at "01.009", against a baseline
-// program that shows a window of the same size and opens the same database.
-// Each program runs offscreen as its own process; median of several runs.
+// Start-up of the real workstation program to its first frame on the screen
+// at the login state (the focus in the user field), on a SQLite central
+// database at "01.009", against a baseline program that shows a window of the
+// same size with three labelled fields and a table, opens the same database
+// and reads its companies. Each program runs as its own process, offscreen and
+// then on an Xvfb display of the benchmark's own when Xvfb is installed; the
+// two alternate, and each figure is a median of several runs.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "CentralSchema.h"
@@ -20,31 +25,71 @@ using namespace qs;
 
 namespace {
 
+constexpr int kRuns = 21;
+
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// Milliseconds from the start of the process to its "login-ready" line (the
-// process's own exit is not part of start-up); negative when it failed.
-double timeRun(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment) {
+struct Program {
+  QString path;
+  QStringList arguments;
+  bool reachesLogin;  // the menu says so before its first frame
+};
+
+// Milliseconds from the start of the process to its "first-frame" line (the
+// process's own exit is not part of start-up); nullopt when it failed, or
+// when the menu painted that frame before it had reached its login state.
+std::optional<double> timeRun(const Program& program, const QProcessEnvironment& environment) {
   QProcess process;
   process.setProcessEnvironment(environment);
   QElapsedTimer timer;
   timer.start();
-  process.start(program, arguments);
+  process.start(program.path, program.arguments);
   QByteArray out;
   double ms = -1;
   while (ms < 0 && process.waitForReadyRead(30000)) {
     out += process.readAllStandardOutput();
-    if (out.contains("login-ready")) ms = timer.nsecsElapsed() / 1e6;
+    if (out.contains("first-frame")) ms = timer.nsecsElapsed() / 1e6;
   }
   process.waitForFinished(30000);
+  out += process.readAllStandardOutput();
+  const qsizetype login = out.indexOf("login-ready");
+  const char* failure = nullptr;
   if (ms < 0)
-    std::fprintf(stderr, "%s: %s\n", qPrintable(program),
-                 process.readAllStandardError().constData());
-  return ms;
+    failure = "no first frame";
+  else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    failure = "did not end cleanly";
+  else if (program.reachesLogin && (login < 0 || login > out.indexOf("first-frame")))
+    failure = "first frame before the login state";
+  if (!failure) return ms;
+  std::fprintf(stderr, "%s: %s\n%s%s\n", qPrintable(program.path), failure, out.constData(),
+               process.readAllStandardError().constData());
+  return std::nullopt;
+}
+
+// The two programs' medians on one display; false when a run failed.
+bool measure(const char* display, const Program& menuProgram, const Program& baselineProgram,
+             const QProcessEnvironment& environment) {
+  // One untimed run of each first, so that neither pays alone for bringing
+  // the libraries and fonts into the file cache; then the two alternate.
+  if (!timeRun(baselineProgram, environment) || !timeRun(menuProgram, environment)) return false;
+  std::vector<double> menu, baseline;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::optional<double> b = timeRun(baselineProgram, environment);
+    const std::optional<double> m = timeRun(menuProgram, environment);
+    if (!b || !m) return false;
+    baseline.push_back(*b);
+    menu.push_back(*m);
+  }
+  std::printf("%s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
+              median(menu), kRuns);
+  std::printf("%s: baseline window + database:      median %.1f ms\n", display,
+              median(baseline));
+  std::printf("%s: ratio %.2f (target <= 1.3)\n", display, median(menu) / median(baseline));
+  std::fflush(stdout);
+  return true;
 }
 
 void write(const QString& path, const QByteArray& bytes) {
@@ -53,6 +98,34 @@ void write(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   file.write(bytes);
 }
+
+// An X server of the benchmark's own on a display number it picks free.
+class OwnXvfb {
+ public:
+  bool start() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) return false;
+    process_.setProgram(xvfb);
+    process_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start();
+    QByteArray number;
+    while (!number.contains('\n') && process_.waitForReadyRead(10000))
+      number += process_.readAllStandardOutput();
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return number.contains('\n');
+  }
+  ~OwnXvfb() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(5000);
+  }
+  QString display() const { return display_; }
+
+ private:
+  QProcess process_;
+  QString display_;
+};
 
 }  // namespace
 
@@ -65,28 +138,30 @@ int main(int argc, char** argv) {
   write(root.computerNameFile(), "PC-BENCH\r\n");
   write(root.stationTypeFile(), "PSRVTESTE\r\n");
   const QString database = QDir(db.root()).filePath("Dados/SRVTESTE/QVXGERAL.sqlite");
+  const Program menu{QStringLiteral(QS_MENU_PROGRAM), {"--root", root.path()}, true};
+  const Program baseline{QStringLiteral(QS_BASELINE_PROGRAM), {database}, false};
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("QUILLETSOFT_EXIT_AT_LOGIN", "1");
+  environment.remove("QUILLETSOFT_EXIT_AT_LOGIN");
+  environment.insert("QUILLETSOFT_REPORT_FIRST_FRAME", "1");
 
-  // One untimed run of each first, so that neither pays alone for bringing
-  // the libraries and fonts into the file cache; then the two alternate.
-  if (timeRun(QStringLiteral(QS_BASELINE_PROGRAM), {database}, environment) < 0 ||
-      timeRun(QStringLiteral(QS_MENU_PROGRAM), {"--root", root.path()}, environment) < 0)
-    return 1;
-  constexpr int kRuns = 21;
-  std::vector<double> menu, baseline;
-  for (int i = 0; i < kRuns; ++i) {
-    const double b = timeRun(QStringLiteral(QS_BASELINE_PROGRAM), {database}, environment);
-    const double m = timeRun(QStringLiteral(QS_MENU_PROGRAM), {"--root", root.path()}, environment);
-    if (b < 0 || m < 0) return 1;
-    baseline.push_back(b);
-    menu.push_back(m);
+  QProcessEnvironment offscreen = environment;
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+  if (!measure("offscreen", menu, baseline, offscreen)) return 1;
+
+  if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+    std::puts("Xvfb: left out (not installed)");
+    return 0;
   }
-  const double ratio = median(menu) / median(baseline);
-  std::printf("menu start-up to login:   median %.1f ms over %d runs\n", median(menu), kRuns);
-  std::printf("baseline window + database: median %.1f ms\n", median(baseline));
-  std::printf("ratio: %.2f (target <= 1.3)\n", ratio);
+  OwnXvfb xvfb;
+  if (!xvfb.start()) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 1;
+  }
+  QProcessEnvironment x11 = environment;
+  x11.insert("QT_QPA_PLATFORM", "xcb");
+  x11.insert("DISPLAY", xvfb.display());
+  x11.remove("WAYLAND_DISPLAY");
+  if (!measure("Xvfb", menu, baseline, x11)) return 1;
   return 0;
 }

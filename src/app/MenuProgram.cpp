@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
+#include "app/FirstFrameReport.h"
 #include "app/MenuCommandLine.h"
 #include "app/MenuForms.h"
 #include "platform/Clock.h"
@@ -93,11 +95,20 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
   std::unique_ptr<MenuGeralForm>& form = forms.form;
   prompter.setParent(form.get());
 
-  if (qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1")) {
-    QObject::connect(form.get(), &MenuGeralForm::loginStateReached, &app, [] {
+  const bool exitAtLogin = qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1");
+  if (exitAtLogin || FirstFrameReport::asked()) {
+    QObject::connect(form.get(), &MenuGeralForm::loginStateReached, &app, [exitAtLogin] {
       std::puts("login-ready");
       std::fflush(stdout);
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+      if (exitAtLogin) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    });
+  }
+
+  if (FirstFrameReport::asked()) {
+    MenuGeralForm* window = form.get();
+    new FirstFrameReport(window, [window] {
+      return window->loginReady() &&
+             QApplication::focusWidget() == window->controls().Edit_Utilizador;
     });
   }
 

@@ -11,8 +11,11 @@ namespace qs {
 // end without a window; a command line not understood ends with exit code 2.
 //
 // With QUILLETSOFT_EXIT_AT_LOGIN=1 in the environment the program prints
-// "login-ready" and ends as soon as the window reaches its login state; the
-// start-up benchmark times that.
+// "login-ready" and ends as soon as the window reaches its login state. With
+// QUILLETSOFT_REPORT_FIRST_FRAME=1 it prints "login-ready" there and goes on,
+// then prints "first-frame" and ends once the window's first frame at the
+// login state, the focus in the user field, is on the screen
+// (FirstFrameReport); the start-up benchmark times that.
 int runMenuProgram(int argc, char** argv, const Variant& variant);
 
 }  // namespace qs
