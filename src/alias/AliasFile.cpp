@@ -29,7 +29,9 @@ QString lockFailure(const QLockFile& lock, const QString& path) {
 
 }  // namespace
 
-AliasConfig AliasFile::read() const {
+AliasConfig AliasFile::read() const { return readStored().config; }
+
+AliasFile::Stored AliasFile::readStored() const {
   const RegularFile::Contents contents = RegularFile::read(path_);
   if (contents.status == RegularFile::Status::Missing) return {};
   if (contents.status == RegularFile::Status::Failed)
@@ -42,7 +44,7 @@ AliasConfig AliasFile::read() const {
     throw AliasError(
         QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(path_));
   try {
-    return AliasConfig::parse(text);
+    return {AliasConfig::parse(text), bytes};
   } catch (const AliasError& e) {
     throw AliasError(
         QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(path_, e.text()));
@@ -60,9 +62,10 @@ void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
   // wait, instead of Qt's default of 30 s.
   lock.setStaleLockTime(kEmptyLockAgeMs);
   if (!lock.tryLock(lockTimeoutMs_)) throw AliasError(lockFailure(lock, path_));
-  AliasConfig config = read();
-  change(config);
-  save(config);
+  Stored stored = readStored();
+  change(stored.config);
+  const QByteArray bytes = stored.config.format().toUtf8();
+  if (bytes != stored.bytes) save(bytes);
 }
 
 void AliasFile::replaceAlias(const Alias& alias) {
@@ -71,8 +74,8 @@ void AliasFile::replaceAlias(const Alias& alias) {
   update([&alias](AliasConfig& config) { config.replaceAlias(alias); });
 }
 
-void AliasFile::save(const AliasConfig& config) const {
-  const QString error = RegularFile::save(path_, config.format().toUtf8());
+void AliasFile::save(const QByteArray& bytes) const {
+  const QString error = RegularFile::save(path_, bytes);
   if (!error.isEmpty())
     throw AliasError(
         QStringLiteral(

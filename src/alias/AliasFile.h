@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -36,14 +37,21 @@ class AliasFile {
   AliasConfig read() const;
   std::optional<Alias> find(const QString& name) const;
   // Runs `change` on the configuration and saves it, all under the lock.
-  // Throws AliasError; when `change` throws, nothing is written.
+  // Throws AliasError; when `change` throws, nothing is written. A change
+  // that leaves the file's bytes as they are leaves the file alone: no
+  // write, no disk sync, the same file with the same modification time.
   void update(const std::function<void(AliasConfig&)>& change);
   // Remove any alias of that name, add the new one, save. The new alias takes
   // the old one's place in the file, or goes at the end when there was none.
   void replaceAlias(const Alias& alias);
 
  private:
-  void save(const AliasConfig& config) const;
+  struct Stored {
+    AliasConfig config;
+    std::optional<QByteArray> bytes;  // none when the file is absent
+  };
+  Stored readStored() const;
+  void save(const QByteArray& bytes) const;
 
   QString path_;
   int lockTimeoutMs_ = kDefaultLockTimeoutMs;

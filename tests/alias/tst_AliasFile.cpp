@@ -7,6 +7,8 @@
 #include <QTest>
 #include <csignal>
 
+#include <sys/stat.h>
+
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
 #include "NearlyFullFolder.h"
@@ -44,6 +46,8 @@ class TestAliasFile : public QObject {
   void replaceKeepsOthersAndTheirOrder();
   void changeThatThrowsWritesNothing();
   void absentFileIsEmptyAndCreatedOnFirstChange();
+  void saveOfTheSameBytesLeavesTheFileAlone_data();
+  void saveOfTheSameBytesLeavesTheFileAlone();
   void damagedFileIsRefused_data();
   void damagedFileIsRefused();
   void fileSystemErrorCarriesSystemText();
@@ -165,6 +169,45 @@ void TestAliasFile::absentFileIsEmptyAndCreatedOnFirstChange() {
                                       "USER NAME=QVX_ADM\n"));
 }
 
+// The menu writes its alias at every start; most starts write what the file
+// already holds, and then neither the file nor its time may change.
+void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone_data() {
+  QTest::addColumn<Alias>("second");
+  QTest::addColumn<bool>("written");
+  QTest::addRow("the same alias again") << mssql(QStringLiteral("CONTAB")) << false;
+  QTest::addRow("another server") << mssql(QStringLiteral("CONTAB"), "SRV02") << true;
+  QTest::addRow("another alias") << mssql(QStringLiteral("FACTURA")) << true;
+}
+
+void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone() {
+  QFETCH(Alias, second);
+  QFETCH(bool, written);
+  AliasFile file(path_);
+  for (const char* n : {"QVXGERAL", "CONTAB"}) file.replaceAlias(mssql(n));
+  // Long ago, so that any write would move the time on.
+  const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1000000000, Qt::UTC);
+  {
+    QFile f(path_);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+  }
+  struct stat before {};
+  QCOMPARE(::stat(QFile::encodeName(path_).constData(), &before), 0);
+  const QByteArray bytesBefore = bytesOf(path_);
+
+  file.replaceAlias(second);
+
+  struct stat after {};
+  QCOMPARE(::stat(QFile::encodeName(path_).constData(), &after), 0);
+  const bool sameFile = after.st_ino == before.st_ino;
+  const bool sameTime = QFileInfo(path_).lastModified() == longAgo;
+  QCOMPARE(sameFile, !written);
+  QCOMPARE(sameTime, !written);
+  QCOMPARE(bytesOf(path_) != bytesBefore, written);
+  QCOMPARE(file.find(second.name), second);
+  QVERIFY(!QFile::exists(file.lockPath()));
+}
+
 void TestAliasFile::damagedFileIsRefused_data() {
   QTest::addColumn<QByteArray>("bytes");
   QTest::addRow("cut off") << QByteArray("[QVXGERAL]\nDRIVER=MSSQL\nSERVER NAME=SR");
@@ -204,8 +247,10 @@ void TestAliasFile::fullDiskKeepsTheOldFile_data() {
   QTest::addColumn<Alias>("alias");
   QTest::addColumn<QString>("filler");  // how the changed alias swells the file
   // The start-up's own change, which an emptied file would turn into the
-  // loss of every other alias.
-  QTest::addRow("central alias written again") << mssql(QStringLiteral("QVXGERAL")) << "";
+  // loss of every other alias: the central alias on a server of the same
+  // name's length (the same alias again is not written at all).
+  QTest::addRow("central alias on another server")
+      << mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")) << "";
   QTest::addRow("new alias much larger than the room left")
       << mssql(QStringLiteral("SALARIOS0001")) << QString(9000, QLatin1Char('S'));
 }
