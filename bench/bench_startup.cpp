@@ -85,8 +85,7 @@ bool measure(const char* display, const Program& menuProgram, const Program& bas
   }
   std::printf("%s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
               median(menu), kRuns);
-  std::printf("%s: baseline window + database:      median %.1f ms\n", display,
-              median(baseline));
+  std::printf("%s: baseline window + database:      median %.1f ms\n", display, median(baseline));
   std::printf("%s: ratio %.2f (target <= 1.3)\n", display, median(menu) / median(baseline));
   std::fflush(stdout);
   return true;

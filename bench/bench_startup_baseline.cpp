@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
   QSqlQueryModel companies;
 
   bool ready = false;
-  new qs::FirstFrameReport(&window,
-                           [&] { return ready && QApplication::focusWidget() == first; });
+  new qs::FirstFrameReport(&window, [&] { return ready && QApplication::focusWidget() == first; });
   window.show();
   QTimer::singleShot(0, &app, [&] {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "central");

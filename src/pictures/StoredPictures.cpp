@@ -1,5 +1,7 @@
 #include "pictures/StoredPictures.h"
 
+#include <QImageReader>
+
 #include "pictures/LazyPictureIconEngine.h"
 
 // The resource lives in a static library: it must be registered by name, and
@@ -15,7 +17,12 @@ QString StoredPictures::path(const QString& name) {
 QPixmap StoredPictures::pixmap(const QString& name) {
   static const bool registered = (registerMenuPictures(), true);
   Q_UNUSED(registered);
-  return QPixmap(path(name), "png");
+  // Every stored picture is a PNG, which Qt decodes itself. Told so, and
+  // told not to guess, the reader never asks the image format plugins (and
+  // so never loads them, nor the libraries they need) whether they read it.
+  QImageReader reader(path(name), "png");
+  reader.setAutoDetectImageFormat(false);
+  return QPixmap::fromImage(reader.read());
 }
 
 QIcon StoredPictures::lazyIcon(const QString& name) {

@@ -1,5 +1,6 @@
 // The stored pictures of the main form against their drawings, and the icon
 // that reads its picture only when first needed.
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -37,6 +38,18 @@ double visiblyDifferentShare(const QImage& a, const QImage& b) {
   return double(differing) / (double(x.width()) * x.height());
 }
 
+// The image format plugins this process has loaded, as the system maps them.
+QStringList loadedImagePlugins() {
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  if (!maps.open(QIODevice::ReadOnly)) return {};
+  QStringList plugins;
+  for (const QByteArray& line : maps.readAll().split('\n'))
+    if (line.contains("/imageformats/"))
+      plugins << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+  plugins.removeDuplicates();
+  return plugins;
+}
+
 }  // namespace
 
 class tst_MenuPictures : public QObject {
@@ -47,6 +60,7 @@ class tst_MenuPictures : public QObject {
   void storedEqualsDrawn_data();
   void storedEqualsDrawn();
   void lazyIconShowsThePicture();
+  void storedPicturesLoadNoImagePlugin();
 };
 
 void tst_MenuPictures::initTestCase() {
@@ -99,6 +113,19 @@ void tst_MenuPictures::lazyIconShowsThePicture() {
   detached.detach();
   QCOMPARE(detached.pixmap(picture.size()).toImage().convertToFormat(QImage::Format_ARGB32),
            picture.convertToFormat(QImage::Format_ARGB32));
+}
+
+// The stored pictures are PNGs, which Qt reads itself: reading them must not
+// load the image format plugins (and the libraries behind them) at start-up.
+void tst_MenuPictures::storedPicturesLoadNoImagePlugin() {
+  if (!QFile::exists(QStringLiteral("/proc/self/maps"))) QSKIP("no /proc/self/maps here");
+  const QStringList before = loadedImagePlugins();
+  QVERIFY2(before.isEmpty(), qPrintable(before.join(' ')));
+  for (const MenuPictureCatalogue::Entry& e : MenuPictureCatalogue::all())
+    QVERIFY2(!StoredPictures::pixmap(e.name).isNull(), qPrintable(e.name));
+  QVERIFY(!StoredPictures::lazyIcon(QStringLiteral("exit")).pixmap(QSize(32, 32)).isNull());
+  const QStringList after = loadedImagePlugins();
+  QVERIFY2(after.isEmpty(), qPrintable(after.join(' ')));
 }
 
 QTEST_MAIN(tst_MenuPictures)
