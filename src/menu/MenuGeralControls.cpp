@@ -47,13 +47,13 @@ QFrame* panel(QWidget* parent, const char* name, QRect rect, QColor colour) {
   return frame;
 }
 
-// A stretched picture under a panel's other children.
-void backgroundPicture(QFrame* frame, const QPixmap& picture) {
+// A picture under a panel's other children, inside its border: drawn once
+// at the size it is shown, so that no paint has to scale it.
+void backgroundPicture(QFrame* frame, QPixmap (*draw)(QSize)) {
   auto* image = new QLabel(frame);
   image->setObjectName(frame->objectName() + QStringLiteral("_Fundo"));
   image->setGeometry(frame->rect().adjusted(1, 1, -1, -1));
-  image->setPixmap(picture);
-  image->setScaledContents(true);
+  image->setPixmap(draw(image->size()));
   image->lower();
 }
 
@@ -181,7 +181,7 @@ void MenuGeralControls::buildGrid(QWidget* parent, const Variant& variant) {
 
 void MenuGeralControls::buildModulePanel(QWidget* parent) {
   Panel2 = panel(parent, "Panel2", QRect(4, 401, 465, 91), Qt::white);
-  backgroundPicture(Panel2, MenuPictures::buttonPanelBackground(Panel2->size()));
+  backgroundPicture(Panel2, &MenuPictures::buttonPanelBackground);
   for (const Module* m : ModuleCatalogue::inLayoutOrder()) {
     QToolButton* button = toolButton(Panel2, "", QRect(m->designPos, QSize(40, 38)), QString(),
                                      m->designHint, m->glyphName(), QSize(30, 28), true);
@@ -195,7 +195,7 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
   // its right-hand panel stops above it.
   const int panelHeight = variant.serverBuild ? 466 : 488;
   Panel3 = panel(parent, "Panel3", QRect(473, 4, 118, panelHeight), kCaption);
-  backgroundPicture(Panel3, MenuPictures::sidePanelBackground(Panel3->size()));
+  backgroundPicture(Panel3, &MenuPictures::sidePanelBackground);
 
   if (variant.serverBuild)
     Label_ServerName = place(new QLabel(form), "Label_ServerName", 473, 474, 118, 21);
