@@ -71,6 +71,12 @@ void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
 void AliasFile::replaceAlias(const Alias& alias) {
   // Refuse a bad alias before touching the lock or the file.
   AliasConfig::validate(alias);
+  // A file that already holds the alias as it would be written needs no
+  // change, so no lock either. A save replaces the file whole, so this read
+  // sees one whole version of it, as a read under the lock would.
+  Stored stored = readStored();
+  stored.config.replaceAlias(alias);
+  if (stored.bytes == stored.config.format().toUtf8()) return;
   update([&alias](AliasConfig& config) { config.replaceAlias(alias); });
 }
 

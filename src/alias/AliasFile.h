@@ -43,6 +43,7 @@ class AliasFile {
   void update(const std::function<void(AliasConfig&)>& change);
   // Remove any alias of that name, add the new one, save. The new alias takes
   // the old one's place in the file, or goes at the end when there was none.
+  // When the file already holds it just so, nothing is locked or written.
   void replaceAlias(const Alias& alias);
 
  private:

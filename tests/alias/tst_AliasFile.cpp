@@ -173,14 +173,20 @@ void TestAliasFile::absentFileIsEmptyAndCreatedOnFirstChange() {
 // already holds, and then neither the file nor its time may change.
 void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone_data() {
   QTest::addColumn<Alias>("second");
+  QTest::addColumn<bool>("asChange");  // through update() rather than replaceAlias()
   QTest::addColumn<bool>("written");
-  QTest::addRow("the same alias again") << mssql(QStringLiteral("CONTAB")) << false;
-  QTest::addRow("another server") << mssql(QStringLiteral("CONTAB"), "SRV02") << true;
-  QTest::addRow("another alias") << mssql(QStringLiteral("FACTURA")) << true;
+  QTest::addRow("the same alias again") << mssql(QStringLiteral("CONTAB")) << false << false;
+  QTest::addRow("the same alias again, as a change")
+      << mssql(QStringLiteral("CONTAB")) << true << false;
+  QTest::addRow("another server") << mssql(QStringLiteral("CONTAB"), "SRV02") << false << true;
+  QTest::addRow("another server, as a change")
+      << mssql(QStringLiteral("CONTAB"), "SRV02") << true << true;
+  QTest::addRow("another alias") << mssql(QStringLiteral("FACTURA")) << false << true;
 }
 
 void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone() {
   QFETCH(Alias, second);
+  QFETCH(bool, asChange);
   QFETCH(bool, written);
   AliasFile file(path_);
   for (const char* n : {"QVXGERAL", "CONTAB"}) file.replaceAlias(mssql(n));
@@ -195,7 +201,10 @@ void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone() {
   QCOMPARE(::stat(QFile::encodeName(path_).constData(), &before), 0);
   const QByteArray bytesBefore = bytesOf(path_);
 
-  file.replaceAlias(second);
+  if (asChange)
+    file.update([&second](AliasConfig& config) { config.replaceAlias(second); });
+  else
+    file.replaceAlias(second);
 
   struct stat after {};
   QCOMPARE(::stat(QFile::encodeName(path_).constData(), &after), 0);
@@ -322,6 +331,10 @@ void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecover
   } catch (const AliasError& e) {
     QVERIFY2(e.text().contains(QStringLiteral("outro programa")), qPrintable(e.text()));
   }
+  QCOMPARE(bytesOf(path_), before);
+  // An alias the file already holds as it is needs no change, so it does not
+  // wait for the lock (which would fail as above).
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
   QCOMPARE(bytesOf(path_), before);
 
   // The holder dies without giving the lock back.
