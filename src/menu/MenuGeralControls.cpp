@@ -2,6 +2,7 @@
 #include "login/LoginDateEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -227,7 +228,15 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
                            QStringLiteral("exit"), QSize(32, 32));
   for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
     b->setFont(FormFonts::arialNarrow(14, true));
-    b->setStyleSheet(QStringLiteral("QToolButton { color: rgb(0, 64, 128); }"));
+    // The application's colours for a tool button, every one of them rather
+    // than the panel's, with navy text: what a style sheet of that one colour
+    // gives the button, without routing each of its paints through the style
+    // sheet machinery.
+    QPalette pal = QApplication::palette(b);
+    pal.setResolveMask(~QPalette::ResolveMask(0));
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+      pal.setColor(role, kNavy);
+    b->setPalette(pal);
   }
 }
 
