@@ -350,15 +350,27 @@ class MenuCheckTest : public QObject {
   }
 
   // The window still takes Qt's own options beside the program's, in either
-  // order, and reaches the login on a good station.
+  // order, and reaches the login on a good station; asked to, it says when
+  // its first frame at the login is on the screen, and only after the login.
   void windowTakesQtOptions_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addRow("Qt's option first") << QStringList{"-platform", "offscreen", "--root", "@"};
-    QTest::addRow("--root=DIR first") << QStringList{"--root=@", "-platform", "offscreen"};
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QStringList>("said");
+    QTest::addRow("Qt's option first")
+        << QStringList{"-platform", "offscreen", "--root", "@"} << "QUILLETSOFT_EXIT_AT_LOGIN=1"
+        << QStringList{"login-ready"};
+    QTest::addRow("--root=DIR first")
+        << QStringList{"--root=@", "-platform", "offscreen"} << "QUILLETSOFT_EXIT_AT_LOGIN=1"
+        << QStringList{"login-ready"};
+    QTest::addRow("first frame reported")
+        << QStringList{"-platform", "offscreen", "--root", "@"}
+        << "QUILLETSOFT_REPORT_FIRST_FRAME=1" << QStringList{"login-ready", "first-frame"};
   }
 
   void windowTakesQtOptions() {
     QFETCH(QStringList, arguments);
+    QFETCH(QString, asked);
+    QFETCH(QStringList, said);
     TestDatabase db;
     CentralSchema::create(db.connection(), 9, true);
     const StationRoot root(db.root());
@@ -368,10 +380,9 @@ class MenuCheckTest : public QObject {
 
     const Run run =
         runProgram(QStringLiteral(QS_MENU_PROGRAM), arguments, qgetenv("QS_TEST_PG_PASSWORD"),
-                   {"QUILLETSOFT_EXIT_AT_LOGIN=1",
-                    "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
+                   {asked, "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains("login-ready"), qPrintable(run.out + run.err));
+    QVERIFY2(run.out.split('\n', Qt::SkipEmptyParts) == said, qPrintable(run.out + run.err));
   }
 };
 
