@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 
 #include "login/CompanyGrid.h"
@@ -56,6 +57,31 @@ void backgroundPicture(QFrame* frame, QPixmap (*draw)(QSize)) {
   image->setGeometry(frame->rect().adjusted(1, 1, -1, -1));
   image->setPixmap(draw(image->size()));
   image->lower();
+}
+
+// The application's colours for `widget`, every one of them, so that none
+// comes from the panel it sits on: what a widget with a style sheet of its
+// own starts from.
+QPalette applicationColours(const QWidget* widget) {
+  QPalette pal = QApplication::palette(widget);
+  pal.setResolveMask(~QPalette::ResolveMask(0));
+  return pal;
+}
+
+// The company grid and its viewport on white with a navy selection, its
+// headers and scroll bars in the application's colours: the palettes the
+// style sheet "QTableView { background: white; selection-background-color:
+// #004080; }" gave them, without routing each of their paints through the
+// style sheet machinery.
+void gridColours(QTableView* grid) {
+  for (QWidget* child : grid->findChildren<QWidget*>())
+    child->setPalette(applicationColours(child));
+  QPalette pal = applicationColours(grid);
+  for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+    pal.setColor(role, Qt::white);
+  pal.setColor(QPalette::Highlight, kNavy);
+  grid->setPalette(pal);
+  grid->viewport()->setPalette(pal);
 }
 
 // `glyph` is a stored picture of `glyphSize`. Buttons hidden at the login
@@ -161,8 +187,7 @@ void MenuGeralControls::buildGrid(QWidget* parent, const Variant& variant) {
   DBGrid1->setColumnWidth(CompanyListModel::NameColumn, 335);
   DBGrid1->setColumnWidth(CompanyListModel::NumberColumn, 95);
   DBGrid1->setFocusPolicy(Qt::StrongFocus);
-  DBGrid1->setStyleSheet(
-      QStringLiteral("QTableView { background: white; selection-background-color: #004080; }"));
+  gridColours(DBGrid1);
 
   PopupMenu1 = new QMenu(DBGrid1);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -228,12 +253,9 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
                            QStringLiteral("exit"), QSize(32, 32));
   for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
     b->setFont(FormFonts::arialNarrow(14, true));
-    // The application's colours for a tool button, every one of them rather
-    // than the panel's, with navy text: what a style sheet of that one colour
-    // gives the button, without routing each of its paints through the style
-    // sheet machinery.
-    QPalette pal = QApplication::palette(b);
-    pal.setResolveMask(~QPalette::ResolveMask(0));
+    // Navy text: what a style sheet of that one colour gave the button,
+    // without routing each of its paints through the style sheet machinery.
+    QPalette pal = applicationColours(b);
     for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
       pal.setColor(role, kNavy);
     b->setPalette(pal);
