@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "db/Query.h"
+#include "login/ColumnTitleHeader.h"
 #include "login/RecordIndicatorHeader.h"
 
 namespace qs {
@@ -15,6 +16,7 @@ CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, B
       indicator_(new RecordIndicatorHeader(this)),
       binding_(binding) {
   setVerticalHeader(indicator_);
+  setHorizontalHeader(new ColumnTitleHeader(this));
   setModel(model_);
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);

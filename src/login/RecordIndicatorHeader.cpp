@@ -5,13 +5,16 @@
 
 namespace qs {
 
-RecordIndicatorHeader::RecordIndicatorHeader(QWidget* parent)
-    : QHeaderView(Qt::Vertical, parent) {}
+RecordIndicatorHeader::RecordIndicatorHeader(QWidget* parent) : QHeaderView(Qt::Vertical, parent) {}
 
 void RecordIndicatorHeader::setCurrentRow(int row) {
   if (row == currentRow_) return;
+  const int old = currentRow_;
   currentRow_ = row;
-  viewport()->update();
+  // Only the sections that lose and gain the arrow change; a section that is
+  // no longer there has nothing to repaint.
+  updateSection(old);
+  updateSection(row);
 }
 
 void RecordIndicatorHeader::paintSection(QPainter* painter, const QRect& rect,
