@@ -129,17 +129,28 @@ void MenuGeralForm::Edit_EmpNroChange() {
     if (!login_) return;
     const std::optional<CompanyLayout> layout = login_->companyChange(ui_.Edit_Utilizador->text());
     if (!layout) return;
-    BotoesInvisiveis();
     applyLayout(*layout);
   });
 }
 
 void MenuGeralForm::applyLayout(const CompanyLayout& layout) {
-  for (const CompanyLayout::Placement& p : layout.shown) {
-    QToolButton* button = ui_.moduleButtons[p.button];
-    button->move(p.pos);
+  // Every button the row leaves out is hidden and every other one is placed,
+  // given its hint and shown, as if all were hidden first; but a button that
+  // stays shown is not hidden and shown again, and a place or hint that stays
+  // is not set again, so only what the row changes is repainted.
+  QVector<const CompanyLayout::Placement*> placement(ui_.moduleButtons.size(), nullptr);
+  for (const CompanyLayout::Placement& p : layout.shown) placement[p.button] = &p;
+  for (int i = 0; i < ui_.moduleButtons.size(); ++i) {
+    QToolButton* button = ui_.moduleButtons[i];
+    const CompanyLayout::Placement* p = placement[i];
+    if (!p) {
+      button->hide();
+      continue;
+    }
+    if (button->pos() != p->pos) button->move(p->pos);
     button->show();
-    button->setToolTip(PlainText::toolTip(p.hint));
+    const QString hint = PlainText::toolTip(p->hint);
+    if (button->toolTip() != hint) button->setToolTip(hint);
   }
   ui_.BotBackup->setVisible(layout.backupVisible);
 }
