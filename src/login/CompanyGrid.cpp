@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "db/Query.h"
+#include "login/CachedCellDelegate.h"
 #include "login/ColumnTitleHeader.h"
 #include "login/RecordIndicatorHeader.h"
 
@@ -18,6 +19,7 @@ CompanyGrid::CompanyGrid(const QString& nameTitle, const QString& numberTitle, B
   setVerticalHeader(indicator_);
   setHorizontalHeader(new ColumnTitleHeader(this));
   setModel(model_);
+  setItemDelegate(new CachedCellDelegate(this));
   setSelectionBehavior(SelectRows);
   setSelectionMode(SingleSelection);
   setEditTriggers(NoEditTriggers);

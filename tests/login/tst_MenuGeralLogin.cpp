@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -15,6 +17,7 @@
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "db/Query.h"
+#include "login/CachedCellDelegate.h"
 #include "login/CompanyGrid.h"
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
@@ -122,6 +125,8 @@ class tst_MenuGeralLogin : public QObject {
   void companyChangeLaysOutButtons();
   void currentCompanyStaysHighlighted_data();
   void currentCompanyStaysHighlighted();
+  void gridPaintsCellsAsTheStyle_data();
+  void gridPaintsCellsAsTheStyle();
   void popupOpensAtThePointer();
   void enteringUserFieldAgainHidesAll();
   void dateButtonRestoresStartupDate();
@@ -295,6 +300,83 @@ void tst_MenuGeralLogin::currentCompanyStaysHighlighted() {
   QCOMPARE(form.loginState().currentCompanyNumber, 10);
   QVERIFY(rowHighlighted(grid, 0));
   QVERIFY(!rowHighlighted(grid, 1));
+}
+
+void tst_MenuGeralLogin::gridPaintsCellsAsTheStyle_data() {
+  QTest::addColumn<bool>("focus");
+  QTest::addColumn<bool>("otherUser");  // the list refilled with other rows
+  QTest::addColumn<int>("row");         // made current after the first paint
+  QTest::addRow("same row, focus in the fields") << false << false << 0;
+  QTest::addRow("the rows change their selection") << false << false << 1;
+  QTest::addRow("the rows change their selection, focus in the grid") << true << false << 1;
+  QTest::addRow("other texts in the same places") << true << true << 0;
+}
+
+// The grid keeps the pictures of its cells; what it puts on the screen is
+// what the style paints for the same rows in the same states: a cell whose
+// text or selection changed since it was kept is painted anew.
+void tst_MenuGeralLogin::gridPaintsCellsAsTheStyle() {
+  QFETCH(bool, focus);
+  QFETCH(bool, otherUser);
+  QFETCH(int, row);
+
+  MenuStation s;
+  addAlfaBeta(s.db.connection());
+  // Names as long as Alfa and Beta, so that their cells have the same sizes.
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("OUTRO", 30, "Gama", {}));
+  LoginRows::addCompany(s.db.connection(), LoginRows::company("OUTRO", 40, "Delt", {}));
+  LoginRows::addCredentials(s.db.connection(), "OUTRO", 40, "outro");
+  MenuGeralForm& form = s.start();
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  auto* cached = qobject_cast<CachedCellDelegate*>(grid->itemDelegate());
+  QVERIFY(cached);
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  logIn(s, "teste");
+  if (focus) {
+    grid->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+  }
+
+  // What the window holds after a paint of the grid.
+  const auto screen = [&] {
+    grid->viewport()->repaint();
+    const QRect area(grid->viewport()->mapTo(&form, QPoint(0, 0)), grid->viewport()->size());
+    return form.screen()
+        ->grabWindow(form.winId())
+        .toImage()
+        .copy(area)
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  screen();  // Alfa's row selected, Beta's not
+  QVERIFY(cached->cachedCells() >= 4);
+  if (otherUser) {
+    user->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), user);
+    user->clear();
+    logIn(s, "outro");
+    QCOMPARE(gridNames(s), (QStringList{"Delt", "Gama"}));
+    if (focus) {
+      grid->setFocus();
+      QTRY_COMPARE(QApplication::focusWidget(), grid);
+    }
+  }
+  grid->selectRow(row);
+  QCOMPARE(grid->currentRowIndex(), row);
+
+  const QImage first = screen();
+  const int kept = cached->cachedCells();
+  const QImage again = screen();
+  QCOMPARE(cached->cachedCells(), kept);  // drawn from the kept pictures
+
+  grid->setItemDelegate(new QStyledItemDelegate(grid));
+  const QImage styled = screen();
+  QVERIFY(!styled.isNull());
+  QVERIFY(first == styled);
+  QVERIFY(again == styled);
+  // And through a grab, which paints into a picture of its own.
+  const QImage styledGrab = grid->viewport()->grab().toImage();
+  grid->setItemDelegate(cached);
+  QVERIFY(grid->viewport()->grab().toImage() == styledGrab);
 }
 
 // The grid's pop-up menu opens where the user right-clicks, and the click
