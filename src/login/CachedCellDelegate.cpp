@@ -9,6 +9,7 @@ namespace {
 
 // Enough for the cells of a few screens of rows.
 constexpr int kCacheBytes = 4 * 1024 * 1024;
+constexpr int kSeenCells = 4096;
 
 // What the view paints under its cells: one plain colour, or nothing to
 // copy over (invalid).
@@ -63,7 +64,7 @@ size_t qHash(const CachedCellDelegate::Key& k, size_t seed) {
 }
 
 CachedCellDelegate::CachedCellDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), cells_(kCacheBytes) {}
+    : QStyledItemDelegate(parent), cells_(kCacheBytes), seen_(kSeenCells) {}
 
 void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
@@ -83,6 +84,13 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawPixmap(option.rect.topLeft(), *cell);
     return;
   }
+  // A cell is kept only once it is painted a second time: the first paint of
+  // a list just filled costs no more than it did, and a cell that is never
+  // painted again takes no room.
+  if (!seen_.contains(key)) {
+    seen_.insert(key, new bool(true));
+    return QStyledItemDelegate::paint(painter, option, index);
+  }
 
   // The cell painted as the style paints it, over the colour it lies on.
   auto cell = std::make_unique<QPixmap>(option.rect.size() * ratio);
@@ -101,6 +109,7 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->drawPixmap(option.rect.topLeft(), *cell);
   const qsizetype bytes = qsizetype(cell->width()) * cell->height() * cell->depth() / 8;
   cells_.insert(key, cell.release(), std::max<qsizetype>(bytes, 1));
+  seen_.remove(key);
 }
 
 }  // namespace qs

@@ -7,7 +7,7 @@
 namespace qs {
 
 // The cells of a grid as the style paints them, each picture kept once
-// painted and drawn again while nothing that shows in it has changed: its
+// painted twice and drawn again while nothing that shows in it has changed: its
 // text, alignment, state (selection, focus, activation), size, font, palette
 // and style. A move of the current row then repaints two rows by copying
 // pictures instead of laying their texts out again. A cell that could not be
@@ -49,6 +49,7 @@ class CachedCellDelegate : public QStyledItemDelegate {
 
  private:
   mutable QCache<Key, QPixmap> cells_;
+  mutable QCache<Key, bool> seen_;  // painted once, not kept yet
 };
 
 size_t qHash(const CachedCellDelegate::Key& key, size_t seed = 0);

@@ -347,7 +347,9 @@ void tst_MenuGeralLogin::gridPaintsCellsAsTheStyle() {
         .copy(area)
         .convertToFormat(QImage::Format_RGB32);
   };
-  screen();  // Alfa's row selected, Beta's not
+  // Alfa's row selected, Beta's not; a cell is kept at its second paint.
+  screen();
+  screen();
   QVERIFY(cached->cachedCells() >= 4);
   if (otherUser) {
     user->setFocus();
@@ -363,15 +365,19 @@ void tst_MenuGeralLogin::gridPaintsCellsAsTheStyle() {
   grid->selectRow(row);
   QCOMPARE(grid->currentRowIndex(), row);
 
+  // Painted from kept pictures where the keys match, then kept anew, then
+  // all from the kept pictures.
   const QImage first = screen();
+  const QImage second = screen();
   const int kept = cached->cachedCells();
   const QImage again = screen();
-  QCOMPARE(cached->cachedCells(), kept);  // drawn from the kept pictures
+  QCOMPARE(cached->cachedCells(), kept);
 
   grid->setItemDelegate(new QStyledItemDelegate(grid));
   const QImage styled = screen();
   QVERIFY(!styled.isNull());
   QVERIFY(first == styled);
+  QVERIFY(second == styled);
   QVERIFY(again == styled);
   // And through a grab, which paints into a picture of its own.
   const QImage styledGrab = grid->viewport()->grab().toImage();
