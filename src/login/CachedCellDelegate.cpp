@@ -29,7 +29,6 @@ CachedCellDelegate::Key keyOf(const QStyleOptionViewItem& o, const QColor& backg
   k.text = o.text;
   k.font = o.font;
   k.palette = o.palette.cacheKey();
-  k.icon = o.icon.cacheKey();
   k.size = o.rect.size();
   k.background = background.rgba();
   k.itemBrushStyle = int(o.backgroundBrush.style());
@@ -40,7 +39,6 @@ CachedCellDelegate::Key keyOf(const QStyleOptionViewItem& o, const QColor& backg
   k.position = int(o.viewItemPosition);
   k.direction = int(o.direction);
   k.elide = int(o.textElideMode);
-  k.check = int(o.checkState);
   k.ratio = ratio;
   k.style = o.widget ? o.widget->style() : nullptr;
   return k;
@@ -49,12 +47,11 @@ CachedCellDelegate::Key keyOf(const QStyleOptionViewItem& o, const QColor& backg
 }  // namespace
 
 bool CachedCellDelegate::Key::operator==(const Key& o) const {
-  return text == o.text && palette == o.palette && icon == o.icon && size == o.size &&
-         background == o.background && itemBrush == o.itemBrush &&
-         itemBrushStyle == o.itemBrushStyle && alignment == o.alignment && state == o.state &&
-         features == o.features && position == o.position && direction == o.direction &&
-         elide == o.elide && check == o.check && ratio == o.ratio && style == o.style &&
-         font == o.font;
+  return text == o.text && palette == o.palette && size == o.size && background == o.background &&
+         itemBrush == o.itemBrush && itemBrushStyle == o.itemBrushStyle &&
+         alignment == o.alignment && state == o.state && features == o.features &&
+         position == o.position && direction == o.direction && elide == o.elide &&
+         ratio == o.ratio && style == o.style && font == o.font;
 }
 
 size_t qHash(const CachedCellDelegate::Key& k, size_t seed) {
@@ -78,6 +75,10 @@ void CachedCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
+  // Only cells of text: a picture or a check box would bring more to compare.
+  if (opt.features &
+      (QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasCheckIndicator))
+    return QStyledItemDelegate::paint(painter, option, index);
   const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
   const Key key = keyOf(opt, background, ratio);
   if (const QPixmap* cell = cells_.object(key)) {

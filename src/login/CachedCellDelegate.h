@@ -6,10 +6,10 @@
 
 namespace qs {
 
-// The cells of a grid as the style paints them, each picture kept once
-// painted twice and drawn again while nothing that shows in it has changed: its
-// text, alignment, state (selection, focus, activation), size, font, palette
-// and style. A move of the current row then repaints two rows by copying
+// The cells of text of a grid as the style paints them, each cell's picture
+// kept from its second paint on and drawn again while nothing that shows in
+// it has changed: its text, alignment, state (selection, focus, activation),
+// size, font, palette and style. A move of the current row then repaints two rows by copying
 // pictures instead of laying their texts out again. A cell that could not be
 // copied exactly (over a background that is not one plain colour, or through
 // a painter that scales or fades) is painted by the style as usual.
@@ -25,12 +25,11 @@ class CachedCellDelegate : public QStyledItemDelegate {
   // Pictures kept, for tests.
   int cachedCells() const { return cells_.count(); }
 
-  // Every field of a cell's option that the style reads to paint text.
+  // Every field of a text cell's option that the style reads to paint it.
   struct Key {
     QString text;
     QFont font;
     qint64 palette = 0;
-    qint64 icon = 0;
     QSize size;
     QRgb background = 0;
     QRgb itemBrush = 0;
@@ -41,7 +40,6 @@ class CachedCellDelegate : public QStyledItemDelegate {
     int position = 0;
     int direction = 0;
     int elide = 0;
-    int check = 0;
     qreal ratio = 1.0;
     const void* style = nullptr;
     bool operator==(const Key& o) const;
