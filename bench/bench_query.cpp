@@ -1,0 +1,463 @@
+// Opening the two large central queries through the database layer, as the
+// program opens them: EMPRESAS (SELECT *, the cached query of start-up) and a
+// user's UTILEMPR company list, 1,000 and 10,000 rows with every column
+// filled. Against, in the same run, a plain forward-only QSqlQuery that reads
+// every column of every row into a QVector<QVariant> per row and keeps them.
+// On SQLite, and on PostgreSQL when QS_TEST_PG_* name a server. Also prints
+// the heap the layer keeps per row against the bytes of the row's values.
+//
+// Then, through the real main window offscreen: start-up to the login with
+// 10,000 companies in EMPRESAS against 10, and the company list of a user
+// with 10,000 companies against one with 10, from leaving the user field to
+// the window painted.
+#include <malloc.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+#include "CentralSchema.h"
+#include "LoginRows.h"
+#include "MenuStation.h"
+#include "TestDatabase.h"
+#include "app/MenuForms.h"
+#include "db/CachedQuery.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "login/CompanyGrid.h"
+#include "login/LoginSequence.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+
+using namespace qs;
+
+namespace {
+
+constexpr double kTarget = 1.3;
+const QString kUser = QStringLiteral("BENCH");
+bool failed = false;
+
+void check(bool ok, const QString& what) {
+  if (ok) return;
+  std::fprintf(stderr, "bench_query: CHECK FAILED: %s\n", qPrintable(what));
+  failed = true;
+}
+
+double median(QVector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.at(values.size() / 2);
+}
+
+double low(const QVector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+double high(const QVector<double>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// The bytes malloc has handed out and not had back, mmapped blocks included.
+qint64 heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return qint64(info.uordblks) + qint64(info.hblkhd);
+}
+
+// ---- the rows -------------------------------------------------------------
+
+const QStringList kPlaces{"Braga", "Guimarães", "Vila Nova de Famalicão", "Porto", "Barcelos"};
+
+QString companyName(int number) {
+  return QStringLiteral("Confecções do Ave %1, Lda").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+// A value for `column` of company `n` (from 1) as a company's record holds
+// it: texts of their usual length, a few blanks and NULLs, every type used.
+QVariant empresasValue(const ColumnDef& column, int n) {
+  const QString& name = column.name;
+  switch (column.type) {
+    case ColumnType::Integer:
+      return name == QLatin1String("EMPNRO") ? n : 1000 + n;
+    case ColumnType::SmallInt:
+      return n % 120;
+    case ColumnType::Money:
+      return 25000.0 + n * 12.5;
+    case ColumnType::Float:
+      return double(n % 100) / 4;
+    case ColumnType::DateTime:
+      if (n % 5 == 0) return QVariant();  // never paid yet
+      return QDateTime(QDate(2026, 1 + n % 12, 1 + n % 28), QTime(18, n % 60));
+    case ColumnType::Text:
+      break;
+  }
+  if (column.width == 1) return (n + name.size()) % 3 ? QStringLiteral("S") : QStringLiteral("N");
+  QString text;
+  if (name == QLatin1String("NOME"))
+    text = companyName(n);
+  else if (name == QLatin1String("MORADA1"))
+    text = QStringLiteral("Rua da Fábrica, %1").arg(n);
+  else if (name == QLatin1String("MORADA2"))
+    text = n % 2 ? QStringLiteral("Apartado 12") : "";
+  else if (name == QLatin1String("CODPOSTAL"))
+    text = QStringLiteral("4700-%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
+  else if (name == QLatin1String("NIF"))
+    text = QStringLiteral("5%1").arg(n, 8, 10, QLatin1Char('0'));
+  else if (name.startsWith(QLatin1String("TEL"))) {
+    if (name == QLatin1String("TELFAX") && n % 3 == 0)
+      return QVariant(QMetaType(QMetaType::QString));
+    text = QStringLiteral("253 %1").arg(n, 6, 10, QLatin1Char('0'));
+  } else if (name == QLatin1String("EMAIL"))
+    text = QStringLiteral("geral@ave%1.pt").arg(n);
+  else if (name == QLatin1String("WEBSITE"))
+    text = QStringLiteral("www.ave%1.pt").arg(n);
+  else if (name.startsWith(QLatin1String("MTBD")) || name == QLatin1String("SERVERNAME"))
+    text = QStringLiteral("SRVDADOS");
+  else if (name.startsWith(QLatin1String("BDSIGLA")))
+    text = name.mid(7, 1) + QString::number(n % 100);
+  else if (name.startsWith(QLatin1String("BDDESIGN")))
+    text = QStringLiteral("Base de ") + name.mid(8).toLower();
+  else if (name.startsWith(QLatin1String("BD")))
+    text = name.mid(2) + QString::number(n);
+  else if (name.startsWith(QLatin1String("PATH")))
+    text = QStringLiteral("Dados/Empresa%1/%2").arg(n).arg(name.mid(4).toLower());
+  else
+    text = kPlaces.at((n + name.size()) % kPlaces.size());
+  return text.left(column.width);
+}
+
+// A UTILEMPR row of the benchmark's user in company `n`: every module with
+// its flag, place and hint; about a third of them shown.
+QVariant utilemprValue(const ColumnDef& column, int n) {
+  const QString& name = column.name;
+  if (name == QLatin1String("EMPNOME")) return companyName(n);
+  if (name == QLatin1String("EMPRESA")) return n;
+  if (name == QLatin1String("UTIL")) return kUser;
+  if (column.type == ColumnType::Integer) return 8 + 88 * ((n + int(name.size())) % 5);
+  if (name.startsWith(QLatin1String("HINT")))
+    return (QStringLiteral("Abrir ") + name.mid(4).toLower()).left(column.width);
+  if (name.startsWith(QLatin1String("PATH"))) return QStringLiteral("Copias/empresa%1.sql").arg(n);
+  if (column.width == 1) return (n + name.size()) % 3 ? QStringLiteral("N") : QStringLiteral("S");
+  return QStringLiteral("Texto %1").arg(n).left(column.width);
+}
+
+using ValueOf = QVariant (*)(const ColumnDef&, int);
+
+// The columns of `table` that the database holds, in table order.
+QVector<ColumnDef> presentColumns(Connection& c, const TableDef& table) {
+  Query probe(c, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));
+  probe.open();
+  QVector<ColumnDef> columns;
+  for (const ColumnDef& column : table.columns)
+    if (probe.columnIndex(column.name) >= 0) columns << column;
+  return columns;
+}
+
+void fill(Connection& c, const TableDef& table, ValueOf valueOf, int first, int count) {
+  const QVector<ColumnDef> columns = presentColumns(c, table);
+  QStringList names;
+  for (const ColumnDef& column : columns) names << column.name;
+  Transaction transaction(c);
+  Statement insert(c.database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
+                                     .arg(table.name, names.join(", "), names.join(", :")));
+  for (int n = first; n < first + count; ++n) {
+    for (int k = 0; k < columns.size(); ++k) {
+      const QVariant v = valueOf(columns.at(k), n);
+      // A null QString would bind as ''; a NULL must stay NULL.
+      insert.bindAt(k, v.isNull() && v.metaType().id() == QMetaType::QString ? QVariant() : v);
+    }
+    insert.exec();
+  }
+  transaction.commit();
+}
+
+bool sameAsWritten(const QVariant& read, const QVariant& written) {
+  if (written.isNull()) return read.isNull();
+  switch (written.metaType().id()) {
+    case QMetaType::Int:
+      return read.metaType().id() == QMetaType::Int && read.toInt() == written.toInt();
+    case QMetaType::Double:
+      return read.metaType().id() == QMetaType::Double && read.toDouble() == written.toDouble();
+    case QMetaType::QDateTime:
+      return read.metaType().id() == QMetaType::QDateTime &&
+             read.toDateTime() == written.toDateTime();
+    default:
+      return read.metaType().id() == QMetaType::QString && read.toString() == written.toString();
+  }
+}
+
+// The bytes of a row's values: texts in UTF-8, numbers and date-times at
+// their size (4 for an integer, 8 for money, floats and date-times).
+qint64 valueBytes(const QVariant& v) {
+  if (v.isNull()) return 0;
+  switch (v.metaType().id()) {
+    case QMetaType::Int:
+      return 4;
+    case QMetaType::QString:
+      return v.toString().toUtf8().size();
+    default:
+      return 8;
+  }
+}
+
+// ---- the query measurements --------------------------------------------------
+
+struct Case {
+  const char* title;
+  const TableDef& table;
+  ValueOf valueOf;
+  std::function<std::unique_ptr<Query>(Connection&)> make;  // as the program makes it
+  QString plainSql;
+  // The row that number n (from 1) should be at.
+  std::function<int(int n, int rows)> rowOf;
+};
+
+std::unique_ptr<Query> makeEmpresas(Connection& c) {
+  auto q = std::make_unique<CachedQuery>(c, central::empresasSelect(false), central::empresas(),
+                                         central::empresasUpdates(false));
+  q->requireColumns(central::empresasColumns(false));
+  return q;
+}
+
+std::unique_ptr<Query> makeCompanyList(Connection& c) {
+  auto q = std::make_unique<Query>(c, QString::fromLatin1(central::kUtilemprSelect),
+                                   &central::utilempr());
+  q->requireColumns(central::utilempr().columnNames());
+  q->setParam(QStringLiteral("WUtil"), kUser);
+  return q;
+}
+
+// The plain way: every column of every row into a vector of its own, kept.
+QVector<QVector<QVariant>> plainRead(Connection& c, const QString& sql) {
+  QSqlQuery q(c.database());
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) throw DbError(DbError::Category::Statement, q.lastError().text());
+  if (sql.contains(QLatin1String(":WUtil"))) q.bindValue(QStringLiteral(":WUtil"), kUser);
+  if (!q.exec()) throw DbError(DbError::Category::Statement, q.lastError().text());
+  const int columns = q.record().count();
+  QVector<QVector<QVariant>> rows;
+  while (q.next()) {
+    QVector<QVariant> row(columns);
+    for (int i = 0; i < columns; ++i) row[i] = q.value(i);
+    rows.append(row);
+  }
+  return rows;
+}
+
+void checkRows(const Query& q, const Case& k, int rows) {
+  check(q.rowCount() == rows,
+        QStringLiteral("%1: %2 rows, not %3").arg(k.title).arg(q.rowCount()).arg(rows));
+  if (q.rowCount() != rows) return;
+  for (int n : {1, rows / 2, rows - 7, rows}) {
+    const int row = k.rowOf(n, rows);
+    for (const ColumnDef& column : k.table.columns) {
+      if (q.columnIndex(column.name) < 0) continue;
+      const QVariant read = q.value(row, column.name);
+      check(sameAsWritten(read, k.valueOf(column, n)),
+            QStringLiteral("%1: row %2, %3 reads \"%4\" (%5), not \"%6\"")
+                .arg(k.title)
+                .arg(row)
+                .arg(column.name, read.toString(), QString::fromLatin1(read.typeName()),
+                     k.valueOf(column, n).toString()));
+    }
+  }
+}
+
+void measureCase(Connection& c, const Case& k, int rows, const QString& engine) {
+  std::unique_ptr<Query> q = k.make(c);
+  const int runs = rows <= 1000 ? 21 : 9;
+  QVector<double> layer, plain;
+  QElapsedTimer timer;
+  int plainRows = 0;
+  QString plainFirst;
+  auto throughLayer = [&] {
+    q->close();
+    timer.start();
+    q->open();
+    layer << timer.nsecsElapsed() / 1e6;
+  };
+  auto plainly = [&] {
+    timer.start();
+    const QVector<QVector<QVariant>> read = plainRead(c, k.plainSql);
+    plain << timer.nsecsElapsed() / 1e6;
+    plainRows = int(read.size());
+    plainFirst = read.isEmpty() ? QString() : read.at(k.rowOf(1, rows)).value(1).toString();
+  };
+  throughLayer();  // warm the caches, the server and the page cache
+  plainly();
+  layer.clear();
+  plain.clear();
+  for (int run = 0; run < runs; ++run) {
+    // Alternate which goes first so neither always finds the warmer cache.
+    if (run % 2) {
+      throughLayer();
+      plainly();
+    } else {
+      plainly();
+      throughLayer();
+    }
+  }
+  checkRows(*q, k, rows);
+  check(plainRows == rows, QStringLiteral("%1 plain: %2 rows").arg(k.title).arg(plainRows));
+  check(!plainFirst.isEmpty(), QStringLiteral("%1 plain: no value read").arg(k.title));
+
+  // The heap the rows keep: what the open adds and keeps, the statement gone.
+  q->close();
+  const qint64 before = heapInUse();
+  q->open();
+  const qint64 kept = heapInUse() - before;
+  qint64 bytes = 0;
+  for (int row = 0; row < q->rowCount(); ++row)
+    for (const QString& column : q->columnNames()) bytes += valueBytes(q->value(row, column));
+  q->close();
+  const qint64 plainBefore = heapInUse();
+  qint64 plainKept = 0;
+  {
+    const QVector<QVector<QVariant>> read = plainRead(c, k.plainSql);
+    plainKept = heapInUse() - plainBefore;
+  }
+
+  const double l = median(layer), p = median(plain);
+  std::printf(
+      "%-10s %-8s %6d rows x %d: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms [%.2f-%.2f], "
+      "ratio %.2f (target <= %.1f)%s\n",
+      qPrintable(engine), k.title, rows, int(q->columnNames().size()), l, low(layer), high(layer),
+      p, low(plain), high(plain), l / p, kTarget, l / p <= kTarget ? "" : "  ABOVE TARGET");
+  std::printf(
+      "%-10s %-8s %6d rows: memory per row %.0f B kept by the layer, %.0f B by the plain "
+      "rows, for %.0f B of values\n",
+      qPrintable(engine), k.title, rows, double(kept) / rows, double(plainKept) / rows,
+      double(bytes) / rows);
+}
+
+void benchQueries(const QString& engine) {
+  const Case cases[] = {
+      {"EMPRESAS", central::empresas(), empresasValue, makeEmpresas,
+       QStringLiteral("SELECT * FROM EMPRESAS"), [](int n, int) { return n - 1; }},
+      // Ordered by EMPNOME, which the zero-padded number orders too.
+      {"UTILEMPR", central::utilempr(), utilemprValue, makeCompanyList,
+       QString::fromLatin1(central::kUtilemprSelect), [](int n, int) { return n - 1; }},
+  };
+  for (int rows : {1000, 10000}) {
+    TestDatabase db(engine);
+    Connection& c = db.connection();
+    CentralSchema::create(c, 9, false);
+    fill(c, central::empresas(), empresasValue, 1, rows);
+    // Another user's rows around the benchmark's, so the WHERE has work.
+    fill(c, central::utilempr(), utilemprValue, 1, rows);
+    c.execute(QStringLiteral(
+        "INSERT INTO UTILEMPR (EMPNOME, EMPRESA, UTIL) VALUES ('Outra', 1, 'OUTRO')"));
+    for (const Case& k : cases) measureCase(c, k, rows, engine);
+  }
+}
+
+// ---- start-up and the company list -----------------------------------------
+
+void processUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 60000) QCoreApplication::processEvents();
+}
+
+// Start-up of the real main window to its login state, painted; median ms.
+QVector<double> startUps(MenuStation& s, int companies) {
+  QVector<double> times;
+  QElapsedTimer timer;
+  for (int run = 0; run < 7; ++run) {
+    timer.start();
+    MenuForms forms = MenuForms::create(s.variant, s.root, s.prompter, s.clock, s.starter);
+    forms.form->show();
+    processUntil([&] { return forms.form->startupDone(); });
+    forms.form->repaint();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (run > 0) times << ms;  // the first run loads the plugins and fonts
+    check(
+        forms.form->loginReady(),
+        QStringLiteral("start-up did not reach the login: %1").arg(s.prompter.messages.join("; ")));
+    check(forms.form->login() && forms.form->login()->companies().rowCount() == companies,
+          QStringLiteral("start-up did not read %1 companies").arg(companies));
+    forms.form.reset();  // before its schema module
+  }
+  return times;
+}
+
+// Leaving the user field with the user's name typed: the list opens and the
+// window is painted with its first company current.
+QVector<double> listFills(MenuStation& s, int companies) {
+  MenuGeralForm& form = s.start();
+  auto* user = s.find<QLineEdit>(QStringLiteral("Edit_Utilizador"));
+  auto* grid = s.find<CompanyGrid>(QStringLiteral("DBGrid1"));
+  QVector<double> times;
+  QElapsedTimer timer;
+  for (int run = 0; run < 8; ++run) {
+    user->setFocus();
+    processUntil([&] { return QApplication::focusWidget() == user; });
+    if (user->text().isEmpty()) QTest::keyClicks(user, kUser);
+    check(grid->model()->rowCount() == 0, QStringLiteral("entering the user field left rows"));
+    timer.start();
+    QTest::keyClick(user, Qt::Key_Return);
+    form.repaint();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    if (run > 0) times << ms;
+    check(grid->model()->rowCount() == companies,
+          QStringLiteral("the list shows %1 companies, not %2")
+              .arg(grid->model()->rowCount())
+              .arg(companies));
+    check(grid->currentIndex().row() == 0 &&
+              grid->model()->index(0, 0).data().toString() == companyName(1),
+          QStringLiteral("the list's first company is not current"));
+    check(!s.visibleButtons().isEmpty(), QStringLiteral("no module button shown"));
+  }
+  return times;
+}
+
+void benchStartUpAndList() {
+  QVector<double> start[2], list[2];
+  const int sizes[2] = {10, 10000};
+  for (int i = 0; i < 2; ++i) {
+    MenuStation s;
+    Connection& c = s.db.connection();
+    fill(c, central::empresas(), empresasValue, 1, sizes[i]);
+    fill(c, central::utilempr(), utilemprValue, 1, sizes[i]);
+    LoginRows::addCredentials(c, kUser, 1, QStringLiteral("bench"));
+    start[i] = startUps(s, sizes[i]);
+    list[i] = listFills(s, sizes[i]);
+  }
+  std::printf(
+      "start-up to the login, painted: %d companies %.1f ms [%.1f-%.1f], %d companies "
+      "%.1f ms [%.1f-%.1f], ratio %.2f\n",
+      sizes[1], median(start[1]), low(start[1]), high(start[1]), sizes[0], median(start[0]),
+      low(start[0]), high(start[0]), median(start[1]) / median(start[0]));
+  std::printf(
+      "company list filled, painted: %d companies %.1f ms [%.1f-%.1f], %d companies "
+      "%.1f ms [%.1f-%.1f], ratio %.2f\n",
+      sizes[1], median(list[1]), low(list[1]), high(list[1]), sizes[0], median(list[0]),
+      low(list[0]), high(list[0]), median(list[1]) / median(list[0]));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  try {
+    benchQueries(QStringLiteral("sqlite"));
+    if (TestDatabase::postgresConfigured()) {
+      QString reason;
+      if (!TestDatabase::postgresAvailable(&reason))
+        throw DbError(DbError::Category::Connection, reason);
+      benchQueries(QStringLiteral("postgresql"));
+    } else {
+      std::printf("PostgreSQL: left out (QS_TEST_PG_HOST not set)\n");
+    }
+    benchStartUpAndList();
+  } catch (const DbError& e) {
+    std::fprintf(stderr, "bench_query: %s\n", qPrintable(e.text()));
+    return 1;
+  }
+  return failed ? 1 : 0;
+}
