@@ -11,6 +11,16 @@
 
 namespace qs {
 
+bool RowReader::next(QVariant* values, int count) {
+  if (!query_.next()) return false;
+  for (int i = 0; i < count; ++i) values[i] = query_.value(i);
+  return true;
+}
+
+std::unique_ptr<RowReader> Engine::rowReader(QSqlQuery& query) const {
+  return std::make_unique<RowReader>(query);
+}
+
 void Engine::afterOpen(QSqlDatabase&, const ConnectionParams&) const {}
 
 bool Engine::reachesDatabase(QSqlDatabase& db) const {

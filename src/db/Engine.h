@@ -28,6 +28,23 @@ struct ConnectionParams {
   bool readOnly = false;
 };
 
+// Reads the rows of an executed query one after the other, each value as the
+// Qt driver reads it. The plain reader goes through QSqlQuery::next() and
+// value(); an engine may read faster straight from its client library.
+class RowReader {
+ public:
+  explicit RowReader(QSqlQuery& query) : query_(query) {}
+  virtual ~RowReader() = default;
+  RowReader(const RowReader&) = delete;
+  RowReader& operator=(const RowReader&) = delete;
+  // The next row's values into values[0 .. count), count being the result's
+  // column count; false after the last row (or where reading stops short).
+  virtual bool next(QVariant* values, int count);
+
+ protected:
+  QSqlQuery& query_;
+};
+
 // One database engine: its dialect, how a QSqlDatabase is set up for it and
 // how it runs a batch of statements.
 class Engine : public Dialect {
@@ -51,6 +68,8 @@ class Engine : public Dialect {
   // A result column's name as the program spells it (unquoted names are
   // upper case here; PostgreSQL hands them back folded to lower case).
   virtual QString columnName(const QString& engineName) const { return engineName; }
+  // A reader of the rows of `query`, which has just been executed.
+  virtual std::unique_ptr<RowReader> rowReader(QSqlQuery& query) const;
 };
 
 // The engine of that name; throws DbError for an unknown name.

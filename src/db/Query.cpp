@@ -2,6 +2,7 @@
 
 #include <QSqlField>
 #include <QSqlRecord>
+#include <cstring>
 #include <limits>
 
 #include "db/DbError.h"
@@ -46,6 +47,83 @@ QVariant asDateTime(const QVariant& value) {
       return value;
   }
 }
+
+// Turns a value as the engine read it into the program's own types: integers
+// as int, texts as QString, date-times as QDateTime, money and floats as
+// double, NULL as an invalid QVariant. A value already of its type is left
+// as it is, in place.
+void normalise(const std::optional<ColumnType>& type, QVariant& value) {
+  if (!value.isValid()) return;
+  if (value.isNull()) {
+    value = QVariant();
+    return;
+  }
+  const int id = value.metaType().id();
+  if (!type) {
+    switch (id) {
+      case QMetaType::Int:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::ULongLong:
+      case QMetaType::Short:
+      case QMetaType::UShort:
+        value = asInteger(value);
+        return;
+      case QMetaType::QByteArray:
+        value = QVariant(QString::fromUtf8(value.toByteArray()));
+        return;
+      case QMetaType::QDate:
+        value = asDateTime(value);
+        return;
+      default:
+        return;
+    }
+  }
+  switch (*type) {
+    case ColumnType::Integer:
+    case ColumnType::SmallInt:
+      if (id != QMetaType::Int) value = asInteger(value);
+      return;
+    case ColumnType::Text:
+      if (id != QMetaType::QString) value = QVariant(value.toString());
+      return;
+    case ColumnType::DateTime:
+      if (id != QMetaType::QDateTime) value = asDateTime(value);
+      return;
+    case ColumnType::Money:
+    case ColumnType::Float:
+      if (id != QMetaType::Double) value = QVariant(value.toDouble());
+      return;
+  }
+}
+
+// Texts that repeat down a column (flags, server and database names) are
+// kept once and shared by the rows that hold them: each column remembers the
+// last two distinct texts it read.
+class RepeatedTexts {
+ public:
+  explicit RepeatedTexts(qsizetype columns) : recent_(2 * columns) {}
+
+  void share(qsizetype column, QVariant& value) {
+    if (value.metaType().id() != QMetaType::QString) return;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    if (text.isEmpty()) return;  // an empty text takes no memory of its own
+    QString* recent = recent_.data() + 2 * column;
+    for (int k = 0; k < 2; ++k) {
+      // Most texts differ in length; the rest are short.
+      if (recent[k].size() == text.size() &&
+          std::memcmp(recent[k].constData(), text.constData(), text.size() * sizeof(QChar)) == 0) {
+        value = QVariant(recent[k]);
+        return;
+      }
+    }
+    recent[1] = std::move(recent[0]);
+    recent[0] = text;
+  }
+
+ private:
+  QVector<QString> recent_;
+};
 
 bool sameValue(const QVariant& stored, const QVariant& wanted) {
   const bool storedNull = stored.isNull() || !stored.isValid();
@@ -99,10 +177,15 @@ void Query::open() {
 
   QSqlQuery& q = statement->query();
   const QSqlRecord record = q.record();
+  const int count = record.count();
   columns_.clear();
   types_.clear();
   defs_.clear();
-  for (int i = 0; i < record.count(); ++i) {
+  indexOf_.clear();
+  columns_.reserve(count);
+  types_.reserve(count);
+  defs_.reserve(count);
+  for (int i = 0; i < count; ++i) {
     const QString name = connection_.engine().columnName(record.fieldName(i));
     const ColumnDef* def = table_ ? table_->column(name) : nullptr;
     // Columns the table describes read under its spelling and with its type.
@@ -110,19 +193,29 @@ void Query::open() {
     types_ << (def ? std::optional<ColumnType>(def->type)
                    : connection_.engine().resultColumnType(q, i));
     defs_ << def;
+    // A name twice in the result finds its first column.
+    if (!indexOf_.contains(columns_.last())) indexOf_.insert(columns_.last(), i);
   }
   checkRequiredColumns(q);
 
   QVector<Row> rows;
-  while (q.next()) {
-    Row row;
-    row.values.reserve(columns_.size());
-    for (int i = 0; i < columns_.size(); ++i) row.values << normalised(i, q.value(i));
+  if (q.size() > 0) rows.reserve(q.size());
+  RepeatedTexts repeated(count);
+  const std::optional<ColumnType>* types = types_.constData();
+  const std::unique_ptr<RowReader> reader = connection_.engine().rowReader(q);
+  for (;;) {
+    QVector<QVariant> values(count);  // exactly the row's size, read into in place
+    if (!reader->next(values.data(), count)) break;
+    for (int i = 0; i < count; ++i) {
+      normalise(types[i], values[i]);
+      repeated.share(i, values[i]);
+    }
+    Row& row = rows.emplaceBack();
+    row.values = std::move(values);
     row.fetched = row.values;
     row.id = nextRowId();
-    rows << row;
   }
-  rows_ = rows;
+  rows_ = std::move(rows);
   open_ = true;
   current_ = rows_.isEmpty() ? -1 : 0;
   rowsReplaced();
@@ -181,9 +274,9 @@ void Query::moveTo(int row) {
 }
 
 int Query::columnIndex(const QString& name) const {
-  // Callers nearly always spell the column as it reads: try that first.
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_.at(i) == name) return i;
+  // Callers nearly always spell the column as it reads.
+  const auto exact = indexOf_.constFind(name);
+  if (exact != indexOf_.constEnd()) return exact.value();
   for (int i = 0; i < columns_.size(); ++i)
     if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
   return -1;
@@ -250,41 +343,6 @@ QVariant Query::fitToColumn(int index, const QVariant& value) const {
   if (value.isNull()) return QVariant();
   const QString text = value.toString();
   return QVariant(text.size() > def->width ? text.left(def->width) : text);
-}
-
-QVariant Query::normalised(int column, const QVariant& value) const {
-  if (value.isNull() || !value.isValid()) return {};
-  const std::optional<ColumnType> type = types_.value(column);
-  if (!type) {
-    switch (value.metaType().id()) {
-      case QMetaType::Int:
-      case QMetaType::UInt:
-      case QMetaType::LongLong:
-      case QMetaType::ULongLong:
-      case QMetaType::Short:
-      case QMetaType::UShort:
-        return asInteger(value);
-      case QMetaType::QByteArray:
-        return QVariant(QString::fromUtf8(value.toByteArray()));
-      case QMetaType::QDate:
-        return asDateTime(value);
-      default:
-        return value;
-    }
-  }
-  switch (*type) {
-    case ColumnType::Integer:
-    case ColumnType::SmallInt:
-      return asInteger(value);
-    case ColumnType::Text:
-      return QVariant(value.toString());
-    case ColumnType::DateTime:
-      return asDateTime(value);
-    case ColumnType::Money:
-    case ColumnType::Float:
-      return QVariant(value.toDouble());
-  }
-  return value;
 }
 
 }  // namespace qs

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,8 @@ class Query : public QObject {
   void rowsReset();
 
  protected:
+  // The column names are held once, in columns_; a row holds only its
+  // values, in column order.
   struct Row {
     QVector<QVariant> values;
     QVector<QVariant> fetched;  // as read from the database (or last written)
@@ -90,13 +93,10 @@ class Query : public QObject {
   int nextRowId() { return ++lastRowId_; }
   // Called after open() or close() replaced the rows, before rowsReset.
   virtual void rowsReplaced() {}
-  // A value read from the engine in the program's own types: integers as
-  // int, texts as QString, date-times as QDateTime, money and floats as
-  // double, NULL as an invalid QVariant.
-  QVariant normalised(int column, const QVariant& value) const;
 
  private:
   QVector<std::optional<ColumnType>> types_;
+  QHash<QString, int> indexOf_;     // each name as the result spells it: its first column
   QVector<const ColumnDef*> defs_;  // per result column; nullptr where not described
   int lastRowId_ = 0;
 

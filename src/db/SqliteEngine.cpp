@@ -155,17 +155,91 @@ void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   }
 }
 
+namespace {
+
+sqlite3_stmt* statementHandle(const QSqlQuery& query) {
+  const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+  return nullptr;
+}
+
+// The values are those Qt's driver gives: integers as qlonglong, floats by
+// the query's precision policy, blobs as QByteArray, NULL as a null QString
+// variant.
+class SqliteRowReader : public RowReader {
+ public:
+  SqliteRowReader(QSqlQuery& query, sqlite3_stmt* statement)
+      : RowReader(query), statement_(statement), precision_(query.numericalPrecisionPolicy()) {}
+
+  bool next(QVariant* values, int count) override {
+    // Qt's driver stepped to the first row when the statement ran and holds
+    // that row itself: it comes from the driver, the rest from the statement.
+    if (!pastFirst_) {
+      pastFirst_ = true;
+      done_ = !RowReader::next(values, count);
+      return !done_;
+    }
+    if (done_) return false;
+    if (sqlite3_step(statement_) != SQLITE_ROW) {
+      // The end, or an error: Qt's driver stops there too, and resets the
+      // statement so that it holds no read lock until it is destroyed.
+      done_ = true;
+      sqlite3_reset(statement_);
+      return false;
+    }
+    for (int i = 0; i < count; ++i) values[i] = value(i);
+    return true;
+  }
+
+ private:
+  QVariant value(int i) const {
+    switch (sqlite3_column_type(statement_, i)) {
+      case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(statement_, i)));
+      case SQLITE_FLOAT:
+        switch (precision_) {
+          case QSql::LowPrecisionInt32:
+            return QVariant(sqlite3_column_int(statement_, i));
+          case QSql::LowPrecisionInt64:
+            return QVariant(qlonglong(sqlite3_column_int64(statement_, i)));
+          default:
+            return QVariant(sqlite3_column_double(statement_, i));
+        }
+      case SQLITE_NULL:
+        return QVariant(QMetaType::fromType<QString>());
+      case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, i));
+        return QVariant(QByteArray(bytes, sqlite3_column_bytes(statement_, i)));
+      }
+      default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, i));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, i)));
+      }
+    }
+  }
+
+  sqlite3_stmt* statement_;
+  QSql::NumericalPrecisionPolicy precision_;
+  bool pastFirst_ = false;
+  bool done_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<RowReader> SqliteEngine::rowReader(QSqlQuery& query) const {
+  sqlite3_stmt* statement = statementHandle(query);
+  if (!statement || !query.isForwardOnly()) return Engine::rowReader(query);
+  return std::make_unique<SqliteRowReader>(query, statement);
+}
+
 std::optional<ColumnType> SqliteEngine::resultColumnType(const QSqlQuery& query, int column) const {
   // Qt reports most SQLite columns as text; the declared type says what the
   // column holds (a datetime is stored as text).
-  const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-  if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0) {
-    auto* stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
-    if (stmt) {
-      const char* declared = sqlite3_column_decltype(stmt, column);
-      if (declared) return fromDeclaredType(QString::fromUtf8(declared));
-      return std::nullopt;
-    }
+  if (sqlite3_stmt* stmt = statementHandle(query)) {
+    const char* declared = sqlite3_column_decltype(stmt, column);
+    if (declared) return fromDeclaredType(QString::fromUtf8(declared));
+    return std::nullopt;
   }
   return Engine::resultColumnType(query, column);
 }

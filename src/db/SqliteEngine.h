@@ -32,6 +32,9 @@ class SqliteEngine : public Engine {
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
   std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const override;
+  // Reads the rows from the SQLite statement itself, texts as the UTF-8 it
+  // stores: Qt's driver has SQLite convert each text to UTF-16 first.
+  std::unique_ptr<RowReader> rowReader(QSqlQuery& query) const override;
 };
 
 }  // namespace qs
