@@ -99,30 +99,39 @@ void normalise(const std::optional<ColumnType>& type, QVariant& value) {
 
 // Texts that repeat down a column (flags, server and database names) are
 // kept once and shared by the rows that hold them: each column remembers the
-// last two distinct texts it read.
+// last two distinct texts it read. A column whose texts hardly ever repeat
+// (names, numbers) is soon no longer compared.
 class RepeatedTexts {
  public:
-  explicit RepeatedTexts(qsizetype columns) : recent_(2 * columns) {}
+  explicit RepeatedTexts(qsizetype columns) : columns_(columns) {}
 
-  void share(qsizetype column, QVariant& value) {
+  void share(qsizetype index, QVariant& value) {
     if (value.metaType().id() != QMetaType::QString) return;
     const QString& text = *static_cast<const QString*>(value.constData());
     if (text.isEmpty()) return;  // an empty text takes no memory of its own
-    QString* recent = recent_.data() + 2 * column;
-    for (int k = 0; k < 2; ++k) {
-      // Most texts differ in length; the rest are short.
-      if (recent[k].size() == text.size() &&
-          std::memcmp(recent[k].constData(), text.constData(), text.size() * sizeof(QChar)) == 0) {
-        value = QVariant(recent[k]);
+    Column& column = columns_[index];
+    if (column.tries >= kTrial && column.hits * 4 < column.tries) return;
+    ++column.tries;
+    for (QString& recent : column.recent) {
+      if (recent.size() == text.size() &&
+          std::memcmp(recent.constData(), text.constData(), text.size() * sizeof(QChar)) == 0) {
+        ++column.hits;
+        *static_cast<QString*>(value.data()) = recent;
         return;
       }
     }
-    recent[1] = std::move(recent[0]);
-    recent[0] = text;
+    column.recent[1] = std::move(column.recent[0]);
+    column.recent[0] = text;
   }
 
  private:
-  QVector<QString> recent_;
+  static constexpr int kTrial = 32;  // texts read before a column may be given up
+  struct Column {
+    QString recent[2];
+    int tries = 0;
+    int hits = 0;
+  };
+  QVector<Column> columns_;
 };
 
 bool sameValue(const QVariant& stored, const QVariant& wanted) {
