@@ -78,6 +78,8 @@ class TestCachedQuery : public QObject {
   void failedApplyLeavesTableAndCacheIntact();
   void changesToOneRowMakeOneChange_data();
   void changesToOneRowMakeOneChange();
+  void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
+  void editOfARepeatedTextChangesItsRowOnly();
   void cancelRestoresTheRows_data() { addEngineRows(); }
   void cancelRestoresTheRows();
   void bindsOnlyTheParametersAStatementNames_data() { addEngineRows(); }
@@ -168,6 +170,36 @@ void TestCachedQuery::longTextIsCutToItsColumn() {
   check.open();
   QCOMPARE(check.rowCount(), 1);
   QCOMPARE(check.text(column), longText.left(width));
+}
+
+// Rows that read the same text hold it once; editing it in one row must
+// leave the others, and what the database is told about them, as they were.
+void TestCachedQuery::editOfARepeatedTextChangesItsRowOnly() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  appendHandover(*q, "CONTAB", 1);
+  appendHandover(*q, "STOCKS", 1);
+  q->applyUpdates();
+  q = f.query();
+  QCOMPARE(q->rowCount(), 3);
+  QVERIFY(q->locate({"APLICACAO"}, {"STOCKS"}));
+  q->edit();
+  q->setField("UTIL", "RUI");
+  q->setField("ANO", "2030");
+  q->post();
+  QCOMPARE(q->text("UTIL"), QString("RUI"));
+  for (const char* other : {"CONTAB", "FACTURACAO"}) {
+    QVERIFY(q->locate({"APLICACAO"}, {other}));
+    QCOMPARE(q->text("UTIL"), QString("ANA"));
+    QCOMPARE(q->text("ANO"), QString("2026"));
+  }
+  QCOMPARE(q->pendingChangeCount(), 1);
+  q->applyUpdates();
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|RUI|1|STOCKS|2030|segredo"}));
 }
 
 void TestCachedQuery::failedApplyLeavesTableAndCacheIntact() {

@@ -56,6 +56,10 @@ class TestQuery : public QObject {
   void nullReadsAsEmptyZeroOrNoDate();
   void valuesReadTheSameOnEveryEngine_data();
   void valuesReadTheSameOnEveryEngine();
+  void everyRowReadsAsTheFirst_data();
+  void everyRowReadsAsTheFirst();
+  void reopenReadsTheTableAsItIsNow_data() { addEngineRows(); }
+  void reopenReadsTheTableAsItIsNow();
   void dateTimesKeepTheirWallTime_data() { addEngineRows(); }
   void dateTimesKeepTheirWallTime();
   void emptyTextParameterIsNotNull_data() { addEngineRows(); }
@@ -182,6 +186,92 @@ void TestQuery::valuesReadTheSameOnEveryEngine() {
   QCOMPARE(q.value("F").toDouble(), 0.25);
 }
 
+void TestQuery::everyRowReadsAsTheFirst_data() { valuesReadTheSameOnEveryEngine_data(); }
+
+// The rows after the first are read another way than the first on some
+// engines, and texts that repeat down a column are kept once: every row must
+// still read what was written into it, NULL apart from the empty text.
+void TestQuery::everyRowReadsAsTheFirst() {
+  QFETCH(QString, engine);
+  QFETCH(bool, described);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  createTypesTable(c);
+  const QDateTime when(QDate(2026, 12, 18), QTime(9, 45, 30));
+  // Texts that repeat (flags), then stop repeating, then return; an empty
+  // text and a NULL in every few rows.
+  auto textOf = [](int i) -> QVariant {
+    if (i % 7 == 3) return QString("");
+    if (i % 7 == 5) return QVariant();
+    if (i < 40) return i % 2 ? QStringLiteral("S") : QStringLiteral("N");
+    if (i < 80) return QStringLiteral("Ção %1").arg(i);
+    return i % 3 ? QStringLiteral("€uro") : QStringLiteral("N");
+  };
+  constexpr int kRows = 120;
+  for (int i = 0; i < kRows; ++i)
+    c.execute("INSERT INTO TIPOS (I, S, T, D, M, F) VALUES (:I, :S, :T, :D, :M, :F)",
+              {{"I", i % 5 == 4 ? QVariant() : QVariant(i - 60)},
+               {"S", i},
+               {"T", textOf(i).isNull() ? QVariant() : textOf(i)},
+               {"D", i % 6 == 1 ? QVariant() : QVariant(when.addDays(i))},
+               {"M", 1000.5 + i},
+               {"F", i / 4.0}});
+  Query q(c, "SELECT * FROM TIPOS ORDER BY S", described ? &kTipos : nullptr);
+  q.open();
+  QCOMPARE(q.rowCount(), kRows);
+  QCOMPARE(q.columnNames(), (QStringList{"I", "S", "T", "D", "M", "F"}));
+  for (int i = 0; i < kRows; ++i) {
+    q.setCurrentRow(i);
+    const QByteArray row = QByteArray::number(i);
+    if (i % 5 == 4) {
+      QVERIFY2(q.value("I").isNull(), row);
+    } else {
+      QCOMPARE(q.value("I").metaType().id(), int(QMetaType::Int));
+      QCOMPARE(q.integer("I"), i - 60);
+    }
+    QCOMPARE(q.value("S").metaType().id(), int(QMetaType::Int));
+    QCOMPARE(q.integer("S"), i);
+    const QVariant text = textOf(i);
+    if (text.isNull()) {
+      QVERIFY2(q.value("T").isNull(), row);
+    } else {
+      QCOMPARE(q.value("T").metaType().id(), int(QMetaType::QString));
+      QVERIFY2(!q.value("T").isNull(), row);
+      QCOMPARE(q.text("T"), text.toString());
+    }
+    if (i % 6 == 1)
+      QVERIFY2(!q.dateTime("D").isValid(), row);
+    else
+      QCOMPARE(q.dateTime("D"), when.addDays(i));
+    QCOMPARE(q.value("M").toDouble(), 1000.5 + i);
+    QCOMPARE(q.value("F").metaType().id(), int(QMetaType::Double));
+    QCOMPARE(q.value("F").toDouble(), i / 4.0);
+  }
+}
+
+// A query opened again reads the rows and the columns the table has then.
+void TestQuery::reopenReadsTheTableAsItIsNow() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE EMPRESAS (EMPNRO integer, NOME varchar(40))");
+  c.execute("INSERT INTO EMPRESAS (EMPNRO, NOME) VALUES (1, 'Ave')");
+  Query q(c, "SELECT * FROM EMPRESAS ORDER BY EMPNRO");
+  q.open();
+  QCOMPARE(q.columnIndex("SITE"), -1);
+  c.execute("ALTER TABLE EMPRESAS ADD SITE varchar(40)");
+  c.execute("INSERT INTO EMPRESAS (EMPNRO, NOME, SITE) VALUES (2, 'Sul', 'sul.pt')");
+  q.open();
+  QCOMPARE(q.columnNames(), (QStringList{"EMPNRO", "NOME", "SITE"}));
+  QCOMPARE(q.rowCount(), 2);
+  QCOMPARE(q.columnIndex("site"), 2);
+  QVERIFY(q.value(0, "SITE").isNull());
+  QCOMPARE(q.value(1, "SITE").toString(), QString("sul.pt"));
+  QCOMPARE(q.value(1, "NOME").toString(), QString("Sul"));
+}
+
 void TestQuery::dateTimesKeepTheirWallTime() {
   QFETCH(QString, engine);
   QS_REQUIRE_ENGINE(engine);
@@ -240,6 +330,12 @@ void TestQuery::columnsByNameAnyCase() {
   QCOMPARE(q.columnIndex("Nome "), -1);
   QCOMPARE(q.text("Nome"), QString("Ave"));
   QCOMPARE(q.integer("empnro"), 1);
+  // A name the result holds twice is its first column, in any spelling.
+  Query twice(c, "SELECT EMPNRO AS NOME, NOME FROM EMPRESAS");
+  twice.open();
+  QCOMPARE(twice.columnIndex("NOME"), 0);
+  QCOMPARE(twice.columnIndex("nome"), 0);
+  QCOMPARE(twice.text("NOME"), QString("1"));
 }
 
 void TestQuery::cursorAndSignals() {
