@@ -113,8 +113,7 @@ class RepeatedTexts {
     if (column.tries >= kTrial && column.hits * 4 < column.tries) return;
     ++column.tries;
     for (QString& recent : column.recent) {
-      if (recent.size() == text.size() &&
-          std::memcmp(recent.constData(), text.constData(), text.size() * sizeof(QChar)) == 0) {
+      if (same(recent, text)) {
         ++column.hits;
         *static_cast<QString*>(value.data()) = recent;
         return;
@@ -125,6 +124,17 @@ class RepeatedTexts {
   }
 
  private:
+  // Texts that differ mostly differ in length or at an end (numbered names);
+  // flags are one character.
+  static bool same(const QString& a, const QString& b) {
+    const qsizetype n = a.size();
+    if (n != b.size()) return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    if (x[0] != y[0] || x[n - 1] != y[n - 1]) return false;
+    return n <= 2 || std::memcmp(x + 1, y + 1, (n - 2) * sizeof(QChar)) == 0;
+  }
+
   static constexpr int kTrial = 32;  // texts read before a column may be given up
   struct Column {
     QString recent[2];
