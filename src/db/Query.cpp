@@ -53,9 +53,8 @@ QVariant asDateTime(const QVariant& value) {
 // double, NULL as an invalid QVariant. A value already of its type is left
 // as it is, in place.
 void normalise(const std::optional<ColumnType>& type, QVariant& value) {
-  if (!value.isValid()) return;
-  if (value.isNull()) {
-    value = QVariant();
+  if (value.isNull()) {  // an invalid QVariant is null too
+    if (value.isValid()) value = QVariant();
     return;
   }
   const int id = value.metaType().id();
