@@ -280,9 +280,13 @@ void measureCase(Connection& c, const Case& k, int rows, const QString& engine) 
     q->open();
     layer << timer.nsecsElapsed() / 1e6;
   };
+  // Each side keeps its rows until it reads again, and frees them just before:
+  // both start from a heap in the same state.
+  QVector<QVector<QVariant>> read;
   auto plainly = [&] {
+    read = {};
     timer.start();
-    const QVector<QVector<QVariant>> read = plainRead(c, k.plainSql);
+    read = plainRead(c, k.plainSql);
     plain << timer.nsecsElapsed() / 1e6;
     plainRows = int(read.size());
     plainFirst = read.isEmpty() ? QString() : read.at(k.rowOf(1, rows)).value(1).toString();
@@ -307,6 +311,7 @@ void measureCase(Connection& c, const Case& k, int rows, const QString& engine) 
 
   // The heap the rows keep: what the open adds and keeps, the statement gone.
   q->close();
+  read = {};
   const qint64 before = heapInUse();
   q->open();
   const qint64 kept = heapInUse() - before;
