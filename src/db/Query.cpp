@@ -223,10 +223,11 @@ void Query::open() {
   const std::unique_ptr<RowReader> reader = connection_.engine().rowReader(q);
   for (;;) {
     QVector<QVariant> values(count);  // exactly the row's size, read into in place
-    if (!reader->next(values.data(), count)) break;
+    QVariant* value = values.data();
+    if (!reader->next(value, count)) break;
     for (int i = 0; i < count; ++i) {
-      normalise(types[i], values[i]);
-      repeated.share(i, values[i]);
+      normalise(types[i], value[i]);
+      repeated.share(i, value[i]);
     }
     Row& row = rows.emplaceBack();
     row.values = std::move(values);
