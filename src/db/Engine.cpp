@@ -17,6 +17,12 @@ bool RowReader::next(QVariant* values, int count) {
   return true;
 }
 
+std::optional<QSqlError> RowReader::failure() const {
+  const QSqlError error = query_.lastError();
+  if (error.type() == QSqlError::NoError) return std::nullopt;
+  return error;
+}
+
 std::unique_ptr<RowReader> Engine::rowReader(QSqlQuery& query) const {
   return std::make_unique<RowReader>(query);
 }

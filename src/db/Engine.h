@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <memory>
@@ -38,8 +39,11 @@ class RowReader {
   RowReader(const RowReader&) = delete;
   RowReader& operator=(const RowReader&) = delete;
   // The next row's values into values[0 .. count), count being the result's
-  // column count; false after the last row (or where reading stops short).
+  // column count; false after the last row, or where reading stopped on an
+  // error, which failure() then holds.
   virtual bool next(QVariant* values, int count);
+  // The error that stopped the reading, if one did.
+  virtual std::optional<QSqlError> failure() const;
 
  protected:
   QSqlQuery& query_;

@@ -224,7 +224,14 @@ void Query::open() {
   for (;;) {
     QVector<QVariant> values(count);  // exactly the row's size, read into in place
     QVariant* value = values.data();
-    if (!reader->next(value, count)) break;
+    if (!reader->next(value, count)) {
+      // A result cut short by an error is no result: the rows before it
+      // would pass for all there are.
+      if (const std::optional<QSqlError> error = reader->failure())
+        throw DbError::fromSql(DbError::Category::Statement, *error,
+                               connection_.database().driverName());
+      break;
+    }
     for (int i = 0; i < count; ++i) {
       normalise(types[i], value[i]);
       repeated.share(i, value[i]);

@@ -181,15 +181,27 @@ class SqliteRowReader : public RowReader {
       return !done_;
     }
     if (done_) return false;
-    if (sqlite3_step(statement_) != SQLITE_ROW) {
-      // The end, or an error: Qt's driver stops there too, and resets the
-      // statement so that it holds no read lock until it is destroyed.
+    const int step = sqlite3_step(statement_);
+    if (step != SQLITE_ROW) {
+      // The end, or an error, which the open must not take for the end.
+      // Reset, as Qt's driver does, so that the statement holds no read lock
+      // until it is destroyed.
       done_ = true;
+      if (step != SQLITE_DONE) {
+        sqlite3* db = sqlite3_db_handle(statement_);
+        failure_ =
+            QSqlError(QStringLiteral("Unable to fetch row"), QString::fromUtf8(sqlite3_errmsg(db)),
+                      QSqlError::StatementError, QString::number(sqlite3_extended_errcode(db)));
+      }
       sqlite3_reset(statement_);
       return false;
     }
     for (int i = 0; i < count; ++i) values[i] = value(i);
     return true;
+  }
+
+  std::optional<QSqlError> failure() const override {
+    return failure_ ? failure_ : RowReader::failure();
   }
 
  private:
@@ -223,6 +235,7 @@ class SqliteRowReader : public RowReader {
   QSql::NumericalPrecisionPolicy precision_;
   bool pastFirst_ = false;
   bool done_ = false;
+  std::optional<QSqlError> failure_;
 };
 
 }  // namespace

@@ -70,6 +70,8 @@ class TestQuery : public QObject {
   void cursorAndSignals();
   void openErrorCarriesEngineText_data() { addEngineRows(); }
   void openErrorCarriesEngineText();
+  void errorAfterSomeRowsFailsTheOpen_data() { addEngineRows(); }
+  void errorAfterSomeRowsFailsTheOpen();
   void missingRequiredColumnFailsTheOpen_data();
   void missingRequiredColumnFailsTheOpen();
 };
@@ -383,6 +385,34 @@ void TestQuery::openErrorCarriesEngineText() {
     QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
   }
   QVERIFY(!q.isOpen());
+}
+
+// A statement that fails at its fourth row, after the first rows have been
+// read, fails the open: three rows must not pass for the whole result.
+void TestQuery::errorAfterSomeRowsFailsTheOpen() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE NUMEROS (V bigint)");
+  const bool postgres = engine == QLatin1String("postgresql");
+  for (const char* v : {"1", "2", "3", postgres ? "4" : "-9223372036854775808"})
+    c.execute(QStringLiteral("INSERT INTO NUMEROS (V) VALUES (%1)").arg(v));
+  // Division by zero on PostgreSQL, integer overflow in abs() on SQLite.
+  Query q(c,
+          postgres ? "SELECT 10 / (4 - V) AS A FROM NUMEROS" : "SELECT abs(V) AS A FROM NUMEROS");
+  QSignalSpy reset(&q, &Query::rowsReset);
+  try {
+    q.open();
+    QFAIL(qPrintable(
+        QStringLiteral("the open read %1 rows and reported no error").arg(q.rowCount())));
+  } catch (const DbError& e) {
+    QCOMPARE(e.category(), DbError::Category::Statement);
+    QVERIFY2(e.text().contains(postgres ? "division by zero" : "overflow"), qPrintable(e.text()));
+  }
+  QVERIFY(!q.isOpen());
+  QCOMPARE(q.rowCount(), 0);
+  QCOMPARE(reset.size(), 0);
 }
 
 void TestQuery::missingRequiredColumnFailsTheOpen_data() {
