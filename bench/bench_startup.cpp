@@ -25,7 +25,7 @@ using namespace qs;
 
 namespace {
 
-constexpr int kRuns = 21;
+constexpr int kRuns = 41;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

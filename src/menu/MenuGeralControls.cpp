@@ -105,9 +105,18 @@ QToolButton* toolButton(QWidget* parent, const char* name, QRect rect, const QSt
   return button;
 }
 
+// The face of captions whose text is fixed and all in its own characters:
+// without merging, no fallback families are looked up for it, a fontconfig
+// search per family that the first frame would wait for.
+QFont captionFont(int pixelSize) {
+  QFont font = FormFonts::arialNarrow(pixelSize, true);
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
 QLabel* fieldLabel(QWidget* parent, const char* name, int y, const QString& text) {
   auto* label = place(new QLabel(text, parent), name, 24, y, 96, 21);
-  label->setFont(FormFonts::arialNarrow(15, true));
+  label->setFont(captionFont(15));
   // Deliberately opaque: a transparent label never paints its background
   // colour, so the highlight that marks the field with the focus would not
   // show. Filled, it shows the caption colour, and the highlight while its
@@ -252,7 +261,7 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
                            QStringLiteral("&Sair"), QStringLiteral("Terminar"),
                            QStringLiteral("exit"), QSize(32, 32));
   for (QToolButton* b : {BotBackup, BotEmpresa, BotTerminar}) {
-    b->setFont(FormFonts::arialNarrow(14, true));
+    b->setFont(captionFont(14));
     // Navy text: what a style sheet of that one colour gave the button,
     // without routing each of its paints through the style sheet machinery.
     QPalette pal = applicationColours(b);
