@@ -10,6 +10,7 @@
 
 #include "modules/ModuleCatalogue.h"
 #include "pictures/MenuPictureCatalogue.h"
+#include "pictures/MenuPictures.h"
 #include "pictures/PictureText.h"
 #include "pictures/StoredPictures.h"
 
@@ -61,6 +62,7 @@ class tst_MenuPictures : public QObject {
   void storedEqualsDrawn();
   void lazyIconShowsThePicture();
   void storedPicturesLoadNoImagePlugin();
+  void sidePanelShadeRunsAcrossWithoutSeams();
 };
 
 void tst_MenuPictures::initTestCase() {
@@ -126,6 +128,27 @@ void tst_MenuPictures::storedPicturesLoadNoImagePlugin() {
   QVERIFY(!StoredPictures::lazyIcon(QStringLiteral("exit")).pixmap(QSize(32, 32)).isNull());
   const QStringList after = loadedImagePlugins();
   QVERIFY2(after.isEmpty(), qPrintable(after.join(' ')));
+}
+
+// The side panel's shade runs from left to right at the panel's full height:
+// every row is the first one, from the light start to the darker end, so
+// however it is filled no band or seam shows.
+void tst_MenuPictures::sidePanelShadeRunsAcrossWithoutSeams() {
+  const QImage shade = MenuPictures::sidePanelBackground(QSize(116, 486)).toImage();
+  QCOMPARE(shade.size(), QSize(116, 486));
+  for (int y = 1; y < shade.height(); ++y)
+    for (int x = 0; x < shade.width(); ++x)
+      if (shade.pixel(x, y) != shade.pixel(x, 0))
+        QFAIL(
+            qPrintable(QStringLiteral("row %1 differs from the first at column %2").arg(y).arg(x)));
+  auto near = [](QRgb got, QColor wanted) {
+    return std::abs(qRed(got) - wanted.red()) <= 2 && std::abs(qGreen(got) - wanted.green()) <= 2 &&
+           std::abs(qBlue(got) - wanted.blue()) <= 2;
+  };
+  QVERIFY(near(shade.pixel(0, 0), QColor(238, 244, 251)));
+  QVERIFY(near(shade.pixel(shade.width() - 1, 0), QColor(200, 220, 240)));
+  for (int x = 1; x < shade.width(); ++x)
+    QVERIFY(qRed(shade.pixel(x, 0)) <= qRed(shade.pixel(x - 1, 0)));
 }
 
 QTEST_MAIN(tst_MenuPictures)
