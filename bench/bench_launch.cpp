@@ -2,7 +2,8 @@
 // programs folder up to date (no copy): the launch sequence the click handler
 // runs, inside its error guard, against the same work done by hand with plain
 // Qt calls in the same run: the same statements through QSqlQuery in the same
-// transactions, the same alias file writes through QLockFile and QSaveFile,
+// transactions, the same alias file writes through QLockFile and QSaveFile
+// (and none where the file already holds the alias),
 // one QProcess::startDetached. Median over 200 clicks each, on SQLite and
 // (when configured) PostgreSQL.
 #include <QCoreApplication>
@@ -129,12 +130,11 @@ class PlainClick {
   }
 
   void writeAlias(const QString& name, const QString& database, const QString& server) {
-    QLockFile lock(aliasPath_ + ".lock");
-    if (!lock.tryLock(10000)) throw DbError(DbError::Category::Data, "alias lock");
-    QString text;
+    QByteArray stored;
     QFile file(aliasPath_);
-    if (file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+    if (file.open(QIODevice::ReadOnly)) stored = file.readAll();
     file.close();
+    QString text = QString::fromUtf8(stored);
     const QString section = "[" + name + "]\nDRIVER=MSSQL\nDATABASE NAME=" + database +
                             "\nTDS PACKET SIZE=8192\nSERVER NAME=" + server +
                             "\nUSER NAME=QVX_ADM\n";
@@ -148,8 +148,12 @@ class PlainClick {
     } else {
       text += (text.isEmpty() ? QString() : QStringLiteral("\n")) + section;
     }
-    QSaveFile save(aliasPath_);
+    // A file that already says so is left alone, as the program leaves it.
     const QByteArray bytes = text.toUtf8();
+    if (file.exists() && bytes == stored) return;
+    QLockFile lock(aliasPath_ + ".lock");
+    if (!lock.tryLock(10000)) throw DbError(DbError::Category::Data, "alias lock");
+    QSaveFile save(aliasPath_);
     if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
       throw DbError(DbError::Category::Data, "alias file: " + save.errorString());
   }
