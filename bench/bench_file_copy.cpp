@@ -1,12 +1,14 @@
 // The copy of a 256 MiB module from a share folder into the programs folder
-// through the update's file copy, against `cp` of the same file followed by
-// `sync` of the copy, measured in the same run. Before every measurement the
+// through the update's file copy, watched by the menu's progress dialog as a
+// click's update runs it (offscreen), against `cp` of the same file followed
+// by `sync` of the copy, measured in the same run. Every copy is checked
+// byte for byte against the source, outside the timing. Before every measurement the
 // disk is synced, the previous copy removed and the source read through, so
 // both start with the source in the cache and nothing else to write. Also
 // prints the copy's speed with other buffer sizes, to show the choice of
 // FileCopy::kBufferSize.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,12 +16,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
 
 #include <unistd.h>
 
+#include "update/CopyProgressDialog.h"
 #include "update/FileCopy.h"
 
 using namespace qs;
@@ -54,6 +58,20 @@ void settle(const QString& source, const QString& copy) {
   }
 }
 
+// The copy holds the source's bytes.
+bool sameBytes(const QString& source, const QString& copy) {
+  QFile a(source), b(copy);
+  if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+    return false;
+  QByteArray x(4 << 20, '\0'), y(4 << 20, '\0');
+  for (;;) {
+    const qint64 n = a.read(x.data(), x.size());
+    if (n < 0 || b.read(y.data(), y.size()) != n) return false;
+    if (n == 0) return true;
+    if (std::memcmp(x.constData(), y.constData(), size_t(n)) != 0) return false;
+  }
+}
+
 void run(const QString& program, const QStringList& arguments) {
   if (QProcess::execute(program, arguments) != 0)
     throw std::runtime_error(qPrintable(program + " failed"));
@@ -67,7 +85,8 @@ double median(QVector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   try {
     QTemporaryDir dir;
     const QString share = QDir(dir.path()).filePath("Partilha");
@@ -84,14 +103,22 @@ int main(int argc, char** argv) {
       timer.start();
       work();
       const double ms = timer.nsecsElapsed() / 1e6;
-      if (QFile(copy).size() != kSize) throw std::runtime_error("the copy has the wrong size");
+      if (QFile(copy).size() != kSize || !sameBytes(source, copy))
+        throw std::runtime_error("the copy does not hold the source's bytes");
       return ms;
     };
     const auto withCp = [&] {
       run("cp", {source, copy});
       run("sync", {copy});
     };
-    const auto withFileCopy = [&](qint64 buffer) { FileCopy(buffer).copy(source, programs); };
+    // The menu's own dialog, as a click's update attaches it: shown once the
+    // copy has run for half a second, repainted as it goes on.
+    CopyProgressDialog progress;
+    const auto withFileCopy = [&](qint64 buffer) {
+      FileCopy copier(buffer);
+      copier.setProgress(&progress);
+      copier.copy(source, programs);
+    };
 
     // Pairs of measurements, the order alternating, so that a disk that
     // slows down or speeds up for a while weighs on both sides of a ratio.
