@@ -19,12 +19,11 @@ QPixmap BackupPictures::background(QSize size) {
   shade.setColorAt(0, QColor(255, 255, 255));
   shade.setColorAt(0.7, QColor(236, 243, 250));
   shade.setColorAt(1, QColor(200, 220, 240));
-  p.fillRect(pixmap.rect(), shade);
+  PictureShapes::fillOnOneThread(p, pixmap.rect(), shade);
   // Fine diagonal lines across the band of the buttons, under the list.
   const int band = h * 39 / 50;
   p.setClipRect(0, band, w, h - band);
-  p.setPen(QColor(205, 220, 238));
-  for (int x = -h; x < w; x += 14) p.drawLine(x, h, x + h, 0);
+  PictureShapes::diagonalLines(p, size);
   p.setClipping(false);
   p.setPen(QPen(QColor(175, 202, 228), 2));
   p.drawLine(0, band, w, band);

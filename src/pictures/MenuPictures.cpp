@@ -3,7 +3,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 #include "modules/ModuleCatalogue.h"
 #include "pictures/PictureShapes.h"
@@ -143,10 +142,8 @@ QPixmap MenuPictures::buttonPanelBackground(QSize size) {
   QLinearGradient shade(0, 0, 0, size.height());
   shade.setColorAt(0, QColor(255, 255, 255));
   shade.setColorAt(1, QColor(226, 236, 247));
-  p.fillRect(pixmap.rect(), shade);
-  p.setPen(QColor(205, 220, 238));
-  for (int x = -size.height(); x < size.width(); x += 14)
-    p.drawLine(x, size.height(), x + size.height(), 0);
+  PictureShapes::fillOnOneThread(p, pixmap.rect(), shade);
+  PictureShapes::diagonalLines(p, size);
   return pixmap;
 }
 
@@ -156,12 +153,7 @@ QPixmap MenuPictures::sidePanelBackground(QSize size) {
   QLinearGradient shade(0, 0, size.width(), 0);
   shade.setColorAt(0, QColor(238, 244, 251));
   shade.setColorAt(1, QColor(200, 220, 240));
-  // In bands of 64 rows: Qt hands a fill of more than about 96 rows to its
-  // thread pool, whose threads, started at the first such fill, cost more
-  // than this one picture, drawn once at start-up, takes on one thread. The
-  // gradient runs across, so the bands join without a seam.
-  for (int y = 0; y < size.height(); y += 64)
-    p.fillRect(QRect(0, y, size.width(), std::min(64, size.height() - y)), shade);
+  PictureShapes::fillOnOneThread(p, pixmap.rect(), shade);
   return pixmap;
 }
 
