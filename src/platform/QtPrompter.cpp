@@ -1,6 +1,7 @@
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,15 +9,37 @@ namespace qs {
 
 namespace {
 
+// A box whose only answers are its buttons and keys. A Yes/No question has
+// no close button; a close that still arrives (Alt+F4, the window manager's
+// own menu) answers Yes, since only No may stop what was asked.
+class PromptBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    QAbstractButton* yes = button(QMessageBox::Yes);
+    if (!yes) {
+      QMessageBox::closeEvent(event);
+      return;
+    }
+    event->ignore();
+    yes->click();
+  }
+};
+
 // Messages carry names and errors from the station files and the database:
 // shown as they are, never as markup.
 int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
          QWidget* parent, QMessageBox::StandardButton defaultButton,
          QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  PromptBox box(icon, QApplication::applicationName(), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
   // The menu speaks Portuguese; Qt's own translations are not loaded.
-  if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
+  if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
+    yes->setText(QStringLiteral("&Sim"));
+    box.setWindowFlag(Qt::WindowCloseButtonHint, false);
+  }
   if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
   box.setDefaultButton(defaultButton);
   box.setEscapeButton(escapeButton);
@@ -28,7 +51,11 @@ int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
 void QtPrompter::beep() { QApplication::beep(); }
 
 void QtPrompter::message(const QString& text) {
-  exec(QMessageBox::Information, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
+  exec(QMessageBox::NoIcon, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompter::error(const QString& text) {
+  exec(QMessageBox::Critical, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::question(const QString& text) {
