@@ -460,6 +460,8 @@ void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
   QVERIFY(!s.prompter.messages.first().isEmpty());
   QVERIFY(form.isVisible());
   QVERIFY(!form.terminationRequested());
+  // No start-up date was taken; the field shows today's all the same.
+  QCOMPARE(s.find<QDateEdit>("Edit_Data")->date(), s.clock.today());
 
   // Without the login handlers, leaving the user field does nothing.
   typeUserAndSeeNoCompanies(s);
