@@ -17,8 +17,8 @@ class Prompter {
   // error icon and OK.
   virtual void error(const QString& text) = 0;
   // Yes is the default button and Enter answers it; Escape answers No. The
-  // box offers no close button, and a close that still reaches it answers
-  // Yes: only No stops. Returns true for Yes.
+  // box has no working close button: it is answered Yes or No. Returns true
+  // for Yes.
   virtual bool question(const QString& text) = 0;
 };
 

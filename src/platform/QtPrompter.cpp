@@ -10,21 +10,20 @@ namespace qs {
 namespace {
 
 // A box whose only answers are its buttons and keys. A Yes/No question has
-// no close button; a close that still arrives (Alt+F4, the window manager's
-// own menu) answers Yes, since only No may stop what was asked.
+// no working close button: a close from the title bar, Alt+F4 or the window
+// manager's menu leaves it open, so that it is answered Sim or Não. (Taking
+// the button away is not an option: on X11 a window without it is given
+// every window function, minimise and maximise included, and close too.)
 class PromptBox : public QMessageBox {
  public:
   using QMessageBox::QMessageBox;
 
  protected:
   void closeEvent(QCloseEvent* event) override {
-    QAbstractButton* yes = button(QMessageBox::Yes);
-    if (!yes) {
+    if (button(QMessageBox::Yes))
+      event->ignore();
+    else
       QMessageBox::closeEvent(event);
-      return;
-    }
-    event->ignore();
-    yes->click();
   }
 };
 
@@ -36,10 +35,7 @@ int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
   PromptBox box(icon, QApplication::applicationName(), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
   // The menu speaks Portuguese; Qt's own translations are not loaded.
-  if (QAbstractButton* yes = box.button(QMessageBox::Yes)) {
-    yes->setText(QStringLiteral("&Sim"));
-    box.setWindowFlag(Qt::WindowCloseButtonHint, false);
-  }
+  if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
   if (QAbstractButton* no = box.button(QMessageBox::No)) no->setText(QStringLiteral("&Não"));
   box.setDefaultButton(defaultButton);
   box.setEscapeButton(escapeButton);

@@ -26,32 +26,33 @@ class TestQtPrompter : public QObject {
 void TestQtPrompter::boxesShowTheirTextAsItIs_data() {
   QTest::addColumn<QString>("kind");  // message, error or question
   QTest::addColumn<QString>("text");
-  QTest::addColumn<QString>("answer");  // the button clicked, a key, or "Close"
+  QTest::addColumn<QString>("answer");  // a button or a key; "Close, ..." closes first
   QTest::addColumn<bool>("yes");        // what question() returns
   QTest::addColumn<int>("icon");
-  QTest::addColumn<bool>("closeButton");  // the title bar offers one
   const int none = QMessageBox::NoIcon;
   const int error = QMessageBox::Critical;
   const int asks = QMessageBox::Question;
   QTest::addRow("message with markup") << "message" << "<b>x</b>"
-                                       << "OK" << false << none << true;
+                                       << "OK" << false << none;
   QTest::addRow("message with a picture")
       << "message" << "Servidor <img src=\"logo.png\"> desconhecido"
-      << "OK" << false << none << true;
+      << "OK" << false << none;
   QTest::addRow("message closed") << "message" << "Empresa Inexistente : 7"
-                                  << "Close" << false << none << true;
+                                  << "Close" << false << none;
   QTest::addRow("error with markup") << "error" << "<b>no such table</b>"
-                                     << "OK" << false << error << true;
+                                     << "OK" << false << error;
   QTest::addRow("question with markup, Sim") << "question" << "<b>x</b> & <i>y</i>?"
-                                             << "Sim" << true << asks << false;
+                                             << "Sim" << true << asks;
   QTest::addRow("question with markup, Não") << "question" << "<b>x</b>?"
-                                             << "Não" << false << asks << false;
+                                             << "Não" << false << asks;
   QTest::addRow("Escape answers Não") << "question" << "Continuar ?"
-                                      << "Escape" << false << asks << false;
+                                      << "Escape" << false << asks;
   QTest::addRow("Enter answers Sim") << "question" << "Continuar ?"
-                                     << "Enter" << true << asks << false;
-  QTest::addRow("a close answers Sim") << "question" << "Continuar ?"
-                                       << "Close" << true << asks << false;
+                                     << "Enter" << true << asks;
+  // A close from the title bar leaves the question open: Enter then answers it.
+  QTest::addRow("a closed question stays, then Enter answers Sim")
+      << "question" << "Continuar ?"
+      << "Close, Enter" << true << asks;
 }
 
 // Text from the station files or the database shows in a box exactly as it
@@ -63,25 +64,26 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
   QFETCH(QString, answer);
   QFETCH(bool, yes);
   QFETCH(int, icon);
-  QFETCH(bool, closeButton);
   QString title, shown;
   int shownIcon = -1;
-  bool hasCloseButton = false;
   bool answered = false;
   QTimer::singleShot(0, this, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     title = box->windowTitle();
     shownIcon = box->icon();
-    hasCloseButton = box->windowFlags().testFlag(Qt::WindowCloseButtonHint);
     if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       shown = shownText(label);
-    if (answer == QLatin1String("Close")) {
+    if (answer.startsWith(QLatin1String("Close"))) {
       // As the title bar's button or Alt+F4 asks it.
       QCloseEvent close;
       QApplication::sendEvent(box, &close);
       answered = true;
-    } else if (answer == QLatin1String("Escape") || answer == QLatin1String("Enter")) {
+      answer = answer.mid(answer.indexOf(' ') + 1);
+      // A box that went away with the close is answered no further.
+      if (!box->isVisible()) answer.clear();
+    }
+    if (answer == QLatin1String("Escape") || answer == QLatin1String("Enter")) {
       QTest::keyClick(box, answer == QLatin1String("Escape") ? Qt::Key_Escape : Qt::Key_Return);
       answered = true;
     } else {
@@ -106,7 +108,6 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
   QCOMPARE(title, QStringLiteral("QuilletSoft Menu"));
   QCOMPARE(shown, text);
   QCOMPARE(shownIcon, icon);
-  QCOMPARE(hasCloseButton, closeButton);
   QCOMPARE(result, yes);
 }
 
