@@ -10,6 +10,11 @@ void ActivatingPrompter::message(const QString& text) {
   activateWindow();
 }
 
+void ActivatingPrompter::error(const QString& text) {
+  inner_.error(text);
+  activateWindow();
+}
+
 bool ActivatingPrompter::question(const QString& text) {
   const bool yes = inner_.question(text);
   activateWindow();

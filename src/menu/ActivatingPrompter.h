@@ -15,6 +15,7 @@ class ActivatingPrompter : public Prompter {
 
   void beep() override { inner_.beep(); }
   void message(const QString& text) override;
+  void error(const QString& text) override;
   bool question(const QString& text) override;
 
   // What the window does after each box, also after its own dialogs: takes

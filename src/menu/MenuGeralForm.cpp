@@ -41,6 +41,9 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
   setWindowTitle(variant.designCaption);
   setFixedSize(595, 499);
   ui_.build(this, variant_);
+  // Until start-up puts its date there (and also when it never does), the
+  // date field shows today's, never one of its own.
+  ui_.Edit_Data->setDate(clock_.today());
 
   connect(ui_.BotTerminar, &QToolButton::clicked, this, &MenuGeralForm::BotTerminarClick);
   connect(ui_.BotData, &QToolButton::clicked, this, &MenuGeralForm::BotDataClick);

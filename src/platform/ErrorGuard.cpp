@@ -15,9 +15,9 @@ bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     // A message box without a word tells the user nothing.
     const QString text = QString::fromUtf8(e.what());
-    prompter.message(text.trimmed().isEmpty() ? QStringLiteral("Erro desconhecido") : text);
+    prompter.error(text.trimmed().isEmpty() ? QStringLiteral("Erro desconhecido") : text);
   } catch (...) {
-    prompter.message(QStringLiteral("Erro desconhecido"));
+    prompter.error(QStringLiteral("Erro desconhecido"));
   }
   return false;
 }

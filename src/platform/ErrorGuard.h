@@ -8,7 +8,7 @@
 namespace qs {
 
 // Runs one event handler; an exception that escapes it is shown with its own
-// text in a message box and ends that handler, so none crosses the event loop.
+// text in an error box and ends that handler, so none crosses the event loop.
 // A UserCancelled ends the handler without a box. Returns false when the
 // handler ended with an error or was cancelled.
 bool runGuarded(Prompter& prompter, const std::function<void()>& handler);

@@ -1,6 +1,7 @@
 #include "platform/QtPrompter.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -8,12 +9,30 @@ namespace qs {
 
 namespace {
 
+// A box whose only answers are its buttons and keys. A Yes/No question has
+// no working close button: a close from the title bar, Alt+F4 or the window
+// manager's menu leaves it open, so that it is answered Sim or Não. (Taking
+// the button away is not an option: on X11 a window without it is given
+// every window function, minimise and maximise included, and close too.)
+class PromptBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    if (button(QMessageBox::Yes))
+      event->ignore();
+    else
+      QMessageBox::closeEvent(event);
+  }
+};
+
 // Messages carry names and errors from the station files and the database:
 // shown as they are, never as markup.
 int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
          QWidget* parent, QMessageBox::StandardButton defaultButton,
          QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  PromptBox box(icon, QApplication::applicationName(), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
   // The menu speaks Portuguese; Qt's own translations are not loaded.
   if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
@@ -28,7 +47,11 @@ int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
 void QtPrompter::beep() { QApplication::beep(); }
 
 void QtPrompter::message(const QString& text) {
-  exec(QMessageBox::Information, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
+  exec(QMessageBox::NoIcon, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void QtPrompter::error(const QString& text) {
+  exec(QMessageBox::Critical, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::question(const QString& text) {

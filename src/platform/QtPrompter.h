@@ -14,6 +14,7 @@ class QtPrompter : public Prompter {
   void setParent(QWidget* parent) { parent_ = parent; }
   void beep() override;
   void message(const QString& text) override;
+  void error(const QString& text) override;
   bool question(const QString& text) override;
 
  private:

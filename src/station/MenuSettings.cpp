@@ -2,8 +2,45 @@
 
 #include <QFileInfo>
 #include <QSettings>
+#include <optional>
+
+#include "platform/RegularFile.h"
 
 namespace qs {
+namespace {
+
+// QSettings reads a value with a comma as a list and ends one at a
+// semicolon, which starts a comment for it; a web address may hold both. The
+// value as written: what follows the "=" of the key's last line in its
+// section, without the blanks around it and without the double quotes that
+// may enclose it. None when the file does not have the key.
+std::optional<QString> valueAsWritten(const QString& iniFile, QStringView section,
+                                      QStringView key) {
+  const RegularFile::Contents contents = RegularFile::read(iniFile);
+  if (contents.status != RegularFile::Status::Read) return std::nullopt;
+  std::optional<QString> value;
+  QStringView current;
+  QString text = QString::fromUtf8(contents.bytes);
+  if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);  // a byte order mark
+  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    line = line.trimmed();
+    if (line.startsWith(QLatin1Char('['))) {
+      const qsizetype end = line.indexOf(QLatin1Char(']'));
+      current = end < 0 ? QStringView() : line.mid(1, end - 1).trimmed();
+      continue;
+    }
+    const qsizetype equals = line.indexOf(QLatin1Char('='));
+    if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
+    QStringView written = line.mid(equals + 1).trimmed();
+    if (written.size() >= 2 && written.startsWith(QLatin1Char('"')) &&
+        written.endsWith(QLatin1Char('"')))
+      written = written.mid(1, written.size() - 2);
+    value = written.toString();
+  }
+  return value;
+}
+
+}  // namespace
 
 QString MenuSettings::defaultWebAddress() { return QStringLiteral("https://www.quilletsoft.pt/"); }
 
@@ -23,7 +60,7 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
   bool ok = false;
   const int lockTimeout = ini.value("Database/LockTimeout").toString().trimmed().toInt(&ok);
   if (ok && lockTimeout >= 1) s.lockTimeoutSeconds = lockTimeout;
-  s.webAddress = ini.value("Web/Address", s.webAddress).toString();
+  s.webAddress = valueAsWritten(iniFile, u"Web", u"Address").value_or(s.webAddress);
   s.webBrowser = ini.value("Web/Browser", s.webBrowser).toString();
   return s;
 }

@@ -6,6 +6,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqliteEngine.h"
+#include "platform/RegularFile.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
@@ -17,6 +18,19 @@ namespace qs {
 namespace {
 
 constexpr int kTypeLineLength = 41;  // the type character and up to 40 of server name
+
+// Where a station without a type was looked for, as the station check
+// reports it: the root, and the type file when the root is there.
+QString whereNoStationTypeWasFound(const StationRoot& root) {
+  if (!QFileInfo(root.path()).isDir())
+    return QStringLiteral("Raiz do posto: %1 (não existe)").arg(root.path());
+  const RegularFile::Contents type = RegularFile::read(root.stationTypeFile());
+  QString state = QStringLiteral("vazio");
+  if (type.status == RegularFile::Status::Missing) state = QStringLiteral("não existe");
+  if (type.status == RegularFile::Status::Failed) state = type.error;
+  return QStringLiteral("Raiz do posto: %1\nFicheiro do tipo de computador: %2 (%3)")
+      .arg(root.path(), root.stationTypeFile(), state);
+}
 
 }  // namespace
 
@@ -47,8 +61,11 @@ bool StartupSequence::identifyStation() {
   ui_.showServerName(identity_.serverName);
   if (identity_.stationType != QLatin1String("P") && identity_.stationType != QLatin1String("S")) {
     prompter_.beep();
-    prompter_.message(
-        QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor"));
+    QString text = QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor");
+    // A type line of another letter was read; without one, say where none was.
+    if (identity_.stationType.isEmpty())
+      text += QLatin1Char('\n') + whereNoStationTypeWasFound(root_);
+    prompter_.message(text);
     ui_.terminateApplication();
     return false;
   }

@@ -32,6 +32,7 @@ class StationCheck : private Prompter, private StartupUi {
   // Prompter: start-up's messages are the reasons it stops.
   void beep() override {}
   void message(const QString& text) override { messages_ << text; }
+  void error(const QString& text) override { messages_ << text; }
   bool question(const QString& text) override;
   // StartupUi: nothing to show; an ending is recorded by the messages.
   void hideModuleButtons() override {}

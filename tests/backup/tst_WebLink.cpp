@@ -70,6 +70,17 @@ void tst_WebLink::logoStartsTheBrowser_data() {
       << QByteArray("[Web]\nAddress=https://www.exemplo.pt/\nBrowser=\n")
       << bin + " | xdg-open | https://www.exemplo.pt/"
       << "";
+  // One address as written, commas and semicolons included; double quotes
+  // around it are not part of it.
+  QTest::addRow("a comma in the address")
+      << QByteArray("[Web]\nAddress=https://www.exemplo.pt/a,b\n")
+      << bin + " | xdg-open | https://www.exemplo.pt/a,b" << "";
+  QTest::addRow("a semicolon in the address")
+      << QByteArray("[Web]\r\nAddress = https://www.exemplo.pt/a;b\r\n")
+      << bin + " | xdg-open | https://www.exemplo.pt/a;b" << "";
+  QTest::addRow("an address in double quotes")
+      << QByteArray("[Web]\nAddress=\"https://www.exemplo.pt/?a=1,2;b=3\"\n")
+      << bin + " | xdg-open | https://www.exemplo.pt/?a=1,2;b=3" << "";
   QTest::addRow("nothing set: the maker's page")
       << QByteArray() << bin + " | xdg-open | " + MenuSettings::defaultWebAddress() << "";
   QTest::addRow("a browser that is not there: nothing said")

@@ -458,8 +458,11 @@ void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
   QVERIFY(!form.loginReady());
   QCOMPARE(s.prompter.messages.size(), 1);
   QVERIFY(!s.prompter.messages.first().isEmpty());
+  QCOMPARE(s.prompter.errors, s.prompter.messages);  // shown as an error
   QVERIFY(form.isVisible());
   QVERIFY(!form.terminationRequested());
+  // No start-up date was taken; the field shows today's all the same.
+  QCOMPARE(s.find<QDateEdit>("Edit_Data")->date(), s.clock.today());
 
   // Without the login handlers, leaving the user field does nothing.
   typeUserAndSeeNoCompanies(s);

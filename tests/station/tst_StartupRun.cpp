@@ -1,5 +1,7 @@
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CentralSchema.h"
@@ -289,6 +291,38 @@ class StartupRunTest : public QObject {
     QCOMPARE(station.ui.upgradeRuns, 0);
     QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL")->param("SERVER NAME"),
              QStringLiteral("SRV01"));
+  }
+
+  // A station that cannot say whether it is a workstation or the server
+  // tells which root it was looked for in, and what is missing there.
+  void noStationSaysWhereItLooked_data() {
+    QTest::addColumn<QString>("station");
+    QTest::addColumn<QString>("where");  // after the first line; @ is the root
+    const QString type = "Ficheiro do tipo de computador: @/Programas/Computador/TipoComputador.txt";
+    QTest::addRow("no station root") << "no root" << "Raiz do posto: @ (não existe)";
+    QTest::addRow("a root without station files")
+        << "no files" << "Raiz do posto: @\n" + type + " (não existe)";
+    QTest::addRow("an empty type file") << "empty" << "Raiz do posto: @\n" + type + " (vazio)";
+    QTest::addRow("a type of another letter") << "other letter" << "";
+  }
+
+  void noStationSaysWhereItLooked() {
+    QFETCH(QString, station);
+    QFETCH(QString, where);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = station == "no root" ? dir.filePath("QuilletSoft") : dir.path();
+    StartupStation s(root, Variant::workstation());
+    if (station == "empty") s.writeStationFiles("PC01\r\n", "");
+    if (station == "other letter") s.writeStationFiles("PC01\r\n", "XSRV01\r\n");
+
+    QCOMPARE(s.run(), QString());
+    QVERIFY(!s.wentOn);
+    QCOMPARE(s.ui.ending, QStringLiteral("terminate"));
+    QString told = "Ainda não definiu se estamos num posto de Trabalho ou no Servidor";
+    if (!where.isEmpty()) told += "\n" + where.replace('@', root);
+    QCOMPARE(s.prompter.events, (QStringList{"beep", "message: " + told}));
+    if (station == "no root") QVERIFY(!QFileInfo::exists(root));  // nothing made in its place
   }
 
   void connectionFailures_data() {

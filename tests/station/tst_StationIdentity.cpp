@@ -61,6 +61,13 @@ void StationIdentityTest::readsStation_data() {
 
   const QStringList none;
   const QStringList noTypePrompts{"beep", "message: " + kNoType};
+  // Without a type line the message says where it was looked for; @ is the root.
+  const auto noTypeFile = [](const QString& state) {
+    return QStringList{"beep", "message: " + kNoType + "\nRaiz do posto: @\n" +
+                                   "Ficheiro do tipo de computador: "
+                                   "@/Programas/Computador/TipoComputador.txt (" +
+                                   state + ")"};
+  };
   const QString name45 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghi";
   const QString server45 = "S0123456789abcdefghijklmnopqrstuvwxyzABCD";  // 41 after the P
 
@@ -147,10 +154,10 @@ void StationIdentityTest::readsStation_data() {
       << "" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
   QTest::addRow("missing type file")
       << QByteArray("PC01\r\n") << kAbsent << false
-      << "PC01" << "" << "" << "" << "" << noTypePrompts << "terminate" << none;
+      << "PC01" << "" << "" << "" << "" << noTypeFile("não existe") << "terminate" << none;
   QTest::addRow("empty type file")
       << QByteArray("PC01\r\n") << QByteArray("") << false
-      << "PC01" << "" << "" << "" << "" << noTypePrompts << "terminate" << none;
+      << "PC01" << "" << "" << "" << "" << noTypeFile("vazio") << "terminate" << none;
   QTest::addRow("server build: P and a server name, alias untouched")
       << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\n") << true
       << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << none;
@@ -215,7 +222,7 @@ void StationIdentityTest::readsStation() {
   QCOMPARE(startup.identity().serverName, serverName);
   QCOMPARE(ui.serverLabel, label);
   QCOMPARE(ui.caption, caption);
-  QCOMPARE(prompter.events, prompts);
+  QCOMPARE(prompter.events, prompts.replaceInStrings("@", dir.path()));
   QCOMPARE(ui.ending, ending);
   QCOMPARE(goesOn, ending.isEmpty());
   QCOMPARE(writtenTo, aliasWrittenTo);
