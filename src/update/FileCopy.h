@@ -9,8 +9,10 @@ class CopyProgress;
 // The copy of a module's executable into the programs folder. The new file is
 // written beside the old one under a temporary name, flushed to disk, checked
 // against the source's length and only then put in place by an atomic rename,
-// executable as the umask allows. Whatever breaks the copy off leaves the old
-// file as it was and no temporary file behind.
+// executable as the umask allows, and the folder flushed after the rename.
+// Whatever breaks the copy off leaves the old file as it was and no temporary
+// file behind; what a killed copy left is removed by the next copy of the
+// same file (FileReplacement).
 class FileCopy {
  public:
   // The one buffer of a copy. Measured with bench_file_copy: 8 KiB pieces

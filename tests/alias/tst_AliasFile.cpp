@@ -7,7 +7,10 @@
 #include <QTest>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
@@ -54,6 +57,7 @@ class TestAliasFile : public QObject {
   void fullDiskKeepsTheOldFile_data();
   void fullDiskKeepsTheOldFile();
   void fifoInPlaceOfTheFileIsRefusedAtOnce();
+  void leftoversOfKilledSavesAreRemoved();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
   void emptyLockLeftByAKilledWriterIsTakenOver();
 
@@ -330,6 +334,28 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
   QVERIFY(!QFileInfo(path_).isFile());  // still the FIFO: nothing replaced it
   QVERIFY(!QFile::exists(file.lockPath()));
   QVERIFY_THROWS_EXCEPTION(AliasError, file.read());
+}
+
+// A program killed between writing and renaming leaves its temporary file;
+// the next save removes it, but not one that a save still running holds.
+void TestAliasFile::leftoversOfKilledSavesAreRemoved() {
+  AliasFile file(path_);
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  const QString killed = path_ + QStringLiteral(".k1LLed.tmp");
+  const QString running = path_ + QStringLiteral(".RunN1n.tmp");
+  const QString usersCopy = path_ + QStringLiteral(".backup");
+  for (const QString& path : {killed, running, usersCopy}) writeBytes(path, "[QVXGERAL]\n");
+  const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+  QVERIFY(holder >= 0);
+  QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+  file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+  ::close(holder);
+
+  QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
+  QVERIFY(!QFile::exists(killed));
+  QVERIFY(QFile::exists(running));
+  QVERIFY(QFile::exists(usersCopy));
 }
 
 void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered() {
