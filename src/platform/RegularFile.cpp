@@ -66,14 +66,16 @@ RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes) {
   if (maxBytes < 0) {
     contents.bytes = file.readAll();
   } else {
-    contents.bytes.resize(qMin(maxBytes, contents.size));
-    qint64 got = 0;
-    while (got < contents.bytes.size()) {
-      const qint64 n = file.read(contents.bytes.data() + got, contents.bytes.size() - got);
+    // Read until the limit or the end, not by the size: a file of the
+    // system's may say 0 and still have bytes.
+    contents.bytes.reserve(qMin(maxBytes, contents.size));
+    char piece[65536];
+    while (contents.bytes.size() < maxBytes) {
+      const qint64 n =
+          file.read(piece, qMin<qint64>(sizeof piece, maxBytes - contents.bytes.size()));
       if (n <= 0) break;
-      got += n;
+      contents.bytes.append(piece, n);
     }
-    contents.bytes.truncate(got);
   }
   if (file.error() != QFileDevice::NoError) return failed(file.errorString());
   contents.size = qMax(contents.size, qint64(contents.bytes.size()));
