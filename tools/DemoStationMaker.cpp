@@ -160,8 +160,16 @@ void DemoStationMaker::refuseAnExistingStation() const {
 void DemoStationMaker::createDatabase() const {
   refuseAnExistingStation();
   // The engine opens existing files only, so that a wrong server name never
-  // makes an empty database: the maker makes the empty file itself.
-  writeFile(databaseFile(), {});
+  // makes an empty database: the maker makes the empty file itself, for its
+  // owner alone (it holds the users' passwords; SQLite gives its log files
+  // the same mode).
+  makeFolder(QFileInfo(databaseFile()).absolutePath());
+  QFile database(databaseFile());
+  if (!database.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw DemoStationError(
+        QStringLiteral("Cannot write %1: %2").arg(databaseFile(), database.errorString()));
+  database.close();
   auto connection = openCentral(root_);
   DemoRows::create(*connection);
 }

@@ -1,6 +1,7 @@
 #include "alias/AliasConfig.h"
 
 #include <QSet>
+#include <algorithm>
 
 namespace qs {
 
@@ -8,18 +9,29 @@ namespace {
 
 const QString kDriverKey = QStringLiteral("DRIVER");
 
-// Shows a refused text with its line breaks visible, so the message says
-// exactly what was wrong with it.
+bool isControl(QChar c) { return c.category() == QChar::Other_Control; }
+
+// Shows a refused text with its line breaks and other control characters
+// visible, so the message says exactly what was wrong with it.
 QString shown(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-  out.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+  QString out;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\r'))
+      out += QStringLiteral("\\r");
+    else if (c == QLatin1Char('\n'))
+      out += QStringLiteral("\\n");
+    else if (isControl(c))
+      out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    else
+      out += c;
+  }
   return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
-bool hasLineBreak(const QString& text) {
-  return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-}
+// Line breaks, and every other control character (C0, DEL and C1): a NUL
+// ends the text early for the module programs that read the file, a tab or
+// an escape makes a name that looks like another one.
+bool hasControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControl); }
 
 [[noreturn]] void refuse(const QString& text) { throw AliasError(text); }
 
@@ -30,7 +42,7 @@ bool hasLineBreak(const QString& text) {
 
 // A name holding one of these would not read back as the same "[NAME]" line.
 bool breaksName(const QString& name) {
-  return hasLineBreak(name) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
+  return hasControl(name) || name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
          name.contains(QLatin1Char('='));
 }
 
@@ -45,17 +57,18 @@ void AliasConfig::validate(const Alias& alias) {
   if (name.isEmpty()) refuse(QStringLiteral("O nome do alias não pode ficar vazio."));
   if (breaksName(name))
     refuse(QStringLiteral("O nome de alias %1 não é válido: um nome não pode ter mudanças de "
-                          "linha nem os caracteres \"[\", \"]\" ou \"=\".")
+                          "linha, outros caracteres de controlo nem os caracteres \"[\", \"]\" ou "
+                          "\"=\".")
                .arg(shown(name)));
-  if (hasLineBreak(alias.driver))
+  if (hasControl(alias.driver))
     refuse(QStringLiteral("O controlador %1 do alias %2 não é válido: não pode ter mudanças de "
-                          "linha.")
+                          "linha nem outros caracteres de controlo.")
                .arg(shown(alias.driver), shown(name)));
   for (const QString& param : alias.params) {
     const qsizetype eq = param.indexOf(QLatin1Char('='));
-    if (hasLineBreak(param))
+    if (hasControl(param))
       refuse(QStringLiteral("O parâmetro %1 do alias %2 não é válido: não pode ter mudanças de "
-                            "linha.")
+                            "linha nem outros caracteres de controlo.")
                  .arg(shown(param), shown(name)));
     if (eq < 0)
       refuse(QStringLiteral("O parâmetro %1 do alias %2 não é válido: falta o \"=\" entre o "
@@ -90,6 +103,9 @@ AliasConfig AliasConfig::parse(const QString& text) {
     const int number = i + 1;
     if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
     if (line.contains(QLatin1Char('\r'))) badLine(number, QStringLiteral("carácter CR solto."));
+    // What validate() refuses to write is no part of a sound file either.
+    if (hasControl(line))
+      badLine(number, QStringLiteral("carácter de controlo em %1.").arg(shown(line)));
 
     if (line.isEmpty()) {
       if (expectDriver) badLine(number, QStringLiteral("falta a linha DRIVER= do alias."));

@@ -1,5 +1,7 @@
 #include "alias/AliasFile.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
 #include <QStringDecoder>
 
@@ -9,22 +11,35 @@ namespace qs {
 
 namespace {
 
+// QLockFile gives only a kind of failure. The system's reason comes from
+// doing what it could not: creating the lock file and writing a line to it
+// (on a full disk the entry may be made and the write then fail). What the
+// probe makes is removed at once.
+QString lockCreateReason(const QString& lockPath) {
+  QFile probe(lockPath);
+  if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+    return probe.errorString();
+  const QByteArray line = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+  const bool written = probe.write(line) == line.size();
+  const QString reason = written ? QString() : probe.errorString();
+  probe.close();
+  probe.remove();
+  return reason;
+}
+
 QString lockFailure(const QLockFile& lock, const QString& path) {
-  switch (lock.error()) {
-    case QLockFile::LockFailedError:
-      return QStringLiteral(
-                 "O ficheiro de aliases %1 está a ser alterado por outro programa; "
-                 "tente de novo.")
-          .arg(path);
-    case QLockFile::PermissionError:
-      return QStringLiteral(
-                 "Não foi possível criar o bloqueio %1 do ficheiro de aliases: sem "
-                 "permissão na pasta.")
-          .arg(path + QStringLiteral(".lock"));
-    default:
-      return QStringLiteral("Não foi possível criar o bloqueio %1 do ficheiro de aliases.")
-          .arg(path + QStringLiteral(".lock"));
-  }
+  if (lock.error() == QLockFile::LockFailedError)
+    return QStringLiteral(
+               "O ficheiro de aliases %1 está a ser alterado por outro programa; "
+               "tente de novo.")
+        .arg(path);
+  const QString lockPath = path + QStringLiteral(".lock");
+  const QString reason = lockCreateReason(lockPath);
+  if (reason.isEmpty())
+    return QStringLiteral("Não foi possível criar o bloqueio %1 do ficheiro de aliases.")
+        .arg(lockPath);
+  return QStringLiteral("Não foi possível criar o bloqueio %1 do ficheiro de aliases: %2")
+      .arg(lockPath, reason);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/MenuCommandLine.h"
 #include "app/MenuForms.h"
 #include "platform/Clock.h"
+#include "platform/ProcessHardening.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
 #include "station/StationCheck.h"
@@ -70,6 +71,7 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
 }  // namespace
 
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
+  ProcessHardening::apply();
   {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

@@ -138,7 +138,15 @@ void BackupForm::buildControls(const Variant& variant) {
 }
 
 bool BackupForm::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) FormActivate();
+  if (event->type() == QEvent::WindowActivate) {
+    // The list filled for the showing is the first activation's list: the
+    // file is read once for it, not twice.
+    activatedSinceShown_ = true;
+    if (filledForShowing_)
+      filledForShowing_ = false;
+    else
+      FormActivate();
+  }
   return QDialog::event(event);
 }
 
@@ -150,7 +158,14 @@ void BackupForm::showEvent(QShowEvent* event) {
   // Without a window manager nothing activates a new window: ask for it, and
   // fill the list once the screen is up in case no activation ever comes.
   activateWindow();
-  QMetaObject::invokeMethod(this, &BackupForm::FormActivate, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (activatedSinceShown_) return;
+        FormActivate();
+        filledForShowing_ = true;
+      },
+      Qt::QueuedConnection);
 }
 
 void BackupForm::closeEvent(QCloseEvent* event) {

@@ -63,6 +63,10 @@ class BackupForm : public QDialog {
   Prompter& prompter_;
   bool running_ = false;
   bool shownOnce_ = false;
+  // The list was filled when the screen was shown, before any activation;
+  // and whether one has come since.
+  bool filledForShowing_ = false;
+  bool activatedSinceShown_ = false;
   QElapsedTimer elapsed_;
   QTimer elapsedTicks_;
 

@@ -44,11 +44,19 @@ void runAside(const std::function<void()>& work) {
 }  // namespace
 
 QStringList BackupScript::read(const QString& path) {
-  const RegularFile::Contents file = RegularFile::read(path);
-  if (file.status == RegularFile::Status::Read) return StationFiles::splitLines(file.bytes);
-  const QString reason = file.status == RegularFile::Status::Missing
-                             ? QStringLiteral("o ficheiro não existe")
-                             : file.error;
+  // A script is a few statements: a file bigger than this is the wrong file,
+  // and as text it would take gigabytes.
+  constexpr qint64 kMaxBytes = qint64(64) << 20;
+  const RegularFile::Contents file = RegularFile::read(path, kMaxBytes);
+  const bool tooBig = file.status == RegularFile::Status::Read && file.size > kMaxBytes;
+  if (file.status == RegularFile::Status::Read && !tooBig)
+    return StationFiles::splitLines(file.bytes);
+  const QString reason =
+      tooBig ? QStringLiteral("tem %1 bytes, mais do que os %2 que um script de cópia pode ter")
+                   .arg(file.size)
+                   .arg(kMaxBytes)
+      : file.status == RegularFile::Status::Missing ? QStringLiteral("o ficheiro não existe")
+                                                    : file.error;
   throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
                         .arg(QDir::toNativeSeparators(path), reason));
 }

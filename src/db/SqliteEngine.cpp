@@ -9,6 +9,7 @@
 #include <QSqlResult>
 
 #include "db/DbError.h"
+#include "db/SqlitePrivateFiles.h"
 
 namespace qs {
 namespace {
@@ -123,6 +124,7 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
     throw DbError(DbError::Category::Connection,
                   QStringLiteral("O ficheiro da base de dados não existe: %1")
                       .arg(QDir::toNativeSeparators(file)));
+  SqlitePrivateFiles::install();
   db.setDatabaseName(file);
   // Another program's write waits this long for ours, and ours for it.
   db.setConnectOptions(

@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include "platform/FileReplacement.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -29,7 +30,7 @@ QString reasonOf(const QFileDevice& file) {
 
 }  // namespace
 
-RegularFile::Contents RegularFile::read(const QString& path) {
+RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes) {
   QFile file;
 #ifdef Q_OS_UNIX
   // Opened without blocking, because a FIFO with no writer would hold a
@@ -61,31 +62,45 @@ RegularFile::Contents RegularFile::read(const QString& path) {
   file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
 #endif
-  Contents contents{Status::Read, file.readAll(), {}};
+  Contents contents{Status::Read, {}, {}, file.size()};
+  if (maxBytes < 0) {
+    contents.bytes = file.readAll();
+  } else {
+    // Read until the limit or the end, not by the size: a file of the
+    // system's may say 0 and still have bytes.
+    contents.bytes.reserve(qMin(maxBytes, contents.size));
+    char piece[65536];
+    while (contents.bytes.size() < maxBytes) {
+      const qint64 n =
+          file.read(piece, qMin<qint64>(sizeof piece, maxBytes - contents.bytes.size()));
+      if (n <= 0) break;
+      contents.bytes.append(piece, n);
+    }
+  }
   if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+  contents.size = qMax(contents.size, qint64(contents.bytes.size()));
   return contents;
 }
 
 QString RegularFile::save(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
+  FileReplacement file(path);
+  const QString opened = file.open();
+  if (!opened.isEmpty()) return opened;
   // Unbuffered, so that every write reaches the system here and its failure
-  // is seen: Qt 6.4's buffered QSaveFile ignores a last flush that fails (a
-  // full disk) and commits the empty temporary file over the old one.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return reasonOf(file);
+  // is seen, not lost in a last flush.
   qint64 written = 0;
   while (written < bytes.size()) {
     // A write the disk cut short reports no error; the next one does.
-    const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+    const qint64 n = file.file().write(bytes.constData() + written, bytes.size() - written);
     if (n <= 0) break;
     written += n;
   }
   if (written != bytes.size()) {
-    const QString reason = reasonOf(file);
-    file.cancelWriting();
+    const QString reason = reasonOf(file.file());
+    file.cancel();
     return reason;
   }
-  if (!file.commit()) return reasonOf(file);
-  return {};
+  return file.commit();
 }
 
 }  // namespace qs

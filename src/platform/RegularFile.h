@@ -14,14 +14,17 @@ class RegularFile {
   struct Contents {
     Status status = Status::Missing;
     QByteArray bytes;
-    QString error;  // Failed: the system's reason, or why the file was refused
+    QString error;    // Failed: the system's reason, or why the file was refused
+    qint64 size = 0;  // Read: the whole file's length, also when not all was read
   };
 
-  // Missing when neither the file nor its folder exists.
-  static Contents read(const QString& path);
-  // Writes `bytes` beside `path` and then puts them in its place. Returns an
-  // empty text when saved; otherwise the system's reason, with the file at
-  // `path` left as it was, byte for byte.
+  // Missing when neither the file nor its folder exists. With `maxBytes` of
+  // 0 or more, only that many bytes are read from the start of a longer file.
+  static Contents read(const QString& path, qint64 maxBytes = -1);
+  // Writes `bytes` beside `path` and then puts them in its place, as
+  // FileReplacement does (a killed save's leftovers removed, the rename
+  // flushed). Returns an empty text when saved; otherwise the system's
+  // reason, with the file at `path` left as it was, byte for byte.
   static QString save(const QString& path, const QByteArray& bytes);
 };
 

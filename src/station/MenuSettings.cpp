@@ -1,8 +1,10 @@
 #include "station/MenuSettings.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QSettings>
 #include <optional>
+
+#include "platform/RegularFile.h"
 
 #include "platform/RegularFile.h"
 
@@ -47,10 +49,15 @@ QString MenuSettings::defaultWebAddress() { return QStringLiteral("https://www.q
 MenuSettings MenuSettings::load(const QString& iniFile) {
   MenuSettings s;
   s.webAddress = defaultWebAddress();
-  // Anything but a regular file (a FIFO would block the read for ever)
-  // counts as unreadable: the defaults.
-  const QFileInfo info(iniFile);
-  if (info.exists() && !info.isFile()) return s;
+  // Looked at without blocking first: a FIFO would hold QSettings for ever,
+  // and QSettings takes a file it cannot read for an empty one, which would
+  // put the defaults silently in place of the station's engine.
+  const RegularFile::Contents contents = RegularFile::read(iniFile);
+  if (contents.status == RegularFile::Status::Failed) {
+    s.problem = QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
+                    .arg(QDir::toNativeSeparators(iniFile), contents.error);
+    return s;
+  }
   QSettings ini(iniFile, QSettings::IniFormat);
   s.engine = ini.value("Database/Engine", s.engine).toString();
   s.dataFolder = ini.value("Database/DataFolder", s.dataFolder).toString();

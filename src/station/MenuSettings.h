@@ -14,6 +14,10 @@ struct MenuSettings {
   int lockTimeoutSeconds = 5;
   QString webAddress;  // Web/Address
   QString webBrowser;  // Web/Browser
+  // Why Menu.ini is there but could not be read (not a regular file, no
+  // permission), naming the file; every value is then its default. Empty
+  // when the file was read or is absent.
+  QString problem;
 
   static QString defaultWebAddress();
   static MenuSettings load(const QString& iniFile);

@@ -56,6 +56,13 @@ bool StartupSequence::identifyStation() {
   settings_ = MenuSettings::load(root_.settingsFile());
   ui_.showServerName(QString());
   ui_.hideModuleButtons();
+  // The defaults in place of an unreadable Menu.ini could open another
+  // engine's database than the station's.
+  if (!settings_.problem.isEmpty()) {
+    prompter_.message(settings_.problem);
+    ui_.closeMainForm();
+    return false;
+  }
   if (!readComputerName() || !readStationType()) return false;
 
   ui_.showServerName(identity_.serverName);
@@ -79,6 +86,14 @@ bool StartupSequence::readComputerName() {
     identity_.computerName = StationFiles::firstCharacters(line, variant_.computerNameLimit);
     if (identity_.computerName.isEmpty()) {
       prompter_.message(QStringLiteral("Parâmetros de Pc_Name não definidos ..."));
+      ui_.closeMainForm();
+      return false;
+    }
+    // A NUL would cut the name short where it is stored or compared.
+    if (const std::optional<QString> shown = StationFiles::controlsShown(identity_.computerName)) {
+      prompter_.message(QStringLiteral("O nome do computador \"%1\" em %2 não pode ser usado: tem "
+                                       "caracteres de controlo.")
+                            .arg(*shown, QFileInfo(root_.computerNameFile()).fileName()));
       ui_.closeMainForm();
       return false;
     }
@@ -124,18 +139,10 @@ bool StartupSequence::readStationType() {
 }
 
 QString StartupSequence::serverNameProblem(const QString& serverName) const {
-  QString shown;
-  bool control = false;
-  for (const QChar c : serverName) {
-    control = control || c.category() == QChar::Other_Control;
-    shown += c.category() == QChar::Other_Control
-                 ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                 : QString(c);
-  }
-  if (control)
+  if (const std::optional<QString> shown = StationFiles::controlsShown(serverName))
     return QStringLiteral(
                "O nome do servidor \"%1\" em %2 não pode ser usado: tem caracteres de controlo.")
-        .arg(shown, QFileInfo(root_.stationTypeFile()).fileName());
+        .arg(*shown, QFileInfo(root_.stationTypeFile()).fileName());
   if (settings_.engine == QLatin1String("sqlite") && !serverName.isEmpty())
     return SqliteEngine::serverFolderProblem(root_.resolve(settings_.dataFolder), serverName);
   return {};

@@ -51,3 +51,20 @@ QString StationFiles::firstCharacters(const QString& text, int count) {
 }
 
 }  // namespace qs
+
+namespace qs {
+
+std::optional<QString> StationFiles::controlsShown(const QString& text) {
+  QString shown;
+  bool control = false;
+  for (const QChar c : text) {
+    const bool isControl = c.category() == QChar::Other_Control;
+    control = control || isControl;
+    shown +=
+        isControl ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0')) : QString(c);
+  }
+  if (!control) return std::nullopt;
+  return shown;
+}
+
+}  // namespace qs

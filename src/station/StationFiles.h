@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qs {
 
@@ -24,6 +25,9 @@ class StationFiles {
   // The first `count` characters of `text`, counting characters, not UTF-16
   // units, so a character outside the BMP is never cut in half.
   static QString firstCharacters(const QString& text, int count);
+  // `text` with every control character (C0, DEL and C1) written as \xNN,
+  // for a message that refuses it; nothing when it holds none.
+  static std::optional<QString> controlsShown(const QString& text);
 };
 
 }  // namespace qs

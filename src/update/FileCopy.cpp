@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <memory>
 
+#include "platform/FileReplacement.h"
 #include "platform/UserCancelled.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
@@ -110,14 +110,14 @@ void FileCopy::copy(const QString& source, const QString& destination,
     throw FileCopyError(FileCopyError::Kind::Open, source, in.errorString());
   const qint64 total = in.size();
 
-  // Unbuffered, so that a failed write shows at the write and not at a final
-  // flush that QSaveFile would not report.
-  QSaveFile out(target);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-    throw FileCopyError(FileCopyError::Kind::Create, target, out.errorString());
+  // A copy killed before its rename leaves its temporary file; opening this
+  // one removes those that no running copy is writing.
+  FileReplacement replacement(target);
+  const QString opened = replacement.open();
+  if (!opened.isEmpty()) throw FileCopyError(FileCopyError::Kind::Create, target, opened);
+  QFile& out = replacement.file();
   auto fail = [&](const QString& reason) {
-    out.cancelWriting();
+    replacement.cancel();
     return FileCopyError(FileCopyError::Kind::Create, target, reason);
   };
 
@@ -133,22 +133,21 @@ void FileCopy::copy(const QString& source, const QString& destination,
       done += read;
     }
     if (!progress.advance(done, total)) {
-      out.cancelWriting();
+      replacement.cancel();
       throw UserCancelled();
     }
     if (read < bufferSize_) break;
   }
   // A share that went away or a file replaced while it was read ends early.
   if (done != total || out.size() != total)
-    throw fail(QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"")
-                   .arg(done)
-                   .arg(total)
-                   .arg(source));
+    throw fail(
+        QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"").arg(done).arg(total).arg(source));
 #ifdef Q_OS_UNIX
   if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
 #endif
   // commit() writes the file through to the disk before it renames it.
-  if (!out.commit()) throw fail(out.errorString());
+  const QString committed = replacement.commit();
+  if (!committed.isEmpty()) throw fail(committed);
 }
 
 }  // namespace qs

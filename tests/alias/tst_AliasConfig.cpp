@@ -89,6 +89,11 @@ void TestAliasConfig::parseRefusesDamagedText_data() {
       << QStringLiteral("[A]\nDRIVER=MSSQL\n\nSERVER NAME=X\n");
   QTest::addRow("stray carriage return") << QStringLiteral("[A]\nDRIVER=MS\rSQL\n");
   QTest::addRow("garbage") << QStringLiteral("\x01\x02 zz\n");
+  QTest::addRow("NUL in a value") << QStringLiteral("[A]\nDRIVER=MSSQL\nDATABASE NAME=CONT") +
+                                         QChar(0) + "\n";
+  QTest::addRow("tab in a name") << QStringLiteral("[CONT\t01]\nDRIVER=MSSQL\n");
+  QTest::addRow("C1 control in the driver")
+      << QStringLiteral("[A]\nDRIVER=MSSQL") + QChar(0x9b) + "\n";
 }
 
 void TestAliasConfig::parseRefusesDamagedText() {

@@ -7,7 +7,10 @@
 #include <QTest>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
@@ -54,6 +57,7 @@ class TestAliasFile : public QObject {
   void fullDiskKeepsTheOldFile_data();
   void fullDiskKeepsTheOldFile();
   void fifoInPlaceOfTheFileIsRefusedAtOnce();
+  void leftoversOfKilledSavesAreRemoved();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
   void emptyLockLeftByAKilledWriterIsTakenOver();
 
@@ -94,6 +98,18 @@ void TestAliasFile::refusedAliasWritesNothing_data() {
       << withParam("SERVER NAME") << QStringLiteral("\"SERVER NAME\"");
   QTest::addRow("empty key") << withParam("=SRV") << QStringLiteral("\"=SRV\"");
   QTest::addRow("key starting with bracket") << withParam("[X]=1") << QStringLiteral("\"[X]=1\"");
+  // A NUL read from the company row once reached the file.
+  QTest::addRow("NUL in value") << withParam(QStringLiteral("DATABASE NAME=CONT") + QChar(0) + "1")
+                                << QStringLiteral("\"DATABASE NAME=CONT\\x001\"");
+  QTest::addRow("NUL in name") << withName(QStringLiteral("CONT") + QChar(0))
+                               << QStringLiteral("\"CONT\\x00\"");
+  QTest::addRow("tab in name") << withName("CONT\t01") << QStringLiteral("\"CONT\\x0901\"");
+  QTest::addRow("escape in value")
+      << withParam("SERVER NAME=SRV\x1b[2J") << QStringLiteral("\"SERVER NAME=SRV\\x1b[2J\"");
+  QTest::addRow("DEL in driver") << Alias{"GOOD", "MSSQL\x7f", {}}
+                                 << QStringLiteral("\"MSSQL\\x7f\"");
+  QTest::addRow("C1 control in value") << withParam(QStringLiteral("SERVER NAME=SRV") + QChar(0x85))
+                                       << QStringLiteral("\"SERVER NAME=SRV\\x85\"");
 }
 
 void TestAliasFile::refusedAliasWritesNothing() {
@@ -255,18 +271,23 @@ void TestAliasFile::fileSystemErrorCarriesSystemText() {
 void TestAliasFile::fullDiskKeepsTheOldFile_data() {
   QTest::addColumn<Alias>("alias");
   QTest::addColumn<QString>("filler");  // how the changed alias swells the file
+  QTest::addColumn<bool>("noRoomForTheLock");
   // The start-up's own change, which an emptied file would turn into the
   // loss of every other alias: the central alias on a server of the same
   // name's length (the same alias again is not written at all).
   QTest::addRow("central alias on another server")
-      << mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")) << "";
+      << mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")) << "" << false;
   QTest::addRow("new alias much larger than the room left")
-      << mssql(QStringLiteral("SALARIOS0001")) << QString(9000, QLatin1Char('S'));
+      << mssql(QStringLiteral("SALARIOS0001")) << QString(9000, QLatin1Char('S')) << false;
+  // The lock cannot be made either: the message names it and says why.
+  QTest::addRow("no room for the lock")
+      << mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")) << "" << true;
 }
 
 void TestAliasFile::fullDiskKeepsTheOldFile() {
   QFETCH(Alias, alias);
   QFETCH(QString, filler);
+  QFETCH(bool, noRoomForTheLock);
   NearlyFullFolder disk;
   QVERIFY2(disk.isValid(), qPrintable(disk.errorString()));
   qInfo("the full disk is a %s", qPrintable(disk.kind()));
@@ -276,13 +297,14 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
     file.replaceAlias(mssql(QString::fromLatin1(name)));
   const QByteArray before = bytesOf(path);
   QVERIFY2(disk.fill(), qPrintable(disk.errorString()));
+  if (noRoomForTheLock) QVERIFY2(disk.fillUp(), qPrintable(disk.errorString()));
 
   if (!filler.isEmpty()) alias.params << QStringLiteral("NOTE=") + filler;
   try {
     file.replaceAlias(alias);
     QFAIL("the alias file was reported saved on a full disk");
   } catch (const AliasError& e) {
-    QVERIFY2(e.text().contains(path), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(noRoomForTheLock ? file.lockPath() : path), qPrintable(e.text()));
     QVERIFY2(e.text().contains(disk.fullDiskError()), qPrintable(e.text()));
   }
   QCOMPARE(bytesOf(path), before);
@@ -290,6 +312,7 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
   QStringList left =
       QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   left.removeAll(NearlyFullFolder::fillerName());
+  left.removeAll(NearlyFullFolder::fillerName() + QStringLiteral("2"));
   QCOMPARE(left, QStringList{QStringLiteral("Aliases.cfg")});
 }
 
@@ -311,6 +334,28 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
   QVERIFY(!QFileInfo(path_).isFile());  // still the FIFO: nothing replaced it
   QVERIFY(!QFile::exists(file.lockPath()));
   QVERIFY_THROWS_EXCEPTION(AliasError, file.read());
+}
+
+// A program killed between writing and renaming leaves its temporary file;
+// the next save removes it, but not one that a save still running holds.
+void TestAliasFile::leftoversOfKilledSavesAreRemoved() {
+  AliasFile file(path_);
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  const QString killed = path_ + QStringLiteral(".k1LLed.tmp");
+  const QString running = path_ + QStringLiteral(".RunN1n.tmp");
+  const QString usersCopy = path_ + QStringLiteral(".backup");
+  for (const QString& path : {killed, running, usersCopy}) writeBytes(path, "[QVXGERAL]\n");
+  const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
+  QVERIFY(holder >= 0);
+  QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+  file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+  ::close(holder);
+
+  QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
+  QVERIFY(!QFile::exists(killed));
+  QVERIFY(QFile::exists(running));
+  QVERIFY(QFile::exists(usersCopy));
 }
 
 void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered() {

@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <functional>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "CentralSchema.h"
 #include "EngineRows.h"
 #include "LoginRows.h"
@@ -144,6 +147,7 @@ class tst_BackupScreen : public QObject {
   void commandsList();
   void unreadableCommandsFileSaysWhy();
   void commandsAreReplacedNeverDoubled();
+  void commandsFileIsReadOncePerShowing();
   void keysLeaveTheScreenOpen();
   void runningTheScript_data() { addEngineRows(); }
   void runningTheScript();
@@ -302,6 +306,21 @@ void tst_BackupScreen::commandsList_data() {
       << true << QByteArray(250, 'x') + QByteArray(250, 'y')
       << QString(250, 'x') + QString(250, 'y');
   QTest::addRow("Latin-1 decoded") << true << QByteArray("C\xF3pia di\xE1ria") << "Cópia diária";
+  // Of a big file the first MiB (65,536 lines of 16 bytes), then a line
+  // that says what was left out.
+  const QByteArray line16("Copia numero 1\r\n");
+  const QString shown16 = QStringList(65536, QStringLiteral("Copia numero 1")).join('\n');
+  QTest::addRow("over 1 MiB: its first MiB and what is left")
+      << true << line16.repeated(65536) + QByteArray(998, 'z') + "\r\n"
+      << shown16 + QStringLiteral("\n... (o resto do ficheiro, 1000 bytes, não é mostrado)");
+  QTest::addRow("a line across the first MiB is left out whole")
+      << true << line16.repeated(65535) + QByteArray(100, 'z') + "\r\n"
+      << QStringList(65535, QStringLiteral("Copia numero 1")).join('\n') +
+             QStringLiteral("\n... (o resto do ficheiro, 102 bytes, não é mostrado)");
+  QTest::addRow("one line over 1 MiB is cut")
+      << true << QByteArray((1 << 20) + 10, 'z')
+      << QString(1 << 20, 'z') +
+             QStringLiteral("\n... (o resto do ficheiro, 10 bytes, não é mostrado)");
 }
 
 void tst_BackupScreen::commandsList() {
@@ -371,6 +390,37 @@ void tst_BackupScreen::commandsAreReplacedNeverDoubled() {
   const Seen second = clickBackup(in.s);
   QVERIFY(second.opened);
   QCOMPARE(second.commands, QStringLiteral("Primeira\nSegunda"));
+}
+
+// The showing and its activation read the file once between them: a big
+// file read twice held the screen twice as long.
+void tst_BackupScreen::commandsFileIsReadOncePerShowing() {
+  LoggedIn in(kScript);
+  write(in.s.root.resolve(kScript), "SELECT 1;\n");
+  write(in.s.root.backupCommandsFile(), "Primeira\r\n");
+  const int watcher = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  QVERIFY(watcher >= 0);
+  QVERIFY(::inotify_add_watch(watcher,
+                              QFile::encodeName(in.s.root.backupCommandsFile()).constData(),
+                              IN_OPEN | IN_CLOSE_NOWRITE) >= 0);
+  const auto opens = [watcher] {
+    int count = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(watcher, events, sizeof events)) > 0;)
+      // Each open followed by its close, so that two opens are never merged
+      // into one event.
+      for (char* at = events; at < events + n;
+           at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+        count += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) ? 1 : 0;
+    return count;
+  };
+
+  const Seen seen = clickBackup(in.s);
+  const int opened = opens();
+  ::close(watcher);
+  QVERIFY(seen.opened);
+  QCOMPARE(seen.commands, QStringLiteral("Primeira"));
+  QCOMPARE(opened, 1);
 }
 
 void tst_BackupScreen::keysLeaveTheScreenOpen() {

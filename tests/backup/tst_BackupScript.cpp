@@ -76,14 +76,24 @@ void tst_BackupScript::batches() {
 
 void tst_BackupScript::unreadableScriptSaysWhy_data() {
   QTest::addColumn<QString>("name");
-  QTest::addRow("missing") << "nao_existe.sql";
-  QTest::addRow("a folder") << "pasta.sql";
+  QTest::addColumn<QString>("reason");  // empty: the file system's, whatever it says
+  QTest::addRow("missing") << "nao_existe.sql"
+                           << "";
+  QTest::addRow("a folder") << "pasta.sql"
+                            << "";
+  QTest::addRow("over 64 MiB") << "grande.sql"
+                               << "tem 67108865 bytes, mais do que os 67108864 que um script de "
+                                  "cópia pode ter";
 }
 
 void tst_BackupScript::unreadableScriptSaysWhy() {
   QFETCH(QString, name);
+  QFETCH(QString, reason);
   QTemporaryDir dir;
   QVERIFY(QDir(dir.path()).mkdir("pasta.sql"));
+  QFile big(dir.filePath("grande.sql"));
+  QVERIFY(big.open(QIODevice::WriteOnly) && big.resize((qint64(64) << 20) + 1));
+  big.close();
   const QString path = dir.filePath(name);
   try {
     BackupScript::read(path);
@@ -94,6 +104,7 @@ void tst_BackupScript::unreadableScriptSaysWhy() {
             .arg(QDir::toNativeSeparators(path));
     // The file system's own reason follows the name.
     QVERIFY2(e.text().startsWith(start) && e.text().size() > start.size(), qPrintable(e.text()));
+    if (!reason.isEmpty()) QCOMPARE(e.text().mid(start.size()), reason);
   }
 }
 

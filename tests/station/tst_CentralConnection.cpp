@@ -90,8 +90,8 @@ class CentralConnectionTest : public QObject {
     QCOMPARE(p.lockTimeoutSeconds, lockTimeout);
   }
 
-  // A FIFO in place of Menu.ini reads as an unreadable file: the defaults,
-  // at once, where QSettings would wait for a writer for ever.
+  // A FIFO in place of Menu.ini reads as an unreadable file, at once, where
+  // QSettings would wait for a writer for ever: the defaults, and why.
   void settingsFifoGivesTheDefaultsAtOnce() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -103,6 +103,9 @@ class CentralConnectionTest : public QObject {
     const MenuSettings settings = MenuSettings::load(root.settingsFile());
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
     QCOMPARE(settings.engine, QStringLiteral("sqlite"));
+    QVERIFY2(settings.problem.contains(root.settingsFile()) &&
+                 settings.problem.contains(QStringLiteral("não é um ficheiro normal")),
+             qPrintable(settings.problem));
   }
 
   void refusesAnAliasThatNamesNoDatabase_data() {

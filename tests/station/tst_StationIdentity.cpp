@@ -1,6 +1,10 @@
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <optional>
 
+#include "../update/FileFaults.h"
+#include "FifoInPlace.h"
 #include "StartupStation.h"
 
 using namespace qs;
@@ -44,6 +48,8 @@ class StationIdentityTest : public QObject {
   void readsStation();
   void refusesServerNamesBeforeAnythingIsWritten_data();
   void refusesServerNamesBeforeAnythingIsWritten();
+  void unreadableSettingsStopTheStart_data();
+  void unreadableSettingsStopTheStart();
 };
 
 void StationIdentityTest::readsStation_data() {
@@ -118,6 +124,18 @@ void StationIdentityTest::readsStation_data() {
       << QByteArray(" PC 01 \r\n") << QByteArray("P SRV 01 \r\n") << false
       << " PC 01 " << "P" << " SRV 01 " << " SRV 01 " << kPosto << none << ""
       << QStringList{" SRV 01 "};
+  QTest::addRow("NUL in the computer name is refused")
+      << QByteArray("PC\0" "01\r\n", 7) << QByteArray("PSRV01\r\n") << false
+      << QStringLiteral("PC") + QChar(0) + "01" << "" << "" << "" << ""
+      << QStringList{"message: O nome do computador \"PC\\x0001\" em Computador.txt não pode "
+                     "ser usado: tem caracteres de controlo."}
+      << "close" << none;
+  QTest::addRow("C1 control in the computer name is refused")
+      << QByteArray("PC01\xc2\x9b\r\n") << QByteArray("PSRV01\r\n") << false
+      << QStringLiteral("PC01") + QChar(0x9b) << "" << "" << "" << ""
+      << QStringList{"message: O nome do computador \"PC01\\x9b\" em Computador.txt não pode "
+                     "ser usado: tem caracteres de controlo."}
+      << "close" << none;
   QTest::addRow("two computer-name lines: the second wins")
       << QByteArray("PC01\r\nPC02\r\n") << QByteArray("PSRV01\r\n") << false
       << "PC02" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
@@ -291,6 +309,53 @@ void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten() {
   QCOMPARE(station.ui.serverLabel, QString());
   QVERIFY(alias.open(QIODevice::ReadOnly));
   QCOMPARE(alias.readAll(), before);
+  QCOMPARE(station.startup.connection(), nullptr);
+}
+
+// A Menu.ini that is there but cannot be read is told, as the defaults in its
+// place could open another engine's database than the station's.
+void StationIdentityTest::unreadableSettingsStopTheStart_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("reason");
+  QTest::addRow("FIFO") << "fifo"
+                        << "não é um ficheiro normal";
+  QTest::addRow("folder") << "folder" << qt_error_string(EISDIR);
+  QTest::addRow("no read permission") << "unreadable" << qt_error_string(EACCES);
+}
+
+void StationIdentityTest::unreadableSettingsStopTheStart() {
+  QFETCH(QString, kind);
+  QFETCH(QString, reason);
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  StartupStation station(dir.path(), Variant::workstation());
+  station.writeStationFiles("PC01\r\n", "PSRV01\r\n");
+  AliasFile(station.root.aliasFile()).replaceAlias(seededAlias());
+  const QString ini = station.root.settingsFile();
+  std::unique_ptr<FifoInPlace> fifo;
+  if (kind == QLatin1String("fifo")) {
+    fifo = std::make_unique<FifoInPlace>(ini, "[Database]\nEngine=sqlite\n");
+    QVERIFY(fifo->isValid());
+  } else if (kind == QLatin1String("folder")) {
+    QVERIFY(QDir().mkpath(ini));
+  } else {
+    station.writeEngine(QStringLiteral("postgresql"));
+    QVERIFY(QFile::setPermissions(ini, QFileDevice::WriteOwner));
+    faults::openForOthers(dir.path());
+  }
+
+  {
+    // Root reads what others may not.
+    std::optional<faults::OrdinaryFileAccess> ordinary;
+    if (kind == QLatin1String("unreadable")) ordinary.emplace();
+    QVERIFY(!station.startup.identifyStation());
+  }
+
+  QCOMPARE(station.prompter.messages.size(), 1);
+  const QString told = station.prompter.messages.at(0);
+  QVERIFY2(told.contains(ini) && told.contains(reason), qPrintable(told));
+  QCOMPARE(station.ui.ending, QStringLiteral("close"));
+  QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL"), seededAlias());
   QCOMPARE(station.startup.connection(), nullptr);
 }
 

@@ -240,6 +240,30 @@ class TestDemoStation : public QObject {
     }
   }
 
+  // The central database holds the users' passwords and the credentials of
+  // the company databases: it, its log files and its backup copies are the
+  // owner's alone, whatever the umask.
+  void centralDataIsTheOwnersAlone() {
+    QTemporaryDir dir;
+    const StationRoot station(makeStation(dir));
+    auto connection = DemoStationMaker::openCentral(station);
+    connection->execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO"));
+    BackupScript::run(*connection, BackupScript::batches(BackupScript::read(
+                                       station.resolve(DemoStationMaker::kBackupScript))));
+    const QDir copies(station.resolve(DemoStationMaker::kBackupFolder));
+    const QStringList made = copies.entryList({QStringLiteral("QVXGERAL-*.sqlite")}, QDir::Files);
+    QCOMPARE(made.size(), 1);
+
+    const QString database = station.resolve("Dados/DEMOSRV/QVXGERAL.sqlite");
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                           QFileDevice::ReadUser | QFileDevice::WriteUser;
+    for (const QString& file :
+         {database, database + "-wal", database + "-shm", copies.filePath(made.first())}) {
+      QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+      QCOMPARE(QFile::permissions(file), owner);
+    }
+  }
+
   void backupIsGrantedBackAfterTheUpgrade() {
     QTemporaryDir dir;
     const StationRoot station(makeStation(dir));

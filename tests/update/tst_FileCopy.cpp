@@ -1,12 +1,16 @@
 // The file copy routine on real files: every length around the buffer's
 // size, a larger old file replaced, the new file's permissions, what the
 // progress sees, and the errors that name the file.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/UserCancelled.h"
 #include "update/CopyProgress.h"
@@ -259,6 +263,62 @@ class TestFileCopy : public QObject {
       QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + destination + "\""), e.what());
     }
     QVERIFY(!QFileInfo::exists(QFileInfo(destination).absolutePath()));
+  }
+
+  // A copy killed before its rename leaves its temporary file (the size of
+  // the program); the next copy of the same program removes it, unless a
+  // copy that is still running holds it, and leaves every other file alone.
+  void leftoversOfKilledCopiesAreRemoved_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("locked");  // held by a copy still running
+    QTest::addColumn<bool>("kept");
+    QTest::addRow("killed copy's file")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << false;
+    QTest::addRow("killed copy's empty file, old")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 60 << false << false;
+    // It may be one that a running copy has just made and not yet locked.
+    QTest::addRow("empty file just made")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << true;
+    QTest::addRow("file of a running copy")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 60 << true << true;
+    QTest::addRow("another program's leftover")
+        << "Billing.Exe.Ab3dE9.tmp" << qint64(10) << 60 << false << true;
+    QTest::addRow("a user's copy") << "Nucleus.Exe.backup" << qint64(10) << 60 << false << true;
+    QTest::addRow("a user's copy ending in .tmp")
+        << "Nucleus.Exe.velho.tmp" << qint64(10) << 60 << false << true;
+  }
+  void leftoversOfKilledCopiesAreRemoved() {
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, locked);
+    QFETCH(bool, kept);
+    Folders folders;
+    write(folders.onShare("Nucleus.Exe"), "new");
+    write(folders.inPrograms("Nucleus.Exe"), "old");
+    const QString leftover = folders.inPrograms(name);
+    write(leftover, pattern(size, 3));
+    {
+      QFile file(leftover);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                               QFileDevice::FileModificationTime));
+    }
+    // A lock of its own open file, as the running copy holds it.
+    const int holder = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    if (locked) QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    FileCopy().copy(folders.onShare("Nucleus.Exe"), folders.programs);
+    ::close(holder);
+
+    QCOMPARE(read(folders.inPrograms("Nucleus.Exe")), QByteArray("new"));
+    QStringList expected{"Nucleus.Exe"};
+    if (kept) expected << name;
+    expected.sort();
+    QCOMPARE(filesIn(folders.programs), expected);
   }
 };
 

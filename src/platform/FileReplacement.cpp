@@ -1,0 +1,212 @@
+#include "platform/FileReplacement.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace qs {
+namespace {
+
+const QLatin1String kSuffix(".tmp");
+constexpr int kRandomLength = 6;
+
+QString randomPart() {
+  static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString part;
+  for (int i = 0; i < kRandomLength; ++i)
+    part += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+  return part;
+}
+
+#ifdef Q_OS_UNIX
+QString systemReason() { return qt_error_string(errno); }
+
+// A leftover is removed only while this program holds its lock, so that a
+// writer cannot take it up meanwhile; and only when its name still names
+// the file that was locked.
+void removeIfUnused(const QString& path) {
+  const QByteArray native = QFile::encodeName(path);
+  const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat locked {};
+  struct stat named {};
+  const qint64 ageMs = ::fstat(fd, &locked) == 0 ? QDateTime::currentMSecsSinceEpoch() -
+                                                       qint64(locked.st_mtim.tv_sec) * 1000 -
+                                                       locked.st_mtim.tv_nsec / 1000000
+                                                 : 0;
+  // A writer locks its file before it writes a byte: an unlocked file with
+  // bytes in it has lost its writer, an empty one may be just made.
+  const bool unused = S_ISREG(locked.st_mode) &&
+                      (locked.st_size > 0 || ageMs >= FileReplacement::kEmptyLeftoverAgeMs) &&
+                      ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (unused && ::lstat(native.constData(), &named) == 0 && named.st_dev == locked.st_dev &&
+      named.st_ino == locked.st_ino)
+    ::unlink(native.constData());
+  ::close(fd);
+}
+#else
+void removeIfUnused(const QString& path) {
+  // An open file cannot be removed: the writer's own handle keeps it. A
+  // writer closes its file just before the rename, so a fresh one is left.
+  const QFileInfo info(path);
+  if (!info.isFile() || info.isSymLink()) return;
+  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) <
+      FileReplacement::kEmptyLeftoverAgeMs)
+    return;
+  QFile::remove(path);
+}
+#endif
+
+}  // namespace
+
+FileReplacement::FileReplacement(QString target) : target_(QFileInfo(target).absoluteFilePath()) {}
+
+FileReplacement::~FileReplacement() { cancel(); }
+
+bool FileReplacement::isTemporaryName(const QString& fileName, const QString& targetName) {
+  const qsizetype length = targetName.size() + 1 + kRandomLength + kSuffix.size();
+  if (fileName.size() != length || !fileName.startsWith(targetName + QLatin1Char('.')) ||
+      !fileName.endsWith(kSuffix))
+    return false;
+  const QStringView random = QStringView(fileName).mid(targetName.size() + 1, kRandomLength);
+  return std::all_of(random.begin(), random.end(),
+                     [](QChar c) { return c.unicode() < 128 && c.isLetterOrNumber(); });
+}
+
+void FileReplacement::removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  const QDir folder = info.absoluteDir();
+  const QString name = info.fileName();
+  for (const QString& entry :
+       folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    if (isTemporaryName(entry, name)) removeIfUnused(folder.filePath(entry));
+  }
+}
+
+bool FileReplacement::syncFolder(const QString& folder) {
+#ifdef Q_OS_UNIX
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+#else
+  // The rename itself was written through (MOVEFILE_WRITE_THROUGH).
+  Q_UNUSED(folder);
+  return true;
+#endif
+}
+
+QString FileReplacement::open() {
+  cancel();
+  removeLeftovers(target_);
+  const QFileInfo existing(target_);
+  const QString folder = existing.absolutePath();
+  const QString name = existing.fileName();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString path = QDir(folder).filePath(name + QLatin1Char('.') + randomPart() + kSuffix);
+#ifdef Q_OS_UNIX
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return systemReason();
+    }
+    temporary_ = path;
+    // Locked before the first byte is written (see removeIfUnused).
+    struct stat target {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        (::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
+         ::fchmod(fd, target.st_mode & 07777) != 0)) {
+      const QString reason = systemReason();
+      ::close(fd);
+      cancel();
+      return reason;
+    }
+    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+      ::close(fd);
+      const QString reason = file_.errorString();
+      cancel();
+      return reason;
+    }
+    return {};
+#else
+    file_.setFileName(path);
+    const QFileDevice::Permissions permissions =
+        existing.isFile()
+            ? existing.permissions()
+            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                   permissions)) {
+      temporary_ = path;
+      return {};
+    }
+    if (QFileInfo::exists(path)) continue;
+    return file_.errorString();
+#endif
+  }
+  return QStringLiteral("não foi possível escolher um nome temporário livre em %1")
+      .arg(QDir::toNativeSeparators(folder));
+}
+
+QString FileReplacement::commit() {
+  if (temporary_.isEmpty() || !file_.isOpen())
+    return QStringLiteral("o ficheiro temporário não está aberto");
+  QString reason;
+#ifdef Q_OS_UNIX
+  // Renamed while still open and locked: no one may take it for a leftover.
+  if (::fsync(file_.handle()) != 0 || ::rename(QFile::encodeName(temporary_).constData(),
+                                               QFile::encodeName(target_).constData()) != 0) {
+    reason = systemReason();
+    cancel();
+    return reason;
+  }
+  file_.close();
+  temporary_.clear();
+#else
+  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file_.handle())))) {
+    reason = qt_error_string(int(GetLastError()));
+    cancel();
+    return reason;
+  }
+  file_.close();
+  if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temporary_).utf16()),
+                   reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target_).utf16()),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    reason = qt_error_string(int(GetLastError()));
+    cancel();
+    return reason;
+  }
+  temporary_.clear();
+#endif
+  // The file is in place. Some file systems cannot flush a folder (and say
+  // so): the rename then lasts as long as they keep it.
+  syncFolder(QFileInfo(target_).absolutePath());
+  return {};
+}
+
+void FileReplacement::cancel() {
+  file_.close();
+  if (temporary_.isEmpty()) return;
+  QFile::remove(temporary_);
+  temporary_.clear();
+}
+
+}  // namespace qs

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+
+namespace qs {
+
+// A new version of a file, written beside it under a temporary name
+// ("<name>.XXXXXX.tmp") and put in its place by one rename: whole or not at
+// all. While it is written the temporary file is locked (POSIX: flock on the
+// open file; Windows: an open file cannot be removed), so that opening the
+// next replacement of the same file, in this program or another, removes
+// only what a writer that died left behind. After the rename the folder is
+// flushed too, so that the new file is still there after a power cut.
+class FileReplacement {
+ public:
+  // An empty temporary file left unlocked may be one whose writer has just
+  // made it and not yet locked it: it is left alone until it is this old.
+  static constexpr int kEmptyLeftoverAgeMs = 2000;
+
+  explicit FileReplacement(QString target);
+  // Cancels the replacement unless it was committed.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  QString target() const { return target_; }
+
+  // Removes the target's leftovers, then creates the temporary file, open
+  // unbuffered for writing: with the target's own permissions when there is
+  // one, else with read and write for all less the umask. Returns the
+  // system's reason when it cannot be made, else an empty text.
+  QString open();
+  QFile& file() { return file_; }
+
+  // Puts what was written in the target's place, flushed to the disk. Returns
+  // an empty text when done; otherwise the system's reason, with the target
+  // as it was and the temporary file gone.
+  QString commit();
+  // Removes the temporary file; the target stays as it was.
+  void cancel();
+
+  // Whether `fileName` is a temporary name of a replacement of `targetName`
+  // (both names without folders).
+  static bool isTemporaryName(const QString& fileName, const QString& targetName);
+  // Removes the temporary files of `target` that no one is writing.
+  static void removeLeftovers(const QString& target);
+  // Flushes the folder `folder` itself to the disk, so that a rename in it
+  // lasts; false when the system could not.
+  static bool syncFolder(const QString& folder);
+
+ private:
+  QString target_;
+  QString temporary_;
+  QFile file_;
+};
+
+}  // namespace qs
