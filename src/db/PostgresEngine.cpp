@@ -161,9 +161,10 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
   // timeout, a refused socket, a server without a free session or one that
   // is still starting.
   const QString text = error.text();
-  for (const char* passing : {"timeout expired", "Connection refused", "too many clients",
-                              "connection slots are reserved", "the database system is starting up",
-                              "Resource temporarily unavailable"})
+  for (const char* passing :
+       {"timeout expired", "Connection refused", "too many clients", "too many connections",
+        "connection slots are reserved", "the database system is starting up",
+        "Resource temporarily unavailable"})
     if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
   return false;
 }

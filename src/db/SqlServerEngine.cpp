@@ -125,10 +125,11 @@ QString SqlServerEngine::lockTimeoutStatement(int seconds) {
 }
 
 bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
-  // The ODBC driver's texts for SQLSTATE HYT00 and for a refused socket
-  // (FreeTDS: "Unable to connect: Adaptive Server is unavailable").
+  // The ODBC driver's texts for SQLSTATE HYT00 and for a refused socket.
+  // FreeTDS's "Unable to connect: Adaptive Server is unavailable" is left
+  // out: it also says that a server hung up on the login, or does not exist.
   const QString text = error.text();
-  for (const char* passing : {"timeout expired", "Connection refused", "Unable to connect"})
+  for (const char* passing : {"timeout expired", "Connection refused"})
     if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
   return false;
 }
