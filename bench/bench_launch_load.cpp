@@ -1,25 +1,31 @@
-// 200 stations, each its own computer with its own connection and alias file,
-// launching 50 modules each at the same time against one PostgreSQL central
-// database (a mix of application keys, "FACTURACAO" from both the base and
-// the billing module, companies and working dates changing). Afterwards every
-// computer must have exactly one handover row per application key it
-// launched, holding what its last launch of that key wrote, and no row of
-// another computer; no launch may end in an error. Prints the median and p99
-// of one handover step under that load, and the median of a single station
-// launching alone in the same run.
+// 200 stations, each its own computer in a process of its own with its own
+// connection and alias file, launching 50 modules each at the same time
+// against one PostgreSQL central database (a mix of application keys,
+// "FACTURACAO" from both the base and the billing module, companies and
+// working dates changing). Every station connects while the others start, as
+// a room of computers switched on together does, and no station may fail to
+// connect. Afterwards every computer must have exactly one handover row per
+// application key it launched, holding what its last launch of that key
+// wrote, and no row of another computer; no launch may end in an error.
+// Prints p50 and p99 of one handover step under that load beside the median
+// of a single station launching alone in the same run, and the summary line.
+//
+// The program runs itself once per station: `--station N --root DIR
+// --database NAME` connects, says "ready", waits for "go" on its input,
+// launches, and writes what it timed and wrote on its output.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <latch>
-#include <thread>
+#include <iostream>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CentralSchema.h"
@@ -36,6 +42,9 @@ namespace {
 
 constexpr int kStations = 200;
 constexpr int kLaunches = 50;
+// The slowest one in a hundred handover steps under load, against a single
+// station's median.
+constexpr double kGoalP99Ratio = 20;
 
 // The buttons each station cycles through: both modules of "FACTURACAO",
 // the report designer, a graphics module and the common ones.
@@ -56,47 +65,118 @@ struct StationRun {
   std::vector<double> handoverMs;
   QHash<QString, Written> lastByKey;
   QStringList errors;
+  bool connected = false;
 };
 
-// One station's 50 launches. The handover step is timed from the update step
-// (which runs just before it) to the start (just after it).
-StationRun runStation(const ConnectionParams& params, const QString& rootPath, int station,
-                      std::latch* ready) {
-  StationRun run;
+QString oneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); }
+
+// A station's process: connects, says "ready", waits for "go", runs its 50
+// launches and writes each handover time, each key's last launch and each
+// error as a line. The handover step is timed from the update step (which
+// runs just before it) to the start (just after it).
+int stationMain(const QString& databaseName, const QString& rootPath, int station) {
+  std::unique_ptr<Connection> connection;
   try {
     QDir().mkpath(rootPath);
-    auto connection = Connection::open(params);
+    connection = Connection::open(TestDatabase::postgresParams(databaseName));
+  } catch (const std::exception& e) {
+    std::printf("connect-failed %s\n", qPrintable(oneLine(QString::fromUtf8(e.what()))));
+    return 0;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string go;
+  std::getline(std::cin, go);
+  try {
     QElapsedTimer timer;
     struct TimingStarter : RecordingProgramStarter {
       QElapsedTimer* timer;
-      std::vector<double>* ms;
       bool start(const QString& folder, const QString& file, const QStringList& args) override {
-        ms->push_back(timer->nsecsElapsed() / 1e6);
+        std::printf("ms %.4f\n", timer->nsecsElapsed() / 1e6);
         return RecordingProgramStarter::start(folder, file, args);
       }
     } starter;
     starter.timer = &timer;
-    starter.ms = &run.handoverMs;
     LaunchBenchStation s(*connection, rootPath, computerOf(station), starter,
                          [&timer](const QString&) { timer.start(); });
-    if (ready) ready->arrive_and_wait();
     for (int i = 0; i < kLaunches; ++i) {
       const QString& button = kButtons[(station + i * 3) % kButtons.size()];
       const int company = 1 + (station + i) % 3;
       const QDate day(2026, 1 + i % 12, 1 + station % 28);
       s.choose(company);
       if (!s.click(button, day)) break;
-      run.lastByKey.insert(ModuleCatalogue::byButton(button)->applicationKey, {company, day});
+      std::printf("key %s %d %s\n", qPrintable(ModuleCatalogue::byButton(button)->applicationKey),
+                  company, qPrintable(day.toString(Qt::ISODate)));
     }
-    run.errors = s.prompter.events;
+    for (const QString& event : s.prompter.events)
+      std::printf("error %s\n", qPrintable(oneLine(event)));
   } catch (const std::exception& e) {
-    run.errors << QString::fromUtf8(e.what());
-    if (ready) ready->count_down();
+    std::printf("error %s\n", qPrintable(oneLine(QString::fromUtf8(e.what()))));
   }
-  return run;
+  return 0;
 }
 
+// A station's process as the benchmark sees it.
+struct StationProcess {
+  int station = 0;
+  std::unique_ptr<QProcess> process;
+  StationRun run;
+
+  void start(const QString& program, const QString& databaseName, const QString& rootPath) {
+    process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(program,
+                   {QStringLiteral("--station"), QString::number(station), QStringLiteral("--root"),
+                    rootPath, QStringLiteral("--database"), databaseName});
+  }
+  // Waits for "ready" (or its failure to connect); true when it connected.
+  bool waitReady() {
+    for (;;) {
+      while (process->canReadLine()) {
+        const QString line = QString::fromUtf8(process->readLine()).trimmed();
+        if (line == QLatin1String("ready")) return run.connected = true;
+        read(line);
+      }
+      if (!process->waitForReadyRead(60000)) {
+        if (run.errors.isEmpty()) run.errors << QStringLiteral("no answer from its process");
+        return false;
+      }
+    }
+  }
+  void go() {
+    // Sent now, not when this process next waits on it.
+    process->write("go\n");
+    process->waitForBytesWritten(10000);
+    process->closeWriteChannel();
+  }
+  void finish() {
+    process->waitForFinished(-1);
+    for (const QByteArray& raw : process->readAll().split('\n'))
+      if (!raw.trimmed().isEmpty()) read(QString::fromUtf8(raw).trimmed());
+    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0)
+      run.errors << QStringLiteral("its process ended with %1").arg(process->exitCode());
+  }
+
+ private:
+  void read(const QString& line) {
+    const QString word = line.section(QLatin1Char(' '), 0, 0);
+    const QString rest = line.section(QLatin1Char(' '), 1);
+    if (word == QLatin1String("ms")) {
+      run.handoverMs.push_back(rest.toDouble());
+    } else if (word == QLatin1String("key")) {
+      const QStringList f = rest.split(QLatin1Char(' '));
+      run.lastByKey.insert(f.value(0),
+                           {f.value(1).toInt(), QDate::fromString(f.value(2), Qt::ISODate)});
+    } else if (word == QLatin1String("connect-failed")) {
+      run.errors << QStringLiteral("could not connect: ") + rest;
+    } else {
+      run.errors << rest;
+    }
+  }
+};
+
 double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return qQNaN();
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
 }
@@ -105,6 +185,10 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() == 7 && args.at(1) == QLatin1String("--station"))
+    return stationMain(args.at(6), args.at(4), args.at(2).toInt());
+
   QString reason;
   if (!TestDatabase::postgresAvailable(&reason)) {
     std::printf("postgresql: not measured (%s)\n", qPrintable(reason));
@@ -122,23 +206,34 @@ int main(int argc, char** argv) {
     QTemporaryDir roots((QFileInfo(memory).isDir() ? memory : QDir::tempPath()) +
                         QStringLiteral("/qs-load-XXXXXX"));
     auto rootOf = [&](int station) { return QDir(roots.path()).filePath(computerOf(station)); };
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString database = db.params().databaseName;
 
     // A station alone first: the same launches with no one else working.
-    const StationRun alone = runStation(db.params(), rootOf(kStations), kStations, nullptr);
-    if (!alone.errors.isEmpty()) {
-      std::fprintf(stderr, "single station: %s\n", qPrintable(alone.errors.join("; ")));
+    StationProcess alone;
+    alone.station = kStations;
+    alone.start(program, database, rootOf(kStations));
+    if (alone.waitReady()) alone.go();
+    alone.finish();
+    if (!alone.run.errors.isEmpty()) {
+      std::fprintf(stderr, "single station: %s\n", qPrintable(alone.run.errors.join("; ")));
       return 1;
     }
 
-    std::vector<StationRun> runs(kStations);
-    std::latch ready(kStations);
-    std::vector<std::thread> threads;
+    // All started at once: they connect while the others start.
+    std::vector<StationProcess> stations(kStations);
+    for (int i = 0; i < kStations; ++i) {
+      stations[size_t(i)].station = i;
+      stations[size_t(i)].start(program, database, rootOf(i));
+    }
+    int failedToConnect = 0;
+    for (StationProcess& p : stations)
+      if (!p.waitReady()) ++failedToConnect;
     QElapsedTimer wall;
     wall.start();
-    for (int i = 0; i < kStations; ++i)
-      threads.emplace_back(
-          [&, i] { runs[size_t(i)] = runStation(db.params(), rootOf(i), i, &ready); });
-    for (std::thread& t : threads) t.join();
+    for (StationProcess& p : stations)
+      if (p.run.connected) p.go();
+    for (StationProcess& p : stations) p.finish();
     const double seconds = wall.nsecsElapsed() / 1e9;
 
     // What the table holds, against what each computer's launches wrote.
@@ -146,9 +241,9 @@ int main(int argc, char** argv) {
     std::vector<double> loaded;
     QHash<QString, Written> expected;  // "computer|key"
     for (int i = 0; i < kStations; ++i) {
-      const StationRun& r = runs[size_t(i)];
+      const StationRun& r = stations[size_t(i)].run;
       if (!r.errors.isEmpty()) faults << computerOf(i) + ": " + r.errors.join("; ");
-      if (int(r.handoverMs.size()) != kLaunches)
+      if (r.connected && int(r.handoverMs.size()) != kLaunches)
         faults << QStringLiteral("%1 launched %2 of %3")
                       .arg(computerOf(i))
                       .arg(r.handoverMs.size())
@@ -157,7 +252,7 @@ int main(int argc, char** argv) {
       for (auto it = r.lastByKey.begin(); it != r.lastByKey.end(); ++it)
         expected.insert(computerOf(i) + '|' + it.key(), it.value());
     }
-    for (auto it = alone.lastByKey.begin(); it != alone.lastByKey.end(); ++it)
+    for (auto it = alone.run.lastByKey.begin(); it != alone.run.lastByKey.end(); ++it)
       expected.insert(computerOf(kStations) + '|' + it.key(), it.value());
 
     Query rows(db.connection(), "SELECT * FROM PARAMUTIL");
@@ -180,14 +275,22 @@ int main(int argc, char** argv) {
     for (auto it = expected.begin(); it != expected.end(); ++it)
       if (!seen.contains(it.key())) faults << "no row for " + it.key();
 
+    const double p50 = percentile(loaded, 0.5), p99 = percentile(loaded, 0.99);
+    const double single = percentile(alone.run.handoverMs, 0.5);
     std::printf(
-        "postgresql, %d stations x %d launches in %.1f s: handover step p50 %.2f ms, p99 %.2f ms; "
-        "one station alone: median %.2f ms (%.1fx under load); %d rows checked; alias files in "
-        "%s\n",
-        kStations, kLaunches, seconds, percentile(loaded, 0.5), percentile(loaded, 0.99),
-        percentile(alone.handoverMs, 0.5),
-        percentile(loaded, 0.5) / percentile(alone.handoverMs, 0.5), int(rows.rowCount()),
-        qPrintable(QFileInfo(roots.path()).path()));
+        "postgresql, %d stations (processes) x %d launches in %.1f s: handover step p50 %.2f ms, "
+        "p99 %.2f ms; one station alone: median %.2f ms; %d of %d stations failed to connect; "
+        "%d rows checked; alias files in %s\n",
+        kStations, kLaunches, seconds, p50, p99, single, failedToConnect, kStations,
+        int(rows.rowCount()), qPrintable(QFileInfo(roots.path()).path()));
+    // What a user under load waits for at a click, against the same click
+    // on a quiet server; a station that could not connect misses the goal.
+    const double ratio = p99 / single;
+    const bool met = ratio <= kGoalP99Ratio && failedToConnect == 0;
+    std::printf(
+        "summary bench_launch_load: goal p99 <= %.0fx alone, 0 stations failed / measured "
+        "%.1fx, %d failed / %s\n",
+        kGoalP99Ratio, ratio, failedToConnect, met ? "met" : "MISSED");
     if (!faults.isEmpty()) {
       std::fprintf(stderr, "bench_launch_load: %d faults, the first: %s\n", int(faults.size()),
                    qPrintable(faults.first()));

@@ -238,6 +238,8 @@ void BackupForm::BotTerminarClick() {
 void BackupForm::showRunning(bool running) {
   running_ = running;
   BotCopiar->setEnabled(!running);
+  // The way out does nothing until the script has finished: it says so.
+  BotTerminar->setEnabled(!running);
   LabelCopiaEmCurso->setVisible(running);
   ProgressoCopia->setVisible(running);
   if (running) {

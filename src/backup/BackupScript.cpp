@@ -82,14 +82,12 @@ void BackupScript::run(Connection& connection, const QStringList& batches) {
   if (connection.inTransaction())
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("A cópia de segurança não pode correr dentro de uma transacção."));
-  for (const QString& batch : batches) {
-    // Only the engine's call goes to the other thread: a lost connection is
-    // opened again here, by the connection itself.
-    connection.run([&] {
-      QSqlDatabase db = connection.database();
-      runAside([&] { connection.engine().executeBatch(db, batch); });
-    });
-  }
+  // A Qt connection may be used only on the thread that made it, so the
+  // script gets one of its own, made, used and closed on the worker thread.
+  runAside([&] {
+    const std::unique_ptr<Connection> own = connection.openAnother();
+    for (const QString& batch : batches) own->executeBatch(batch);
+  });
 }
 
 }  // namespace qs

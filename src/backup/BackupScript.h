@@ -25,11 +25,14 @@ class BackupScript {
 
   // Runs the batches one after the other, outside any transaction (backup
   // statements refuse to run inside one), and returns when the last has
-  // finished; the first failure ends the run with its DbError. While the
-  // server works, the engine's call waits on a thread of its own and this
-  // thread's events go on being delivered (paints, timers), so a window
-  // stays painted; what the user may do meanwhile is the caller's business,
-  // and nothing else may use the connection until this returns.
+  // finished; the first failure ends the run with its DbError. The batches
+  // run on a thread of their own, on a connection of their own made there
+  // with `connection`'s login (Connection::openAnother) and closed when
+  // they end; meanwhile this thread's events go on being delivered (paints,
+  // timers), so a window stays painted. What the user may do meanwhile is
+  // the caller's business; `connection` itself must stay idle until this
+  // returns. A batch is never run twice: one whose connection went while it
+  // ran fails with DbError::lostDuringCommandText().
   static void run(Connection& connection, const QStringList& batches);
 };
 

@@ -33,8 +33,8 @@ class BackupSession {
   // The batches of the script the current row names, read now; none when
   // no file is there. Throws BackupError.
   std::optional<QStringList> readScript() const;
-  // Runs them on the central connection (BackupScript::run). Throws the
-  // engine's DbError.
+  // Runs them on a connection of their own with the central connection's
+  // login (BackupScript::run). Throws the engine's DbError.
   void run(const QStringList& batches) const;
 
  private:

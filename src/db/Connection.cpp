@@ -1,7 +1,10 @@
 #include "db/Connection.h"
 
 #include <QAtomicInt>
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QSqlError>
+#include <QThread>
 
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -34,10 +37,20 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         QSqlDatabase::removeDatabase(name);
         throw;
       }
-      if (!db.open()) {
-        failure = db.lastError().text();
-        if (failure.trimmed().isEmpty())
-          failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
+      // Many stations starting at once can find the server without a free
+      // session or slow to answer; a short pause that grows (with a random
+      // part, so that they do not all come back together) lets it catch up.
+      const QDeadlineTimer deadline(qMax(1, params.loginTimeoutSeconds) * 1000);
+      for (int pause = 50; !db.open(); pause = qMin(pause * 2, 800)) {
+        const QSqlError error = db.lastError();
+        const int wait = pause + int(QRandomGenerator::global()->bounded(pause));
+        if (!engine->openFailureMayPass(error) || deadline.remainingTime() <= wait) {
+          failure = error.text();
+          if (failure.trimmed().isEmpty())
+            failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
+          break;
+        }
+        QThread::msleep(wait);
       }
     }
     if (!failure.isNull()) {
@@ -55,6 +68,7 @@ Connection::Connection(std::unique_ptr<Engine> engine, QString connectionName,
                        ConnectionParams params)
     : engine_(std::move(engine)),
       params_(std::move(params)),
+      password_(params_.password),
       connectionName_(std::move(connectionName)),
       db_(QSqlDatabase::database(connectionName_, false)) {
   params_.password.clear();
@@ -69,21 +83,51 @@ Connection::~Connection() {
 
 QSqlDatabase Connection::database() const { return db_; }
 
-void Connection::run(const std::function<void()>& action) {
-  // One that could not be opened again at the last action is opened first.
-  if (!db_.isOpen() && !inTransaction_) reopen();
+std::unique_ptr<Connection> Connection::openAnother() const {
+  ConnectionParams params = params_;
+  params.password = password_;
+  return open(params);
+}
+
+void Connection::reopenIfLost() {
+  if (inTransaction_) return;
+  if (!db_.isOpen() || engine_->closedByServer(db_)) reopen();
+}
+
+bool Connection::lostBy(const DbError& e) {
+  // A lock that ran out or a statement the server refused leaves the
+  // connection as it was. Inside a transaction the server refuses every
+  // probe once a statement has failed, so only what the engine sees without
+  // asking counts there.
+  if (e.category() == DbError::Category::Busy) return false;
+  const bool lost = inTransaction_ ? engine_->closedByServer(db_) : !engine_->reachesDatabase(db_);
+  if (lost) db_.close();
+  return lost;
+}
+
+void Connection::runRead(const std::function<void()>& action) {
+  reopenIfLost();
   try {
     action();
     return;
   } catch (const DbError& e) {
-    // A lock that ran out or a statement the server refused leaves the
-    // connection as it was; only a connection that no longer answers is
-    // worth opening again.
-    if (inTransaction_ || e.category() == DbError::Category::Busy || engine_->reachesDatabase(db_))
-      throw;
+    if (!lostBy(e) || inTransaction_) throw;
   }
   reopen();
   action();
+}
+
+void Connection::runWrite(const std::function<void()>& action) {
+  reopenIfLost();
+  try {
+    action();
+  } catch (const DbError& e) {
+    if (!lostBy(e) || inTransaction_) throw;
+    // The command may have been done and only its answer lost: running it
+    // again could do it twice.
+    throw DbError(DbError::Category::Connection,
+                  DbError::lostDuringCommandText() + QStringLiteral("\n\n") + e.text());
+  }
 }
 
 void Connection::reopen() {
@@ -98,7 +142,7 @@ void Connection::reopen() {
 }
 
 void Connection::execute(const QString& sql, const Params& params) {
-  run([&] {
+  runWrite([&] {
     Statement statement(db_, sql);
     for (const QString& name : statement.parameterNames()) statement.bind(name, params.value(name));
     statement.exec();
@@ -106,14 +150,15 @@ void Connection::execute(const QString& sql, const Params& params) {
 }
 
 void Connection::executeBatch(const QString& text) {
-  run([&] { engine_->executeBatch(db_, text); });
+  runWrite([&] { engine_->executeBatch(db_, text); });
 }
 
 void Connection::begin() {
   if (inTransaction_)
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("Já existe uma transacção em curso nesta ligação."));
-  run([&] {
+  // Beginning changes nothing yet: after a loss it may be tried again.
+  runRead([&] {
     if (!db_.transaction())
       throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
   });
@@ -124,9 +169,21 @@ void Connection::commit() {
   if (!inTransaction_)
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("Não há transacção em curso para confirmar."));
-  if (!db_.commit())
-    throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+  if (db_.commit()) {
+    inTransaction_ = false;
+    return;
+  }
+  const DbError failure =
+      DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+  if (failure.category() == DbError::Category::Busy ||
+      (!engine_->closedByServer(db_) && engine_->reachesDatabase(db_)))
+    throw failure;
+  // The server may have committed before the connection went: the
+  // transaction is over either way, and the next action reconnects.
   inTransaction_ = false;
+  db_.close();
+  throw DbError(DbError::Category::Connection,
+                DbError::lostDuringCommandText() + QStringLiteral("\n\n") + failure.text());
 }
 
 void Connection::rollback() {

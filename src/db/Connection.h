@@ -9,6 +9,8 @@
 
 namespace qs {
 
+class DbError;
+
 // Named parameters of a statement, without the leading colon: {"WUtil", "ANA"}.
 using Params = QVariantMap;
 
@@ -16,13 +18,19 @@ using Params = QVariantMap;
 // engine's own text. Not copyable; closes when destroyed.
 //
 // A connection the server has lost (a server restart, a killed session) is
-// opened again by the next action that finds it lost, once, and that action
-// runs again; only when the reopening fails does the action fail, with the
-// server's reason. Inside a transaction nothing is reopened: the work of the
-// transaction is gone, and its failure is reported.
+// opened again by the next action that finds it lost, once; only when the
+// reopening fails does the action fail, with the server's reason. An action
+// lost on its way is run again only when it cannot have changed anything (a
+// read): a write, a batch or a commit whose answer did not come back fails
+// with DbError::lostDuringCommandText(), and the next action reconnects.
+// Inside a transaction nothing is reopened: the work of the transaction is
+// gone, and its failure is reported.
 class Connection {
  public:
   // Opens the database; throws DbError with the engine's text when it fails.
+  // A failure that may pass (a server that did not answer in time, had no
+  // free session) is tried again after a short pause, within the login
+  // timeout.
   static std::unique_ptr<Connection> open(const ConnectionParams& params);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -35,10 +43,22 @@ class Connection {
   QSqlDatabase database() const;
   bool inTransaction() const { return inTransaction_; }
 
-  // Runs `action`, which works on database(); when it fails with a DbError
-  // because the connection was lost, outside a transaction, reopens the
-  // connection and runs `action` once more. Every other failure is rethrown.
-  void run(const std::function<void()>& action);
+  // Another connection to the same database with the same login, for work
+  // that runs on another thread: it belongs to the thread that calls this
+  // and must be used and destroyed there. May be called from any thread
+  // while this connection is idle. Throws DbError as open() does.
+  std::unique_ptr<Connection> openAnother() const;
+
+  // Runs `action`, a read on database() that changes nothing. When it fails
+  // because the connection was lost, outside a transaction, the connection
+  // is opened again and `action` runs once more. Other failures are
+  // rethrown.
+  void runRead(const std::function<void()>& action);
+  // Runs `action`, which may change data, once and never again: when the
+  // connection is lost while it runs, it fails with lostDuringCommandText()
+  // and the engine's text, and the next action opens the connection again.
+  // A connection found lost before it is sent is opened again first.
+  void runWrite(const std::function<void()>& action);
 
   // One statement with named parameters, no result.
   void execute(const QString& sql, const Params& params = {});
@@ -55,9 +75,17 @@ class Connection {
   // Opens the same database again on the same QSqlDatabase, so that every
   // query made on database() afterwards reaches it. Throws DbError.
   void reopen();
+  // Before an action: a connection that could not be opened again at the
+  // last action, or that the server is known to have closed since, is
+  // opened again. Never inside a transaction.
+  void reopenIfLost();
+  // After `e` ended an action: true when the connection no longer reaches
+  // its database; it is then closed, so that the next action reopens it.
+  bool lostBy(const DbError& e);
 
   std::unique_ptr<Engine> engine_;
-  ConnectionParams params_;  // without the password: the driver keeps its own
+  ConnectionParams params_;  // without the password, which is kept apart
+  QString password_;         // in memory only, for openAnother()
   QString connectionName_;
   QSqlDatabase db_;
   bool inTransaction_ = false;

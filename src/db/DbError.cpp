@@ -29,4 +29,10 @@ QString DbError::lostConnectionText() {
   return QStringLiteral("A ligação à base de dados central foi perdida.");
 }
 
+QString DbError::lostDuringCommandText() {
+  return QStringLiteral(
+      "A ligação à base de dados perdeu-se durante o comando: não se sabe se ele chegou a ser "
+      "executado.");
+}
+
 }  // namespace qs

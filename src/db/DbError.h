@@ -29,6 +29,10 @@ class DbError : public std::runtime_error {
   // What is said when the driver gives no text: that is how Qt's drivers
   // report a connection the server has closed.
   static QString lostConnectionText();
+  // What is said when the connection went while a command that may change
+  // data was on its way: nobody can tell whether the server ran it, so it
+  // is not run again.
+  static QString lostDuringCommandText();
 
  private:
   static QString shown(const QString& text) {

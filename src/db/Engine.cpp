@@ -35,6 +35,10 @@ bool Engine::reachesDatabase(QSqlDatabase& db) const {
   return probe.exec(QStringLiteral("SELECT 1"));
 }
 
+bool Engine::closedByServer(QSqlDatabase&) const { return false; }
+
+bool Engine::openFailureMayPass(const QSqlError&) const { return false; }
+
 void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // Servers that take several statements in one request get the text as it
   // stands, unprepared: nothing in a batch is bound.

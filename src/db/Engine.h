@@ -64,6 +64,15 @@ class Engine : public Dialect {
   // Whether the open connection still reaches its database; asked after a
   // failure, to tell a lost connection from a statement that failed.
   virtual bool reachesDatabase(QSqlDatabase& db) const;
+  // Whether the server is already known to have closed the open connection,
+  // found without sending it anything (a session ended while idle); asked
+  // before a command, so that one which would never reach the server is
+  // sent on a connection opened anew. False where the engine cannot tell.
+  virtual bool closedByServer(QSqlDatabase& db) const;
+  // Whether an open that failed with `error` may succeed when tried again
+  // shortly: a server that did not answer in time, refused the socket or
+  // had no free session; never a refused login or a missing database.
+  virtual bool openFailureMayPass(const QSqlError& error) const;
   // Runs a text of several statements as one batch, without a result.
   virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
   // The type of result column `column` of an executed `query`, as declared

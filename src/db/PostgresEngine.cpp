@@ -95,11 +95,13 @@ struct LibPq {
   decltype(&PQresultErrorField) resultErrorField = nullptr;
   decltype(&PQerrorMessage) errorMessage = nullptr;
   decltype(&PQclear) clear = nullptr;
+  decltype(&PQconsumeInput) consumeInput = nullptr;
+  decltype(&PQstatus) status = nullptr;
 
   static const LibPq& get() {
     static const LibPq pq = load();
     if (!pq.exec || !pq.resultStatus || !pq.resultErrorMessage || !pq.resultErrorField ||
-        !pq.errorMessage || !pq.clear)
+        !pq.errorMessage || !pq.clear || !pq.consumeInput || !pq.status)
       throw DbError(DbError::Category::Connection,
                     QStringLiteral("A biblioteca do PostgreSQL (libpq) não foi encontrada."));
     return pq;
@@ -124,20 +126,54 @@ struct LibPq {
     pq.errorMessage =
         reinterpret_cast<decltype(&PQerrorMessage)>(library.resolve("PQerrorMessage"));
     pq.clear = reinterpret_cast<decltype(&PQclear)>(library.resolve("PQclear"));
+    pq.consumeInput =
+        reinterpret_cast<decltype(&PQconsumeInput)>(library.resolve("PQconsumeInput"));
+    pq.status = reinterpret_cast<decltype(&PQstatus)>(library.resolve("PQstatus"));
     return pq;  // the library stays loaded: QLibrary does not unload on destruction
   }
 };
 
-}  // namespace
-
-void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+PGconn* nativeHandle(QSqlDatabase& db) {
   const QVariant handle = db.driver()->handle();
   // Qt names the handle after the struct behind the PGconn typedef.
   if (!handle.isValid() ||
       (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+    return nullptr;
+  return *static_cast<PGconn* const*>(handle.constData());
+}
+
+}  // namespace
+
+bool PostgresEngine::closedByServer(QSqlDatabase& db) const {
+  PGconn* connection = db.isOpen() ? nativeHandle(db) : nullptr;
+  if (!connection) return false;
+  const LibPq& pq = LibPq::get();
+  // PQconsumeInput reads only what has arrived and fails once it meets the
+  // socket's end. A server that ends a session first sends why (read as a
+  // notice), so the end is met by the second read.
+  for (int read = 0; read < 2; ++read)
+    if (!pq.consumeInput(connection) || pq.status(connection) == CONNECTION_BAD) return true;
+  return false;
+}
+
+bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
+  // libpq reports a failed connect by its text only (no SQLSTATE): a
+  // timeout, a refused socket, a server without a free session or one that
+  // is still starting.
+  const QString text = error.text();
+  for (const char* passing :
+       {"timeout expired", "Connection refused", "too many clients", "too many connections",
+        "connection slots are reserved", "the database system is starting up",
+        "Resource temporarily unavailable"})
+    if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  PGconn* connection = nativeHandle(db);
+  if (!connection)
     throw DbError(DbError::Category::Connection,
                   QStringLiteral("A ligação PostgreSQL não está aberta."));
-  PGconn* connection = *static_cast<PGconn* const*>(handle.constData());
   // PQexec runs every statement of the text and answers with the last
   // result, or with the error of the statement that failed.
   const LibPq& pq = LibPq::get();

@@ -27,6 +27,10 @@ class PostgresEngine : public Engine {
   // The whole text in one request; the first failing statement ends it and
   // its error is raised.
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  // What the server sent while the session was idle is read without
+  // waiting: a session it ended has left the socket at its end.
+  bool closedByServer(QSqlDatabase& db) const override;
+  bool openFailureMayPass(const QSqlError& error) const override;
   QString columnName(const QString& engineName) const override { return engineName.toUpper(); }
 };
 

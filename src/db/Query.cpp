@@ -175,7 +175,7 @@ QVariant Query::param(const QString& name) const { return params_.value(name); }
 void Query::open() {
   if (open_) close();
   std::optional<Statement> statement;
-  connection_.run([&] {
+  connection_.runRead([&] {
     try {
       statement.emplace(connection_.database(), sql_);
       for (const QString& name : statement->parameterNames()) {

@@ -124,6 +124,16 @@ QString SqlServerEngine::lockTimeoutStatement(int seconds) {
   return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(1, seconds) * 1000);
 }
 
+bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
+  // The ODBC driver's texts for SQLSTATE HYT00 and for a refused socket.
+  // FreeTDS's "Unable to connect: Adaptive Server is unavailable" is left
+  // out: it also says that a server hung up on the login, or does not exist.
+  const QString text = error.text();
+  for (const char* passing : {"timeout expired", "Connection refused"})
+    if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
   if (!query.exec(lockTimeoutStatement(params.lockTimeoutSeconds)))

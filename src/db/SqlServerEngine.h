@@ -39,6 +39,8 @@ class SqlServerEngine : public Engine {
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // Lock waits end after params.lockTimeoutSeconds.
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
+  // A login that timed out or a server that refused the socket.
+  bool openFailureMayPass(const QSqlError& error) const override;
   // The statement that bounds the session's lock waits.
   static QString lockTimeoutStatement(int seconds);
 };

@@ -454,6 +454,7 @@ void tst_BackupScreen::runningTheScript() {
            qPrintable(st.prompter.messages.first()));
   QVERIFY(st.form->isVisible());
   QVERIFY(st.copiar()->isEnabled());
+  QVERIFY(st.form->findChild<QToolButton*>("BotTerminar")->isEnabled());
   QVERIFY(!st.form->running());
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 
@@ -482,7 +483,8 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
   st.writeScript("INSERT INTO COPIA_FEITA VALUES (1)\n");
 
   struct During {
-    bool looked = false, running = false, buttonEnabled = true, waitCursor = false;
+    bool looked = false, running = false, buttonEnabled = true, leaveEnabled = true;
+    bool waitCursor = false;
     bool busyShown = false, stillOpen = false;
     QString elapsed;
   } during;
@@ -492,6 +494,7 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
     during.looked = true;
     during.running = st.form->running();
     during.buttonEnabled = st.copiar()->isEnabled();
+    during.leaveEnabled = st.form->findChild<QToolButton*>("BotTerminar")->isEnabled();
     const QCursor* cursor = QApplication::overrideCursor();
     during.waitCursor = cursor && cursor->shape() == Qt::WaitCursor;
     during.busyShown = st.form->findChild<QProgressBar*>("ProgressoCopia")->isVisible();
@@ -509,6 +512,7 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
   QVERIFY(during.looked);
   QVERIFY(during.running);
   QVERIFY(!during.buttonEnabled);
+  QVERIFY(!during.leaveEnabled);  // it does nothing meanwhile, and looks it
   QVERIFY(during.waitCursor);
   QVERIFY(during.busyShown);
   QVERIFY2(during.elapsed.startsWith(QStringLiteral("Cópia em curso")), qPrintable(during.elapsed));
@@ -518,6 +522,7 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
   QCOMPARE(st.prompter.events, QStringList());
   QVERIFY(st.form->isVisible());
   QVERIFY(st.copiar()->isEnabled());
+  QVERIFY(st.form->findChild<QToolButton*>("BotTerminar")->isEnabled());
   QVERIFY(!st.form->findChild<QProgressBar*>("ProgressoCopia")->isVisible());
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }

@@ -37,6 +37,8 @@ class tst_BackupScript : public QObject {
   void unreadableScriptSaysWhy();
   void batchesRunInOrderOutsideTransactions_data() { addEngineRows(); }
   void batchesRunInOrderOutsideTransactions();
+  void scriptRunsOnAConnectionOfItsOwn_data() { addEngineRows(); }
+  void scriptRunsOnAConnectionOfItsOwn();
   void failingStatementEndsTheRunWithTheServersError_data() { addEngineRows(); }
   void failingStatementEndsTheRunWithTheServersError();
   void refusedInsideAnOpenTransaction();
@@ -127,6 +129,45 @@ void tst_BackupScript::batchesRunInOrderOutsideTransactions() {
   BackupScript::run(db.connection(), BackupScript::batches(script.split('\n')));
   QCOMPARE(numbers(db.connection(), "COPIA_ORDEM"), (QList<int>{1, 2, 3}));
   QVERIFY(!db.connection().inTransaction());
+}
+
+void tst_BackupScript::scriptRunsOnAConnectionOfItsOwn() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& window = db.connection();
+  window.execute(QStringLiteral("CREATE TABLE COPIA_SESSAO (N INTEGER)"));
+  // A temporary table is seen by the connection that made it only.
+  window.execute(QStringLiteral("CREATE TEMPORARY TABLE SO_DESTA (N INTEGER)"));
+  const bool pg = engine == QLatin1String("postgresql");
+  const QString seesIt =
+      pg ? QStringLiteral(
+               "SELECT COUNT(*) FROM pg_class WHERE oid = to_regclass('pg_temp.so_desta')")
+         : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'SO_DESTA'");
+  QStringList script{"INSERT INTO COPIA_SESSAO " + seesIt};
+  if (pg) script << QStringLiteral("INSERT INTO COPIA_SESSAO SELECT pg_backend_pid()");
+  BackupScript::run(window, script);
+
+  const QList<int> seen = numbers(window, "COPIA_SESSAO");
+  QCOMPARE(seen.value(0), 0);
+  if (!pg) return;
+  int windowPid = 0;
+  {
+    Query q(window, QStringLiteral("SELECT pg_backend_pid() AS PID"));
+    q.open();
+    windowPid = q.integer(QStringLiteral("PID"));
+  }
+  QVERIFY(seen.value(1) != windowPid);
+  // Its session is closed once the run is over.
+  const QString alive = QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = %1")
+                            .arg(seen.value(1));
+  QTRY_COMPARE_WITH_TIMEOUT(
+      [&] {
+        Query q(window, alive);
+        q.open();
+        return q.integer(QStringLiteral("N"));
+      }(),
+      0, 5000);
 }
 
 void tst_BackupScript::failingStatementEndsTheRunWithTheServersError() {

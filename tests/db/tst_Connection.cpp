@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "EngineRows.h"
+#include "LateForwarder.h"
 #include "PgSkip.h"
 #include "TdsLoginListener.h"
 #include "TestDatabase.h"
@@ -56,6 +57,8 @@ class TestConnection : public QObject {
   void sqliteStaysInItsDataFolder();
   void unknownEngineIsRefused();
   void refusedPostgresLogin();
+  void connectTriedAgainOnlyWhenItMayPass_data();
+  void connectTriedAgainOnlyWhenItMayPass();
   void sqlServerWithoutServerFailsFast_data();
   void sqlServerWithoutServerFailsFast();
   void sqlServerLogin_data();
@@ -179,6 +182,38 @@ void TestConnection::refusedPostgresLogin() {
     QVERIFY2(e.text().contains("qs_no_such_user"), qPrintable(e.text()));
   }
   QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
+}
+
+void TestConnection::connectTriedAgainOnlyWhenItMayPass_data() {
+  QTest::addColumn<int>("closedForMs");  // before the server's port takes connections
+  QTest::addColumn<bool>("rightPassword");
+  QTest::addColumn<bool>("connects");
+  QTest::addRow("server still starting") << 800 << true << true;
+  QTest::addRow("wrong password: refused at once, never again") << 0 << false << false;
+}
+
+void TestConnection::connectTriedAgainOnlyWhenItMayPass() {
+  QFETCH(int, closedForMs);
+  QFETCH(bool, rightPassword);
+  QFETCH(bool, connects);
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  ConnectionParams p = TestDatabase::postgresParams(QStringLiteral("postgres"));
+  const quint16 serverPort = quint16(p.serverName.section(QLatin1Char(':'), -1).toUInt());
+  QVERIFY(serverPort > 0);
+  LateForwarder late(std::chrono::milliseconds(closedForMs), serverPort);
+  p.serverName = QStringLiteral("127.0.0.1:%1").arg(late.port());
+  if (!rightPassword) p.password += QStringLiteral("-errada");
+  try {
+    auto c = Connection::open(p);
+    QVERIFY(connects);
+    QCOMPARE(count(*c, QStringLiteral("SELECT 1")), 1);
+  } catch (const DbError& e) {
+    QVERIFY2(!connects, qPrintable(e.text()));
+    QVERIFY2(e.text().contains(QStringLiteral("password authentication failed")),
+             qPrintable(e.text()));
+  }
+  // Refused sockets never reach the port's accept: one login reached it.
+  QCOMPARE(late.accepted(), 1);
 }
 
 void TestConnection::sqlServerWithoutServerFailsFast_data() {

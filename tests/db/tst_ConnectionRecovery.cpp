@@ -1,6 +1,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "EngineRows.h"
 #include "PgSkip.h"
@@ -35,7 +37,43 @@ void killSession(Connection& other, int pid) {
              0 &&
          timer.elapsed() < 10000)
     QThread::msleep(20);
+  // The session leaves the list before its process has closed the socket.
+  QThread::msleep(200);
 }
+
+// Ends the session of `pid` from a connection of its own on another thread
+// as soon as that session is waiting in pg_sleep, so that the session is
+// lost while a command is on its way.
+class KillWhileSleeping {
+ public:
+  KillWhileSleeping(ConnectionParams params, int pid)
+      : thread_([this, params, pid] {
+          try {
+            auto other = Connection::open(params);
+            QElapsedTimer timer;
+            timer.start();
+            while (count(*other, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid "
+                                                "= %1 AND wait_event = 'PgSleep'")
+                                     .arg(pid)) == 0) {
+              if (timer.elapsed() > 10000) return;
+              QThread::msleep(10);
+            }
+            killSession(*other, pid);
+            killed_ = true;
+          } catch (const DbError&) {
+          }
+        }) {}
+  ~KillWhileSleeping() { wait(); }
+  // Waits for the kill; true when the session was ended.
+  bool wait() {
+    if (thread_.joinable()) thread_.join();
+    return killed_;
+  }
+
+ private:
+  std::atomic<bool> killed_ = false;
+  std::thread thread_;
+};
 
 void allowConnections(Connection& other, const QString& database, bool allow) {
   other.execute(QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS %2")
@@ -79,6 +117,8 @@ class TestConnectionRecovery : public QObject {
   void errorTextIsNeverEmpty();
   void lostConnectionComesBackAtTheNextAction_data();
   void lostConnectionComesBackAtTheNextAction();
+  void lossDuringAnActionRepeatsOnlyARead_data();
+  void lossDuringAnActionRepeatsOnlyARead();
   void connectionThatCannotBeOpenedAgainSaysWhyAndTriesAgainLater();
   void lossInsideATransactionIsReportedNotRepeated();
   void lockWaitEndsAsBusy_data() { addEngineRows(); }
@@ -127,6 +167,78 @@ void TestConnectionRecovery::lostConnectionComesBackAtTheNextAction() {
   Query setting(c, QStringLiteral("SELECT current_setting('lock_timeout') AS L"));
   setting.open();
   QCOMPARE(setting.text(QStringLiteral("L")), QStringLiteral("%1s").arg(params.lockTimeoutSeconds));
+}
+
+void TestConnectionRecovery::lossDuringAnActionRepeatsOnlyARead_data() {
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<bool>("repeated");  // run again on a new session, without an error
+  QTest::addColumn<int>("rows");       // in T afterwards
+  QTest::addRow("read") << "read" << true << 0;
+  QTest::addRow("statement outside a transaction") << "statement" << false << 0;
+  // The batch's first insert is committed before the session goes: run
+  // again, it would be there twice.
+  QTest::addRow("batch") << "batch" << false << 1;
+  QTest::addRow("commit whose answer is lost") << "commit" << false << 0;
+}
+
+void TestConnectionRecovery::lossDuringAnActionRepeatsOnlyARead() {
+  QFETCH(QString, action);
+  QFETCH(bool, repeated);
+  QFETCH(int, rows);
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  TestDatabase db(QStringLiteral("postgresql"));
+  Connection& c = db.connection();
+  c.execute(QStringLiteral("CREATE TABLE T (N integer)"));
+  if (action == QLatin1String("commit"))
+    // The commit waits in a deferred trigger, so that it is on its way when
+    // the session goes.
+    c.executeBatch(QStringLiteral(
+        "CREATE FUNCTION SLOW() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_sleep(5); RETURN NULL; END$$;"
+        "CREATE CONSTRAINT TRIGGER SLOW AFTER INSERT ON T DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION SLOW()"));
+  const int before = backendPid(c);
+
+  QString failure;
+  {
+    KillWhileSleeping killer(db.params(), before);
+    try {
+      if (action == QLatin1String("read")) {
+        Query q(c, QStringLiteral("SELECT COUNT(*) AS N FROM T, pg_sleep(1)"));
+        q.open();
+        QCOMPARE(q.integer(QStringLiteral("N")), 0);
+      } else if (action == QLatin1String("statement")) {
+        c.execute(QStringLiteral("INSERT INTO T (N) SELECT 1 FROM pg_sleep(1)"));
+      } else if (action == QLatin1String("batch")) {
+        c.executeBatch(QStringLiteral("INSERT INTO T (N) VALUES (1); COMMIT; SELECT pg_sleep(1)"));
+      } else {
+        Transaction transaction(c);
+        c.execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+        transaction.commit();
+      }
+    } catch (const DbError& e) {
+      failure = e.text();
+    }
+    QVERIFY2(killer.wait(), "the session was never seen sleeping");
+  }
+
+  if (repeated) {
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+  } else {
+    // Said as such, with the engine's own words after it.
+    QVERIFY2(failure.startsWith(DbError::lostDuringCommandText()), qPrintable(failure));
+    QVERIFY2(failure.contains(QStringLiteral("terminating connection")) ||
+                 failure.contains(QStringLiteral("server closed the connection")),
+             qPrintable(failure));
+    QVERIFY(!c.inTransaction());
+  }
+  auto other = db.openAnother();
+  QCOMPARE(count(*other, QStringLiteral("SELECT COUNT(*) FROM T")), rows);
+  // The next action works, on a new session.
+  if (action == QLatin1String("commit")) c.executeBatch(QStringLiteral("DROP TRIGGER SLOW ON T"));
+  c.execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
+  QCOMPARE(count(*other, QStringLiteral("SELECT COUNT(*) FROM T")), rows + 1);
+  QVERIFY(backendPid(c) != before);
 }
 
 void TestConnectionRecovery::connectionThatCannotBeOpenedAgainSaysWhyAndTriesAgainLater() {
