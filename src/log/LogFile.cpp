@@ -142,7 +142,8 @@ int makeFolder(const QByteArray& folder) {
 int openRegular(const QByteArray& path, int flags, struct stat* st, QString* reason) {
   const int fd = ::open(path.constData(), flags | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) {
-    *reason = qt_error_string(errno);
+    // ENXIO: a FIFO that nobody reads (or a device without one behind it).
+    *reason = errno == ENXIO ? notRegular() : qt_error_string(errno);
     return -1;
   }
   if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
