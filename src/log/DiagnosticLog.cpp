@@ -46,8 +46,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-void DiagnosticLog::install(const QString& path, LogSettings::Level level,
-                            LogLimits limits) {
+void DiagnosticLog::install(const QString& path, LogSettings::Level level, LogLimits limits) {
   State& s = state();
   {
     const std::lock_guard<std::mutex> lock(s.mutex);

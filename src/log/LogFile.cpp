@@ -4,9 +4,9 @@
 
 #ifdef Q_OS_WIN
 #include <QDir>
-#include <cstdio>
 #include <QFileInfo>
 #include <QLockFile>
+#include <cstdio>
 #else
 #include <fcntl.h>
 #include <sys/file.h>

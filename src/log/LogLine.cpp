@@ -91,11 +91,11 @@ QByteArray logLine(const LogTime& time, qint64 pid, QtMsgType type, const char* 
 
   char head[96];
   const int offset = std::abs(time.offsetSeconds) / 60;
-  const int n = std::snprintf(head, sizeof head,
-                              "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d %lld %s ", time.year,
-                              time.month, time.day, time.hour, time.minute, time.second,
-                              time.millisecond, time.offsetSeconds < 0 ? '-' : '+', offset / 60,
-                              offset % 60, static_cast<long long>(pid), levelName(type));
+  const int n =
+      std::snprintf(head, sizeof head, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d %lld %s ",
+                    time.year, time.month, time.day, time.hour, time.minute, time.second,
+                    time.millisecond, time.offsetSeconds < 0 ? '-' : '+', offset / 60, offset % 60,
+                    static_cast<long long>(pid), levelName(type));
   QByteArray line;
   line.reserve(n + int(qstrlen(category)) + utf8.size() + 16);
   line.append(head, qBound(0, n, int(sizeof head) - 1));

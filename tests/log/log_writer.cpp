@@ -15,7 +15,6 @@ int main(int argc, char** argv) {
   const int lines = std::atoi(argv[3]);
   // About as long as a line of the program: some 100 bytes in all.
   const QByteArray filler(40, 'x');
-  for (int i = 0; i < lines; ++i)
-    qCInfo(qs::lcStart, "%s %05d %s", argv[2], i, filler.constData());
+  for (int i = 0; i < lines; ++i) qCInfo(qs::lcStart, "%s %05d %s", argv[2], i, filler.constData());
   return 0;
 }

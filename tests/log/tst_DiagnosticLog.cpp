@@ -46,19 +46,19 @@ class TestDiagnosticLog : public QObject {
                                  << at + "+00:00 4711 info qs.launch módulo MBASE iniciado\n";
     QTest::addRow("east, half hours") << 19800 << int(QtDebugMsg) << QByteArray("qs.db") << "x"
                                       << at + "+05:30 4711 debug qs.db x\n";
-    QTest::addRow("west, whole hours") << -10800 << int(QtWarningMsg) << QByteArray("qt.sql")
-                                       << "y" << at + "-03:00 4711 warning qt.sql y\n";
-    QTest::addRow("west, with minutes") << -(9 * 3600 + 30 * 60) << int(QtCriticalMsg)
-                                        << QByteArray("qs.error") << "z"
-                                        << at + "-09:30 4711 critical qs.error z\n";
+    QTest::addRow("west, whole hours") << -10800 << int(QtWarningMsg) << QByteArray("qt.sql") << "y"
+                                       << at + "-03:00 4711 warning qt.sql y\n";
+    QTest::addRow("west, with minutes")
+        << -(9 * 3600 + 30 * 60) << int(QtCriticalMsg) << QByteArray("qs.error") << "z"
+        << at + "-09:30 4711 critical qs.error z\n";
     QTest::addRow("fatal") << 0 << int(QtFatalMsg) << QByteArray("default") << "fim"
                            << at + "+00:00 4711 fatal default fim\n";
     QTest::addRow("line breaks inside")
         << 0 << int(QtInfoMsg) << QByteArray("qs.ui") << "Erro:\nlinha 2\r\nlinha 3"
         << at + "+00:00 4711 info qs.ui Erro:\\nlinha 2\\r\\nlinha 3\n";
-    QTest::addRow("line break at the end") << 0 << int(QtWarningMsg) << QByteArray("default")
-                                           << "aviso do Qt\n"
-                                           << at + "+00:00 4711 warning default aviso do Qt\n";
+    QTest::addRow("line break at the end")
+        << 0 << int(QtWarningMsg) << QByteArray("default") << "aviso do Qt\n"
+        << at + "+00:00 4711 warning default aviso do Qt\n";
     QTest::addRow("terminal control, tab kept")
         << 0 << int(QtInfoMsg) << QByteArray("qs.alias") << "a\x1b[31m\tb\x7f"
         << at + "+00:00 4711 info qs.alias a\\x1b[31m\tb\\x7f\n";
@@ -72,8 +72,8 @@ class TestDiagnosticLog : public QObject {
     QFETCH(QString, text);
     QFETCH(QByteArray, expected);
     const LogTime time{2026, 12, 19, 3, 4, 5, 678, offset};
-    QCOMPARE(logLine(time, 4711, QtMsgType(type), category.isNull() ? nullptr : category.constData(),
-                     text),
+    QCOMPARE(logLine(time, 4711, QtMsgType(type),
+                     category.isNull() ? nullptr : category.constData(), text),
              expected);
   }
 
@@ -126,12 +126,12 @@ class TestDiagnosticLog : public QObject {
                                   << "Registos/QuilletSoftMenu.log" << false;
     QTest::addRow("debug") << QByteArray("[Log]\nLevel=debug\n") << false
                            << "Registos/QuilletSoftMenu.log" << true;
-    QTest::addRow("DEBUG, blanks") << QByteArray("[Log]\nLevel= DEBUG \n") << false
-                                   << "Registos/QuilletSoftMenu.log" << true;
+    QTest::addRow("DEBUG, blanks")
+        << QByteArray("[Log]\nLevel= DEBUG \n") << false << "Registos/QuilletSoftMenu.log" << true;
     QTest::addRow("info") << QByteArray("[Log]\nLevel=info\n") << false
                           << "Registos/QuilletSoftMenu.log" << false;
-    QTest::addRow("unknown level") << QByteArray("[Log]\nLevel=verbose\n") << false
-                                   << "Registos/QuilletSoftMenu.log" << false;
+    QTest::addRow("unknown level")
+        << QByteArray("[Log]\nLevel=verbose\n") << false << "Registos/QuilletSoftMenu.log" << false;
   }
   void settings() {
     QFETCH(QByteArray, ini);
@@ -166,7 +166,8 @@ class TestDiagnosticLog : public QObject {
     const QStringList qt = {"qt.test aviso do Qt", "default aviso simples"};
     QTest::addRow("info") << false << always << qt;
     QTest::addRow("debug") << true
-                           << QStringList{"debug qs.db consulta", "debug default depuração"} + always
+                           << QStringList{"debug qs.db consulta", "debug default depuração"} +
+                                  always
                            << QStringList{"default depuração"} + qt;
   }
   void levels() {
@@ -185,7 +186,8 @@ class TestDiagnosticLog : public QObject {
     qCDebug(lcDb) << "consulta";
     qDebug("depuração");
     qCDebug(qtCategory) << "depuração do Qt";
-    qCInfo(lcLaunch).noquote() << "módulo" << "iniciado";
+    qCInfo(lcLaunch).noquote() << "módulo"
+                               << "iniciado";
     qCWarning(lcError, "falhou");
     qCWarning(qtCategory, "aviso do Qt");
     qWarning("aviso simples");

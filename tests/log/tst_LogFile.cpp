@@ -65,7 +65,8 @@ class LateFifoReader {
  public:
   explicit LateFifoReader(const QString& path) : path_(QFile::encodeName(path)) {
     thread_ = std::thread([this] {
-      for (int i = 0; i < 40 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      for (int i = 0; i < 40 && !done_; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       if (done_) return;
       fd_ = ::open(path_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       while (!done_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -84,7 +85,9 @@ class LateFifoReader {
   std::thread thread_;
 };
 
-QString numbered(const QString& path, int n) { return path + QLatin1Char('.') + QString::number(n); }
+QString numbered(const QString& path, int n) {
+  return path + QLatin1Char('.') + QString::number(n);
+}
 
 // The lines of the log and its old files, oldest first.
 QByteArrayList linesOf(const QString& path, int keep) {
@@ -141,6 +144,26 @@ class TestLogFile : public QObject {
       QCOMPARE(lines[i] + '\n', numberedLine(count - lines.size() + i));
   }
 
+  // A program that wrote last long ago, while another rotated the log more
+  // often than old files are kept, writes its next line to the log of now,
+  // not to a file that is gone, and rotates nothing that is not full.
+  void rotatedByAnother() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("QuilletSoftMenu.log");
+    LogFile idle(path, {1000, 1});
+    LogFile busy(path, {1000, 1});
+    QVERIFY(idle.append(numberedLine(0)));
+    for (int i = 1; i <= 60; ++i) QVERIFY(busy.append(numberedLine(i)));  // three rotations
+    QVERIFY(idle.append(numberedLine(61)));
+    // .1 full, the log after it: more than one file's worth, up to the last.
+    const QByteArrayList lines = linesOf(path, 1);
+    QVERIFY2(lines.size() > 1000 / numberedLine(0).size(),
+             qPrintable(QString::number(lines.size())));
+    for (int i = 0; i < lines.size(); ++i)
+      QCOMPARE(lines[i] + '\n', numberedLine(62 - lines.size() + i));
+  }
+
   // Two programs writing 20,000 lines each at once to one log that rotates
   // every 128 KiB: every line is there once, whole and in the order written,
   // and no file is past the limit.
@@ -167,9 +190,12 @@ class TestLogFile : public QObject {
 
     QVERIFY2(QFile::exists(numbered(path, 20)), "fewer rotations than the lines need");
     QVERIFY2(!QFile::exists(numbered(path, keep)), "lines dropped: too few old files kept");
+    // Each old file full up to a line, the log not past the limit either.
     for (int n = 0; n < keep; ++n) {
       const QFileInfo info(n ? numbered(path, n) : path);
-      if (info.exists()) QVERIFY2(info.size() <= limit, qPrintable(info.fileName()));
+      if (!info.exists()) continue;
+      QVERIFY2(info.size() <= limit, qPrintable(info.fileName()));
+      if (n > 0) QVERIFY2(info.size() > limit - 200, qPrintable(info.fileName()));
     }
     static const QRegularExpression shape(
         "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d (\\d+) info qs.start "
@@ -202,7 +228,8 @@ class TestLogFile : public QObject {
   void failures() {
     QFETCH(QString, fault);
     QFETCH(int, error);
-    const QString reason = error ? qt_error_string(error) : QStringLiteral("não é um ficheiro normal");
+    const QString reason =
+        error ? qt_error_string(error) : QStringLiteral("não é um ficheiro normal");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     faults::openForOthers(dir.path());
