@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
@@ -66,11 +65,14 @@ bool isControl(unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7f; }
 
 void appendEscaped(QByteArray& out, const QByteArray& text) {
   static const char hex[] = "0123456789abcdef";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!isControl(c)) {
-      out.append(ch);
-    } else if (c == '\n') {
+  const char* run = text.constData();  // the plain bytes not yet appended
+  const char* const end = run + text.size();
+  for (const char* p = run; p != end; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (!isControl(c)) continue;
+    out.append(run, p - run);
+    run = p + 1;
+    if (c == '\n') {
       out.append("\\n", 2);
     } else if (c == '\r') {
       out.append("\\r", 2);
@@ -79,6 +81,7 @@ void appendEscaped(QByteArray& out, const QByteArray& text) {
       out.append(escaped, 4);
     }
   }
+  out.append(run, end - run);
 }
 
 }  // namespace
@@ -89,16 +92,30 @@ QByteArray logLine(const LogTime& time, qint64 pid, QtMsgType type, const char* 
   while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r')) text.chop(1);
   const QByteArray utf8 = text.toUtf8();
 
-  char head[96];
+  // Digits by hand: snprintf would be the dearest part of the line.
+  char head[64];
+  char* p = head;
+  const auto digits = [&p](long long value, int width) {
+    char* const start = p;
+    p += width;
+    for (char* q = p; q != start; value /= 10) *--q = char('0' + value % 10);
+  };
+  const auto put = [&p](char c) { *p++ = c; };
   const int offset = std::abs(time.offsetSeconds) / 60;
-  const int n =
-      std::snprintf(head, sizeof head, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d %lld %s ",
-                    time.year, time.month, time.day, time.hour, time.minute, time.second,
-                    time.millisecond, time.offsetSeconds < 0 ? '-' : '+', offset / 60, offset % 60,
-                    static_cast<long long>(pid), levelName(type));
+  digits(time.year, 4), put('-'), digits(time.month, 2), put('-'), digits(time.day, 2), put('T');
+  digits(time.hour, 2), put(':'), digits(time.minute, 2), put(':'), digits(time.second, 2);
+  put('.'), digits(time.millisecond, 3), put(time.offsetSeconds < 0 ? '-' : '+');
+  digits(offset / 60, 2), put(':'), digits(offset % 60, 2), put(' ');
+  int width = 1;
+  for (long long rest = pid; rest >= 10; rest /= 10) ++width;
+  digits(pid, width), put(' ');
+
+  const char* const level = levelName(type);
   QByteArray line;
-  line.reserve(n + int(qstrlen(category)) + utf8.size() + 16);
-  line.append(head, qBound(0, n, int(sizeof head) - 1));
+  line.reserve(int(p - head) + 10 + int(qstrlen(category)) + utf8.size());
+  line.append(head, p - head);
+  line.append(level);
+  line.append(' ');
   line.append(category ? category : "default");
   line.append(' ');
   appendEscaped(line, utf8);
