@@ -22,7 +22,7 @@
 // - The log is opened with O_APPEND, so that every write() lands at the end
 //   of the file as it is then, whoever wrote last.
 // - Each line takes an exclusive flock() on a companion file, <log>.lock,
-//   which is never renamed: a lock on the log itself would move with it to
+//   which is never renamed nor removed: a lock on the log itself would move with it to
 //   .1 at a rotation, and a process waiting on it would then hold the lock of
 //   a file nobody else writes to.
 // - Holding the lock, the process looks at the path: if it no longer names
@@ -263,18 +263,21 @@ QString LogFile::write(const QByteArray& line) {
 
 bool LogFile::append(const QByteArray& line) {
   if (fd_ < 0) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < retryAt_) return false;
+    if (std::chrono::steady_clock::now() < retryAt_) return false;
     if (QString reason = open(); !reason.isEmpty()) {
       close();
-      retryAt_ = now + std::chrono::seconds(1);
+      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
       return fail(reason);
     }
   }
   if (QString reason = write(line); !reason.isEmpty()) {
-    // A file that vanished or was swapped is looked for again next time;
-    // a full disk is simply tried again with the next line.
-    if (fd_ < 0) close();
+    // A log that could not be opened again (something else now in its
+    // place) is looked for again a second later; a full disk is simply
+    // tried again with the next line.
+    if (fd_ < 0) {
+      close();
+      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
     return fail(reason);
   }
   complained_ = false;

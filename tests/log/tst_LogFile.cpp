@@ -223,6 +223,7 @@ class TestLogFile : public QObject {
     QTest::addRow("read-only folder") << "read-only" << EACCES;
     QTest::addRow("a FIFO in place of the log") << "fifo" << 0;
     QTest::addRow("a FIFO in place of the lock") << "fifo lock" << 0;
+    QTest::addRow("a FIFO put in place of the open log") << "fifo later" << 0;
     QTest::addRow("a folder in place of the log") << "folder" << EISDIR;
   }
   void failures() {
@@ -248,12 +249,19 @@ class TestLogFile : public QObject {
       QVERIFY(QFile::setPermissions(root.filePath("Registos"), readOnly));
     } else {
       QVERIFY(root.mkdir("Registos"));
-      const QString inPlace = fault == "fifo lock" ? path + ".lock" : path;
-      QVERIFY(fault == "folder" ? root.mkdir(inPlace)
-                                : ::mkfifo(QFile::encodeName(inPlace).constData(), 0666) == 0);
+    }
+    const QString inPlace = fault == "fifo lock" ? path + ".lock" : path;
+    if (fault == "folder") QVERIFY(root.mkdir(inPlace));
+    if (fault == "fifo" || fault == "fifo lock")
+      QVERIFY(::mkfifo(QFile::encodeName(inPlace).constData(), 0666) == 0);
+    LogFile log(path);
+    if (fault == "fifo later") {
+      QVERIFY(log.append(numberedLine(0)));
+      QVERIFY(QFile::remove(path));
+      QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0);
     }
     std::optional<LateFifoReader> reader;
-    if (fault.startsWith("fifo")) reader.emplace(fault == "fifo" ? path : path + ".lock");
+    if (fault.startsWith("fifo")) reader.emplace(inPlace);
 
     StderrCapture capture;
     QElapsedTimer timer;
@@ -262,7 +270,6 @@ class TestLogFile : public QObject {
       // Root writes into any folder: the read-only ones refuse an ordinary user.
       std::optional<faults::OrdinaryFileAccess> ordinary;
       if (fault.startsWith("read-only")) ordinary.emplace();
-      LogFile log(path);
       for (int i = 0; i < 3; ++i) QVERIFY(!log.append(numberedLine(i)));
     }
     const qint64 elapsed = timer.elapsed();
