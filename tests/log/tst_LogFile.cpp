@@ -201,6 +201,8 @@ class TestLogFile : public QObject {
         "^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d (\\d+) info qs.start "
         "([AB]) (\\d{5}) x{40}$");
     QHash<QString, int> next{{"A", 0}, {"B", 0}};
+    QString last;
+    int turns = 0;  // changes from one program's lines to the other's
     for (const QByteArray& line : linesOf(path, keep)) {
       const QRegularExpressionMatch match = shape.match(QString::fromUtf8(line));
       QVERIFY2(match.hasMatch(), line.constData());
@@ -208,7 +210,10 @@ class TestLogFile : public QObject {
       QCOMPARE(match.captured(1).toLongLong(), pid.value(tag));
       QCOMPARE(match.captured(3).toInt(), next[tag]);
       ++next[tag];
+      turns += !last.isEmpty() && tag != last;
+      last = tag;
     }
+    QVERIFY2(turns > 1, "the two programs did not write at the same time");
     QCOMPARE(next["A"], lines);
     QCOMPARE(next["B"], lines);
   }
