@@ -3,9 +3,10 @@
 #include <QFile>
 
 #ifdef Q_OS_WIN
+#include <qt_windows.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
+
 #include <cstdio>
 #else
 #include <fcntl.h>
@@ -44,8 +45,8 @@
 // one process, so two processes on one file rotate each other's lines away
 // and write past the limit; Qt has no file sink at all.
 //
-// Windows keeps the same rules with Qt's own tools: a QLockFile beside the
-// log and the file opened for each line, since a file open there cannot be
+// Windows keeps the same rules: LockFileEx on the same companion file, and
+// the log opened for each line, since a file held open there cannot be
 // renamed by another process.
 
 namespace qs {
@@ -81,36 +82,55 @@ bool LogFile::fail(const QString& reason) {
 
 #ifdef Q_OS_WIN
 
-LogFile::~LogFile() = default;
+LogFile::~LogFile() {
+  if (lock_) ::CloseHandle(lock_);
+}
 
 bool LogFile::append(const QByteArray& line) {
-  const auto now = std::chrono::steady_clock::now();
-  if (complained_ && now < retryAt_) return false;
-  retryAt_ = now + std::chrono::seconds(1);
+  if (!lock_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < retryAt_) return false;
+    retryAt_ = now + std::chrono::seconds(1);
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
+      return fail(QStringLiteral("a pasta não pode ser criada"));
+    const QString lockPath = QDir::toNativeSeparators(path_ + QStringLiteral(".lock"));
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(lockPath.utf16()),
+                                        GENERIC_READ | GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return fail(qt_error_string(int(::GetLastError())));
+    lock_ = handle;
+  }
+  OVERLAPPED whole{};
+  if (!::LockFileEx(lock_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole))
+    return fail(qt_error_string(int(::GetLastError())));
+  const QString reason = writeLocked(line);
+  ::UnlockFileEx(lock_, 0, 1, 0, &whole);
+  if (!reason.isEmpty()) return fail(reason);
+  complained_ = false;
+  return true;
+}
+
+QString LogFile::writeLocked(const QByteArray& line) {
   const QFileInfo info(path_);
-  if (!QDir().mkpath(info.absolutePath()))
-    return fail(QStringLiteral("a pasta não pode ser criada"));
-  QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(1000)) return fail(QStringLiteral("o ficheiro está bloqueado"));
-  if (info.exists() && !info.isFile()) return fail(notRegular());
+  if (info.exists() && !info.isFile()) return notRegular();
   if (info.size() > 0 && info.size() + line.size() > limits_.maxBytes) {
     const auto numbered = [this](int n) { return path_ + QLatin1Char('.') + QString::number(n); };
     QFile::remove(numbered(qMax(limits_.keep, 1)));
     for (int n = limits_.keep - 1; n >= 1; --n) QFile::rename(numbered(n), numbered(n + 1));
     if (limits_.keep > 0 ? !QFile::rename(path_, numbered(1)) : !QFile::remove(path_))
-      return fail(QStringLiteral("o ficheiro não pode ser mudado de nome"));
+      return QStringLiteral("o ficheiro não pode ser mudado de nome");
   }
   QFile file(path_);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-    return fail(file.errorString());
+    return file.errorString();
   const qint64 before = file.size();
   if (file.write(line) != line.size()) {
     const QString reason = file.errorString();
     file.resize(before);
-    return fail(reason);
+    return reason;
   }
-  complained_ = false;
-  return true;
+  return {};
 }
 
 #else

@@ -40,7 +40,9 @@ class LogFile {
 
  private:
   bool fail(const QString& reason);
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+  QString writeLocked(const QByteArray& line);
+#else
   QString open();
   void close();
   QString openLog();
@@ -52,7 +54,9 @@ class LogFile {
   LogLimits limits_;
   bool complained_ = false;
   std::chrono::steady_clock::time_point retryAt_{};
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+  void* lock_ = nullptr;  // the lock file's handle
+#else
   QByteArray encodedPath_;
   int fd_ = -1;
   int lockFd_ = -1;
