@@ -23,9 +23,9 @@
 // - The log is opened with O_APPEND, so that every write() lands at the end
 //   of the file as it is then, whoever wrote last.
 // - Each line takes an exclusive flock() on a companion file, <log>.lock,
-//   which is never renamed nor removed: a lock on the log itself would move with it to
-//   .1 at a rotation, and a process waiting on it would then hold the lock of
-//   a file nobody else writes to.
+//   which is never renamed nor removed: a lock on the log itself would move
+//   with it to .1 at a rotation, and a process waiting on it would then hold
+//   the lock of a file nobody else writes to.
 // - Holding the lock, the process looks at the path: if it no longer names
 //   the file it has open (another process rotated), it opens the new one.
 //   Only then is the size known for sure, and a line that would take the file
