@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qs {
+
+class StationRoot;
+struct Variant;
+
+// Where the diagnostic log goes and how much it says, from Menu.ini; a
+// missing file or key gives the default.
+struct LogSettings {
+  enum class Level { Info, Debug };
+
+  QString folder = QStringLiteral("Registos");  // Log/Folder: relative is below the root
+  Level level = Level::Info;                    // Log/Level: `info` or `debug`
+
+  static LogSettings load(const QString& iniFile);
+};
+
+// The log file of the program `variant` on the station `root`:
+// <folder>/<program name>.log, the folder resolved against the root.
+QString logFilePath(const StationRoot& root, const LogSettings& settings, const Variant& variant);
+
+}  // namespace qs
