@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 #include "CentralSchema.h"
 #include "EngineRows.h"
@@ -82,6 +83,8 @@ class TestCachedQuery : public QObject {
   void aModifyWritesOnlyTheColumnsItChanged();
   void fillIfEmptyKeepsWhatAnotherProgramStored_data();
   void fillIfEmptyKeepsWhatAnotherProgramStored();
+  void appliesInTurnWaitForEachOther_data();
+  void appliesInTurnWaitForEachOther();
   void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
   void editOfARepeatedTextChangesItsRowOnly();
   void cancelRestoresTheRows_data() { addEngineRows(); }
@@ -249,6 +252,60 @@ void TestCachedQuery::fillIfEmptyKeepsWhatAnotherProgramStored() {
   // The row keeps the stored value: nothing to undo, nothing to write again.
   q->cancelUpdates();
   QCOMPARE(q->text("PASSWOR"), stored);
+}
+
+void TestCachedQuery::appliesInTurnWaitForEachOther_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("lock");  // of the second apply; the first's is "PC01|CONTAB"
+  QTest::addColumn<bool>("waits");
+  for (const QString& engine : testEngines()) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s/same lock", e.data()) << engine << "PC01|CONTAB" << true;
+    // SQLite has one write lock for the whole database.
+    QTest::addRow("%s/another lock", e.data())
+        << engine << "PC01|STOCKS" << (engine == QLatin1String("sqlite"));
+  }
+}
+
+// Another program's apply in turn, started while the first one's
+// transaction runs, waits for it (here until its lock wait runs out), and
+// goes through once that transaction has ended.
+void TestCachedQuery::appliesInTurnWaitForEachOther() {
+  QFETCH(QString, engine);
+  QFETCH(QString, lock);
+  QFETCH(bool, waits);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  ConnectionParams params = f.db.params();
+  params.lockTimeoutSeconds = 1;
+  auto otherConnection = Connection::open(params);
+  CachedQuery other(*otherConnection, central::kParamutilSelect, central::paramutil(),
+                    central::paramutilUpdates());
+  other.setParam("XCompStr", "PC01");
+  other.open();
+  appendHandover(other, "STOCKS", 1);
+  auto q = f.query();
+  appendHandover(*q, "CONTAB", 1);
+
+  std::optional<DbError::Category> failed;
+  q->applyUpdatesInTurn("PC01|CONTAB", [&] {
+    try {
+      other.applyUpdatesInTurn(lock, {});
+    } catch (const DbError& e) {
+      failed = e.category();
+    }
+    return true;
+  });
+  QCOMPARE(failed.has_value(), waits);
+  if (waits) {
+    QCOMPARE(*failed, DbError::Category::Busy);
+    QCOMPARE(other.pendingChangeCount(), 1);
+    other.applyUpdatesInTurn(lock, {});
+  }
+  QVERIFY(!otherConnection->inTransaction());
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|ANA|1|STOCKS|2026|segredo"}));
 }
 
 // Rows that read the same text hold it once; editing it in one row must
