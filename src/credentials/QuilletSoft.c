@@ -320,8 +320,11 @@ static const char* access_problem(HANDLE file) {
         ACCESS_ALLOWED_ACE* ace = (ACCESS_ALLOWED_ACE*)header;
         if (!(ace->Mask & shared_rights)) continue;
         PSID sid = (PSID)&ace->SidStart;
+        /* The token's owner may own the file, but an entry that shares it
+           with that owner (a group, on some systems) shares it with others. */
         int trusted_sid = 0;
-        for (int t = 0; t < TRUSTED; ++t) trusted_sid = trusted_sid || EqualSid(sid, trusted[t]);
+        for (int t = 0; t < TRUSTED; ++t)
+          trusted_sid = trusted_sid || (t != TOKEN_OWNER_SID && EqualSid(sid, trusted[t]));
         if (!trusted_sid)
           problem_found =
               "pode ser lido ou alterado por outros utilizadores "
