@@ -182,10 +182,10 @@ bool screenShowsCurrentState(MenuGeralForm& form) {
 void paintWindow(MenuGeralForm& form) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   form.repaint();
-  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    xcb_connection_t* connection = x11->connection();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-  }
 }
 
 void applyFromMemory(MenuGeralForm& form, const Layout& l) {
