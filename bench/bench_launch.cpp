@@ -1,5 +1,6 @@
 // From a click on a module button of the real main window, logged in on a
-// station with its central database on SQLite, to the module's process
+// station with its central database on SQLite and (when configured) on
+// PostgreSQL, to the module's process
 // started: the button's handler, the update step that reads the published and
 // the installed versions again (both the same: no copy), the handover row,
 // the alias file and the start of the module, a tiny program, for real. The
@@ -32,9 +33,13 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "CentralSchema.h"
+#include "FixedClock.h"
 #include "LoginRows.h"
-#include "MenuStation.h"
+#include "RecordingPrompter.h"
 #include "SampleRows.h"
+#include "TestDatabase.h"
+#include "alias/AliasFile.h"
 #include "app/MenuForms.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -225,9 +230,46 @@ void write(const QString& path, const QByteArray& bytes) {
     throw DbError(DbError::Category::Data, "cannot write " + path);
 }
 
-bool bench() {
+// One workstation, PC-TESTE, on a central database of `engine` at "01.009":
+// its station files, and for PostgreSQL the settings, the central alias and
+// the test server (its credentials are set in main: the credential library
+// reads them once).
+struct ClickStation {
+  explicit ClickStation(const QString& engine) : db(engine, "SRVTESTE"), root(db.root()) {
+    CentralSchema::create(db.connection(), 9, true);
+    write(root.computerNameFile(), "PC-TESTE\r\n");
+    if (engine == QLatin1String("postgresql")) {
+      // The type line names no server: the alias in the file stays in use.
+      write(root.stationTypeFile(), "P\r\n");
+      write(root.settingsFile(), "[Database]\nEngine=postgresql\n");
+      AliasFile(root.aliasFile())
+          .replaceAlias({"QVXGERAL",
+                         "MSSQL",
+                         {"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+                          "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"}});
+    } else {
+      write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    }
+  }
+  ~ClickStation() { form.reset(); }  // before its schema module
+
+  template <typename T>
+  T* find(const QString& name) const {
+    return form->findChild<T*>(name);
+  }
+
+  TestDatabase db;
+  StationRoot root;
+  Variant variant = Variant::workstation();
+  RecordingPrompter prompter;
+  FixedClock clock{QDate(2026, 12, 18)};
+  std::unique_ptr<SchemaModule> schema;
+  std::unique_ptr<MenuGeralForm> form;
+};
+
+bool bench(const QString& engine) {
   const Module& module = *ModuleCatalogue::byButton(kButton);
-  MenuStation s;
+  ClickStation s(engine);
   Connection& c = s.db.connection();
   SampleRows::insert(c, central::empresas(), SampleRows::empresas());
   LoginRows::addCompany(c, LoginRows::company(kUser, 1, "Alfa", LoginRows::allModules("M")));
@@ -258,7 +300,10 @@ bool bench() {
     std::fprintf(stderr, "start-up failed: %s\n", qPrintable(s.prompter.events.join("; ")));
     return false;
   }
-  s.logIn(QStringLiteral("teste"));
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  user->setFocus();
+  QTest::keyClicks(user, "teste");
+  QTest::keyClick(user, Qt::Key_Return);
   QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
   QToolButton* button = s.find<QToolButton>(kButton);
   if (!button || !button->isVisible()) {
@@ -336,11 +381,10 @@ bool bench() {
 
   const double l = median(layerMs);
   const double p = median(plainMs);
-  std::printf(
-      "sqlite: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.2f\n",
-      qPrintable(kButton), l, p, l / p);
-  printSummary("bench_launch", QStringLiteral("sqlite click to process started"), kTarget, l / p);
-  s.form.reset();  // before its schema module
+  std::printf("%s: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.2f\n",
+              qPrintable(engine), qPrintable(kButton), l, p, l / p);
+  printSummary("bench_launch", engine + QStringLiteral(" click to process started"), kTarget,
+               l / p);
   return true;
 }
 
@@ -348,9 +392,19 @@ bool bench() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (TestDatabase::postgresConfigured()) {
+    qputenv("QUILLETSOFT_DB_USER", qgetenv("QS_TEST_PG_USER"));
+    qputenv("QUILLETSOFT_DB_PASSWORD", qgetenv("QS_TEST_PG_PASSWORD"));
+  }
   QApplication app(argc, argv);
   try {
-    return bench() ? 0 : 1;
+    bool ok = bench(QStringLiteral("sqlite"));
+    QString reason;
+    if (TestDatabase::postgresAvailable(&reason))
+      ok = bench(QStringLiteral("postgresql")) && ok;
+    else
+      std::printf("postgresql: not measured (%s)\n", qPrintable(reason));
+    return ok ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_launch: %s\n", e.what());
     return 1;
