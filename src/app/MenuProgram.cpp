@@ -1,19 +1,12 @@
 #include "app/MenuProgram.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QTimer>
 #include <cstdio>
-#include <memory>
 
-#include "app/FirstFrameReport.h"
 #include "app/MenuCommandLine.h"
-#include "app/MenuForms.h"
-#include "platform/Clock.h"
+#include "app/MenuWindowModule.h"
 #include "platform/ProcessHardening.h"
-#include "platform/ProgramStarter.h"
-#include "platform/QtPrompter.h"
 #include "station/StationCheck.h"
 #include "station/StationRoot.h"
 
@@ -25,12 +18,6 @@ constexpr int kBadCommandLine = 2;
 void print(std::FILE* to, const QString& text) {
   std::fputs(text.toUtf8().constData(), to);
   std::fputc('\n', to);
-}
-
-int refuse(const Variant& variant, const QString& error) {
-  print(stderr, QStringLiteral("%1: %2").arg(variant.programName, error));
-  print(stderr, QStringLiteral("Veja %1 --help.").arg(variant.programName));
-  return kBadCommandLine;
 }
 
 int checkStation(const Variant& variant, const StationRoot& root) {
@@ -56,7 +43,7 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))
-    return refuse(variant, commandLine.errorText());
+    return refuseCommandLine(variant, commandLine.errorText());
   if (commandLine.helpAsked()) {
     std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
     return 0;
@@ -70,6 +57,12 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
 
 }  // namespace
 
+int refuseCommandLine(const Variant& variant, const QString& error) {
+  print(stderr, QStringLiteral("%1: %2").arg(variant.programName, error));
+  print(stderr, QStringLiteral("Veja %1 --help.").arg(variant.programName));
+  return kBadCommandLine;
+}
+
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
   ProcessHardening::apply();
   {
@@ -82,42 +75,7 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
       return runWithoutWindow(argc, argv, variant);
   }
 
-  QApplication app(argc, argv);
-  // Every message box takes its title from here.
-  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-  MenuCommandLine commandLine(variant);
-  if (!commandLine.parse(QCoreApplication::arguments()))
-    return refuse(variant, commandLine.errorText());
-  const StationRoot root = commandLine.root();
-
-  QtPrompter prompter;
-  SystemClock clock;
-  ProcessStarter starter;
-  MenuForms forms = MenuForms::create(variant, root, prompter, clock, starter);
-  std::unique_ptr<MenuGeralForm>& form = forms.form;
-  prompter.setParent(form.get());
-
-  const bool exitAtLogin = qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1");
-  if (exitAtLogin || FirstFrameReport::asked()) {
-    QObject::connect(form.get(), &MenuGeralForm::loginStateReached, &app, [exitAtLogin] {
-      std::puts("login-ready");
-      std::fflush(stdout);
-      if (exitAtLogin) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    });
-  }
-
-  if (FirstFrameReport::asked()) {
-    MenuGeralForm* window = form.get();
-    new FirstFrameReport(window, [window] {
-      return window->loginReady() &&
-             QApplication::focusWidget() == window->controls().Edit_Utilizador;
-    });
-  }
-
-  form->show();
-  const int code = app.exec();
-  form.reset();  // before the schema module it refers to
-  return code;
+  return runMenuWindowModule(argc, argv, variant);
 }
 
 }  // namespace qs
