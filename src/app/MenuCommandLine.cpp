@@ -1,5 +1,8 @@
 #include "app/MenuCommandLine.h"
 
+#include "platform/ProgramVersion.h"
+#include "schema/UpgradeStep.h"
+
 namespace qs {
 namespace {
 
@@ -65,8 +68,7 @@ bool MenuCommandLine::onlyQtOptionsUnknown() const {
 
 QString MenuCommandLine::versionText() const {
   return QStringLiteral("%1 %2 (esquema da base central %3)")
-      .arg(variant_.programName, QStringLiteral(QS_PROGRAM_VERSION),
-           QString::fromLatin1(kMenuVersion));
+      .arg(variant_.programName, QString::fromLatin1(kProgramVersion), schemaVersion());
 }
 
 }  // namespace qs

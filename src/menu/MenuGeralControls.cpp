@@ -21,6 +21,7 @@
 #include "pictures/MenuPictureCatalogue.h"
 #include "pictures/MenuPictures.h"
 #include "pictures/StoredPictures.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Variant.h"
 
 namespace qs {
@@ -241,11 +242,12 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
   Label_ServerName->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
 
   if (!variant.serverBuild) {
-    // The menu's release as its forms have always shown it. It is not the
-    // schema version the menu brings the central database to (kMenuVersion,
-    // "01.009"): the two numbers differ on purpose and move separately.
-    LabelVersao = place(new QLabel(QStringLiteral("Versão 01.013, PS"), Panel3), "LabelVersao", 3,
-                        30, 112, 18);
+    // The programs' release. It is not the schema version the menu brings
+    // the central database to (schemaVersion()): the two numbers differ on
+    // purpose and move separately.
+    const QString release =
+        QStringLiteral("Versão %1, PS").arg(QString::fromLatin1(kProgramVersion));
+    LabelVersao = place(new QLabel(release, Panel3), "LabelVersao", 3, 30, 112, 18);
     LabelVersao->setAlignment(Qt::AlignCenter);
     LabelVersao->setToolTip(QStringLiteral("Compare a sua versão com a nossa Página na Internet"));
     LabelVersao->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));

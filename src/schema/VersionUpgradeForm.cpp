@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ErrorGuard.h"
-#include "platform/Variant.h"
 #include "schema/SchemaUpgrade.h"
 #include "schema/UpgradeFormPictures.h"
+#include "schema/UpgradeStep.h"
 
 namespace qs {
 namespace {
@@ -183,7 +183,7 @@ void VersionUpgradeForm::ActVersao() {
   // The version row was written by the last step, in that step's transaction.
   statusPanel_->setText(QStringLiteral(" "));
   showDisplay(true);
-  labelVersao_->setText(QString::fromLatin1(kMenuVersion));
+  labelVersao_->setText(schemaVersion());
 }
 
 void VersionUpgradeForm::FormClose() {}

@@ -191,7 +191,7 @@ void TestSchemaUpgrade::upgradeFromFirstVersion() {
   c.execute("INSERT INTO UTILEMPR (EMPNOME, EMPRESA, UTIL) VALUES ('GAMA', 3, 'EVA')");
   QCOMPARE(normalised(utilemprColumn(c, "CACHECOIS")).last(), QVariant("N"));
 
-  // The version row: the menu version and the day of the upgrade, no time.
+  // The version row: the schema version and the day of the upgrade, no time.
   QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.009"));
   const QDateTime written = rowDate(c).toDateTime();
   QCOMPARE(written.date(), QDate(2027, 3, 4));
@@ -250,7 +250,7 @@ void TestSchemaUpgrade::storedVersionDecidesTheSteps() {
   schema.testActualVersao();
   const QString storedVersion = schema.readStoredVersion();
   QCOMPARE(storedVersion, stored.toString());
-  // Start-up shows the form only when the menu version is greater.
+  // Start-up shows the form only when the schema version is greater.
   QCOMPARE(versionIsGreater("01.009", storedVersion), formShown);
 
   FixedClock clock;
