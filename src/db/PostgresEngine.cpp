@@ -12,12 +12,6 @@
 
 namespace qs {
 
-QString PostgresEngine::createTableIfMissing(const QString& table,
-                                             const QStringList& columnDefinitions) const {
-  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-      .arg(table, columnDefinitions.join(", "));
-}
-
 QString PostgresEngine::alterColumnType(const QString& table, const QString& column,
                                         const QString& declaredType) const {
   return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3").arg(table, column, declaredType);
