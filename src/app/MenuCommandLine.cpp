@@ -25,7 +25,7 @@ const QStringList kQtOptions{"platform",      "platformpluginpath",
 
 MenuCommandLine::MenuCommandLine(const Variant& variant)
     : variant_(variant),
-      root_(QStringLiteral("root"),
+      root_(StationRoot::optionName(),
             QStringLiteral("A raiz do posto (por omissão QUILLETSOFT_ROOT, ou /opt/QuilletSoft)."),
             QStringLiteral("pasta")),
       check_(QStringLiteral("check"),
