@@ -226,6 +226,12 @@ void TestSchemaUpgrade::storedVersionDecidesTheSteps_data() {
                                   << QStringList();
     QTest::addRow("%s 00.012", e) << e << 9 << QVariant("00.012") << true << "nostep"
                                   << QStringList();
+    // Below the schema version by its major number only: the minor number
+    // of the last step, which no step follows; one below it, the last step.
+    QTest::addRow("%s 00.009", e) << e << 9 << QVariant("00.009") << true << "nostep"
+                                  << QStringList();
+    QTest::addRow("%s 00.008", e) << e << 8 << QVariant("00.008") << true << "completed"
+                                  << QStringList{"TABELAS_VERSAO_010"};
     QTest::addRow("%s 01.0a5", e) << e << 5 << QVariant("01.0a5") << false << "error"
                                   << QStringList();
     QTest::addRow("%s 01.0 5", e) << e << 5 << QVariant("01.0 5") << true << "error"
