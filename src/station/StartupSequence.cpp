@@ -11,6 +11,7 @@
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaVersion.h"
+#include "schema/UpgradeStep.h"
 #include "station/CentralConnection.h"
 #include "station/StationFiles.h"
 
@@ -178,7 +179,7 @@ void StartupSequence::openCentralDatabase() {
   alterEmpresas();
   schema_.testActualVersao();
   storedVersion_ = schema_.readStoredVersion();
-  if (versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_)) ui_.runSchemaUpgrade();
+  if (versionIsGreater(schemaVersion(), storedVersion_)) ui_.runSchemaUpgrade();
 }
 
 void StartupSequence::alterEmpresas() {
@@ -209,7 +210,7 @@ void StartupSequence::checkCentralDatabase() {
 }
 
 bool StartupSequence::upgradeDue() const {
-  return versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_);
+  return versionIsGreater(schemaVersion(), storedVersion_);
 }
 
 }  // namespace qs

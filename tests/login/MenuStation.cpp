@@ -25,8 +25,8 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 }  // namespace
 
-MenuStation::MenuStation(const Variant& v) : variant(v), db(), root(db.root()) {
-  CentralSchema::create(db.connection(), 9, true);
+MenuStation::MenuStation(const Variant& v, int schemaMinor) : variant(v), db(), root(db.root()) {
+  CentralSchema::create(db.connection(), schemaMinor, true);
   write(root.computerNameFile(), "PC-TESTE\r\n");
   writeStationType(variant.serverBuild ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
   // The server build leaves the aliases alone: its central alias was made

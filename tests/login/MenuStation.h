@@ -18,10 +18,11 @@ class QToolButton;
 namespace qs {
 
 // A station for the main form: a central SQLite database at "01.009" (so no
-// upgrade form), the station files, a recording prompter and a fixed clock.
-// start() shows the build's real main window and waits for its start-up.
+// upgrade form) or at an older schema, the station files, a recording
+// prompter and a fixed clock. start() shows the build's real main window and
+// waits for its start-up.
 struct MenuStation {
-  explicit MenuStation(const Variant& variant = Variant::workstation());
+  explicit MenuStation(const Variant& variant = Variant::workstation(), int schemaMinor = 9);
 
   // The station-type line; the default names the fixture's server.
   void writeStationType(const QByteArray& line);
