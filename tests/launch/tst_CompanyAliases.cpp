@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "LaunchStation.h"
+#include "TestMain.h"
 #include "alias/AliasError.h"
 #include "db/CachedQuery.h"
 
@@ -266,5 +267,5 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
   QCOMPARE(s.handoverRows().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestCompanyAliases)
+QS_TEST_GUILESS_MAIN(TestCompanyAliases)
 #include "tst_CompanyAliases.moc"

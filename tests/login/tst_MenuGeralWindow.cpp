@@ -19,6 +19,7 @@
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "ShownText.h"
+#include "TestMain.h"
 #include "login/CompanyGrid.h"
 #include "menu/PictureLink.h"
 #include "menu/TFSERVERMenuGeral.h"
@@ -536,5 +537,5 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   QVERIFY(s.prompter.events.isEmpty());
 }
 
-QTEST_MAIN(tst_MenuGeralWindow)
+QS_TEST_MAIN(tst_MenuGeralWindow)
 #include "tst_MenuGeralWindow.moc"

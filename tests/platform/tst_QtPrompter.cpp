@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ShownText.h"
+#include "TestMain.h"
 #include "platform/QtPrompter.h"
 
 using namespace qs;
@@ -80,5 +81,5 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
   QCOMPARE(result, yes);
 }
 
-QTEST_MAIN(TestQtPrompter)
+QS_TEST_MAIN(TestQtPrompter)
 #include "tst_QtPrompter.moc"

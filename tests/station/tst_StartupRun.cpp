@@ -6,6 +6,7 @@
 #include "PgSkip.h"
 #include "StartupStation.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -356,5 +357,5 @@ class StartupRunTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(StartupRunTest)
+QS_TEST_GUILESS_MAIN(StartupRunTest)
 #include "tst_StartupRun.moc"

@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "StartupStation.h"
+#include "TestMain.h"
 
 using namespace qs;
 
@@ -287,5 +288,5 @@ void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten() {
   QCOMPARE(station.startup.connection(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(StationIdentityTest)
+QS_TEST_GUILESS_MAIN(StationIdentityTest)
 #include "tst_StationIdentity.moc"
