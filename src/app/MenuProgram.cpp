@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLineEdit>
 #include <QTimer>
 #include <cstdio>
@@ -69,6 +70,14 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
 
 }  // namespace
 
+void setDesktopIdentity(const Variant& variant) {
+  const QString entry =
+      variant.serverBuild ? QStringLiteral("quilletsoft-menu-srv") : QStringLiteral("quilletsoft-menu");
+  QGuiApplication::setDesktopFileName(entry);
+  // The entry's own SVG, built into the program (packaging/CMakeLists.txt).
+  QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(entry)));
+}
+
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
   {
     QStringList arguments;
@@ -83,6 +92,7 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
   QApplication app(argc, argv);
   // Every message box takes its title from here.
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  setDesktopIdentity(variant);
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))
     return refuse(variant, commandLine.errorText());
