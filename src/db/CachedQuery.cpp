@@ -293,6 +293,7 @@ void CachedQuery::runChanges() {
       throw DbError(DbError::Category::Statement,
                     QStringLiteral("A consulta não tem instrução para esta alteração."));
     Prepared p{std::make_unique<Statement>(connection().database(), text), {}};
+    p.statement->writeRowsThrough(connection().engine());
     const QStringList& names = p.statement->parameterNames();
     for (int i = 0; i < names.size(); ++i) {
       const QString& name = names.at(i);
@@ -342,9 +343,11 @@ void CachedQuery::runChanges() {
     auto it = prepared.find(key);
     if (it == prepared.end()) it = prepared.emplace(key, prepare(text)).first;
     Statement& statement = *it->second.statement;
-    for (const Binding& b : it->second.bindings)
-      statement.bindAt(b.parameter,
-                       b.old ? change.oldValues.value(b.column) : change.newValues.value(b.column));
+    static const QVariant none;
+    for (const Binding& b : it->second.bindings) {
+      const QVector<QVariant>& values = b.old ? change.oldValues : change.newValues;
+      statement.bindAt(b.parameter, b.column < values.size() ? values.at(b.column) : none);
+    }
     statement.exec();
   }
 }

@@ -27,6 +27,19 @@ std::unique_ptr<RowReader> Engine::rowReader(QSqlQuery& query) const {
   return std::make_unique<RowReader>(query);
 }
 
+RowWriter::RowWriter(QSqlQuery& query, QStringList placeholders)
+    : query_(query), placeholders_(std::move(placeholders)), values_(placeholders_.size()) {}
+
+bool RowWriter::exec() {
+  for (int i = 0; i < placeholders_.size(); ++i) query_.bindValue(placeholders_.at(i), values_.at(i));
+  return query_.exec();
+}
+
+std::unique_ptr<RowWriter> Engine::rowWriter(QSqlQuery& query,
+                                             const QStringList& placeholders) const {
+  return std::make_unique<RowWriter>(query, placeholders);
+}
+
 void Engine::afterOpen(QSqlDatabase&, const ConnectionParams&) const {}
 
 bool Engine::reachesDatabase(QSqlDatabase& db) const {

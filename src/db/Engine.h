@@ -4,6 +4,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <memory>
 #include <optional>
 
@@ -49,6 +51,30 @@ class RowReader {
   QSqlQuery& query_;
 };
 
+// Runs a prepared statement once per row, its parameters set by position:
+// `placeholders` are the statement's parameter names with their colon. The
+// plain writer binds them through QSqlQuery by name; an engine may bind and
+// run the statement straight through its client library, binding every value
+// as the Qt driver would.
+class RowWriter {
+ public:
+  RowWriter(QSqlQuery& query, QStringList placeholders);
+  virtual ~RowWriter() = default;
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+  // Parameter `index` of the next run; `value` as Statement::bindable gives it.
+  void set(int index, const QVariant& value) { values_[index] = value; }
+  // Runs the statement with the values set; false when it failed, error()
+  // then holds why, in the driver's words.
+  virtual bool exec();
+  virtual QSqlError error() const { return query_.lastError(); }
+
+ protected:
+  QSqlQuery& query_;
+  QStringList placeholders_;
+  QVector<QVariant> values_;
+};
+
 // One database engine: its dialect, how a QSqlDatabase is set up for it and
 // how it runs a batch of statements.
 class Engine : public Dialect {
@@ -83,6 +109,9 @@ class Engine : public Dialect {
   virtual QString columnName(const QString& engineName) const { return engineName; }
   // A reader of the rows of `query`, which has just been executed.
   virtual std::unique_ptr<RowReader> rowReader(QSqlQuery& query) const;
+  // A writer for `query`, prepared and not yet run; see RowWriter.
+  virtual std::unique_ptr<RowWriter> rowWriter(QSqlQuery& query,
+                                               const QStringList& placeholders) const;
 };
 
 // The engine of that name; throws DbError for an unknown name.

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -234,7 +238,145 @@ class SqliteRowReader : public RowReader {
   std::optional<QSqlError> failure_;
 };
 
+// Writes the digits of `value`, `width` of them, at `out`.
+QChar* putDigits(QChar* out, int value, int width) {
+  for (int i = width - 1; i >= 0; --i, value /= 10) out[i] = QLatin1Char(char('0' + value % 10));
+  return out + width;
+}
+
+// Binds the values as Qt's driver does (NULL, integers, floats, texts as
+// UTF-16, a date and time as its ISO text with milliseconds) and steps the
+// statement. A row holding a value of any other kind, or one whose binding
+// the driver makes in a way of its own (a null text, an invalid date, a date
+// with an offset), runs through the driver, as does every row of a statement
+// whose parameters SQLite names otherwise than the text's own.
+class SqliteRowWriter : public RowWriter {
+ public:
+  SqliteRowWriter(QSqlQuery& query, const QStringList& placeholders, sqlite3_stmt* statement)
+      : RowWriter(query, placeholders), statement_(statement) {
+    const int count = sqlite3_bind_parameter_count(statement);
+    if (count != placeholders.size()) return;
+    for (int i = 1; i <= count; ++i) {
+      const char* name = sqlite3_bind_parameter_name(statement, i);
+      const int at = name ? int(placeholders.indexOf(QString::fromUtf8(name))) : -1;
+      if (at < 0) return;
+      slots_ << at;
+    }
+    native_ = true;
+  }
+
+  bool exec() override {
+    if (!native_ || !std::all_of(values_.cbegin(), values_.cend(), bindsHere))
+      return RowWriter::exec();
+    error_ = QSqlError();
+    sqlite3* db = sqlite3_db_handle(statement_);
+    int rc = sqlite3_reset(statement_);
+    if (rc != SQLITE_OK) return fail(db, "Unable to reset statement", QSqlError::StatementError, rc);
+    for (int i = 0; i < slots_.size() && rc == SQLITE_OK; ++i)
+      rc = bind(i + 1, values_.at(slots_.at(i)));
+    if (rc != SQLITE_OK) return fail(db, "Unable to bind parameters", QSqlError::StatementError, rc);
+    rc = sqlite3_step(statement_);
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
+      sqlite3_reset(statement_);
+      return true;
+    }
+    // As the driver does: a plain error's own code comes from the reset.
+    if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT) {
+      rc = sqlite3_reset(statement_);
+      return fail(db, "Unable to fetch row", QSqlError::ConnectionError, rc);
+    }
+    fail(db, "Unable to fetch row", QSqlError::ConnectionError, rc);
+    sqlite3_reset(statement_);
+    return false;
+  }
+
+  QSqlError error() const override { return native_ ? error_ : RowWriter::error(); }
+
+ private:
+  static bool bindsHere(const QVariant& v) {
+    switch (v.metaType().id()) {
+      case QMetaType::UnknownType:
+      case QMetaType::Int:
+      case QMetaType::Bool:
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+      case QMetaType::Double:
+        return true;
+      case QMetaType::QString:
+        return !static_cast<const QString*>(v.constData())->isNull();
+      case QMetaType::QDateTime: {
+        const auto* when = static_cast<const QDateTime*>(v.constData());
+        return when->isValid() && when->timeSpec() == Qt::LocalTime && when->date().year() >= 1 &&
+               when->date().year() <= 9999;
+      }
+      default:
+        return false;
+    }
+  }
+
+  int bind(int at, const QVariant& v) {
+    switch (v.metaType().id()) {
+      case QMetaType::UnknownType:
+        return sqlite3_bind_null(statement_, at);
+      case QMetaType::Int:
+      case QMetaType::Bool:
+        return sqlite3_bind_int(statement_, at, v.toInt());
+      case QMetaType::UInt:
+      case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement_, at, v.toLongLong());
+      case QMetaType::Double:
+        return sqlite3_bind_double(statement_, at, v.toDouble());
+      case QMetaType::QString: {
+        // The value lives in values_ until the next run.
+        const auto* text = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(statement_, at, text->unicode(),
+                                   int(text->size() * sizeof(QChar)), SQLITE_STATIC);
+      }
+      default: {
+        // "yyyy-MM-ddTHH:mm:ss.zzz", the driver's text of a local date and time.
+        const auto* when = static_cast<const QDateTime*>(v.constData());
+        const QDate d = when->date();
+        const QTime t = when->time();
+        QChar text[23];
+        QChar* out = putDigits(text, d.year(), 4);
+        *out++ = QLatin1Char('-');
+        out = putDigits(out, d.month(), 2);
+        *out++ = QLatin1Char('-');
+        out = putDigits(out, d.day(), 2);
+        *out++ = QLatin1Char('T');
+        out = putDigits(out, t.hour(), 2);
+        *out++ = QLatin1Char(':');
+        out = putDigits(out, t.minute(), 2);
+        *out++ = QLatin1Char(':');
+        out = putDigits(out, t.second(), 2);
+        *out++ = QLatin1Char('.');
+        putDigits(out, t.msec(), 3);
+        return sqlite3_bind_text16(statement_, at, text, int(sizeof text), SQLITE_TRANSIENT);
+      }
+    }
+  }
+
+  bool fail(sqlite3* db, const char* what, QSqlError::ErrorType type, int code) {
+    error_ = QSqlError(QCoreApplication::translate("QSQLiteResult", what),
+                       QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(db))), type,
+                       QString::number(code));
+    return false;
+  }
+
+  sqlite3_stmt* statement_;
+  QVector<int> slots_;  // for each SQLite parameter, its index in placeholders_
+  bool native_ = false;
+  QSqlError error_;
+};
+
 }  // namespace
+
+std::unique_ptr<RowWriter> SqliteEngine::rowWriter(QSqlQuery& query,
+                                                   const QStringList& placeholders) const {
+  sqlite3_stmt* statement = statementHandle(query);
+  if (!statement) return Engine::rowWriter(query, placeholders);
+  return std::make_unique<SqliteRowWriter>(query, placeholders, statement);
+}
 
 std::unique_ptr<RowReader> SqliteEngine::rowReader(QSqlQuery& query) const {
   sqlite3_stmt* statement = statementHandle(query);

@@ -37,6 +37,11 @@ class SqliteEngine : public Engine {
   // Reads the rows from the SQLite statement itself, texts as the UTF-8 it
   // stores: Qt's driver has SQLite convert each text to UTF-16 first.
   std::unique_ptr<RowReader> rowReader(QSqlQuery& query) const override;
+  // Binds and steps the SQLite statement itself, each value as Qt's driver
+  // binds it, without the driver's per-run work (its copies of the values,
+  // the lookup of every name, the date's text built through a format).
+  std::unique_ptr<RowWriter> rowWriter(QSqlQuery& query,
+                                       const QStringList& placeholders) const override;
 };
 
 }  // namespace qs

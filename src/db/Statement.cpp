@@ -3,6 +3,7 @@
 #include <QSqlError>
 
 #include "db/DbError.h"
+#include "db/Engine.h"
 
 namespace qs {
 namespace {
@@ -24,15 +25,35 @@ Statement::Statement(const QSqlDatabase& db, const QString& sql)
     throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
 }
 
+Statement::~Statement() = default;
+
+void Statement::writeRowsThrough(const Engine& engine) {
+  if (!names_.isEmpty()) writer_ = engine.rowWriter(query_, placeholders_);
+}
+
 void Statement::bind(const QString& name, const QVariant& value) {
+  if (writer_) {
+    const qsizetype index = names_.indexOf(name);
+    if (index >= 0) bindAt(int(index), value);
+    return;
+  }
   query_.bindValue(QLatin1Char(':') + name, bindable(value));
 }
 
 void Statement::bindAt(int index, const QVariant& value) {
+  if (writer_) {
+    writer_->set(index, bindable(value));
+    return;
+  }
   query_.bindValue(placeholders_.at(index), bindable(value));
 }
 
 void Statement::exec() {
+  if (writer_) {
+    if (!writer_->exec())
+      throw DbError::fromSql(DbError::Category::Statement, writer_->error(), driverName_);
+    return;
+  }
   const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
   if (!ok) throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
 }

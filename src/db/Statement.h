@@ -4,8 +4,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 
 namespace qs {
+
+class Engine;
+class RowWriter;
 
 // One prepared statement with named parameters (":Name"). Binds only the
 // names the text holds; an empty text binds as '' and never as NULL.
@@ -14,6 +18,7 @@ namespace qs {
 class Statement {
  public:
   Statement(const QSqlDatabase& db, const QString& sql);
+  ~Statement();
 
   // The distinct parameter names of the text, without the colon, in order.
   const QStringList& parameterNames() const { return names_; }
@@ -21,6 +26,10 @@ class Statement {
   // Binds the parameter parameterNames()[index]; the cheap way for a
   // statement run once per row.
   void bindAt(int index, const QVariant& value);
+  // From now on bindAt() and exec() go through the engine's row writer,
+  // for a statement run once per row of many; query() then no longer tells
+  // how the last run went, beyond what the connection itself holds.
+  void writeRowsThrough(const Engine& engine);
   void exec();
   QSqlQuery& query() { return query_; }
 
@@ -36,6 +45,7 @@ class Statement {
   QStringList placeholders_;  // the names with their colon
   QString sql_;
   QString driverName_;
+  std::unique_ptr<RowWriter> writer_;
 };
 
 }  // namespace qs

@@ -1,4 +1,6 @@
 #include <QSignalSpy>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <optional>
 
@@ -9,6 +11,7 @@
 #include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "db/DbError.h"
+#include "db/Statement.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 
@@ -92,6 +95,7 @@ class TestCachedQuery : public QObject {
   void cancelRestoresTheRows();
   void bindsOnlyTheParametersAStatementNames_data() { addEngineRows(); }
   void bindsOnlyTheParametersAStatementNames();
+  void writesEveryValueAsTheDriverBindsIt();
   void editingErrors();
 };
 
@@ -503,6 +507,61 @@ void TestCachedQuery::bindsOnlyTheParametersAStatementNames() {
   }
   QCOMPARE(bad.pendingChangeCount(), 1);
   QVERIFY(!f.db.connection().inTransaction());
+}
+
+void TestCachedQuery::writesEveryValueAsTheDriverBindsIt() {
+  // What an apply stores, kind by kind, against the same value bound by name
+  // to a QSqlQuery; a column without a type keeps what was bound as it was.
+  TestDatabase db("sqlite");
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE VALORES (K integer UNIQUE, V)");
+  const TableDef table{"VALORES", {{"K", ColumnType::Integer}, {"V", ColumnType::Text}}};
+  const UpdateSql sql{"insert into VALORES (K, V) values (:K, :V)", {}, {}};
+  const QDate day(2026, 12, 18);
+  const QVariantList values{
+      QVariant(), 42, true, 7u, qlonglong(1) << 40, 2.5, QString("ção"), QString(""), QString(),
+      QDateTime(day, QTime(10, 0, 5, 123)), QDateTime(QDate(987, 1, 2), QTime(3, 4)),
+      QDateTime(day, QTime(10, 0), Qt::UTC), QDateTime(day, QTime(10, 0), Qt::OffsetFromUTC, 3600),
+      QDateTime(), day, QTime(9, 8, 7), QByteArray("\x00\x01", 2), qulonglong(5)};
+  CachedQuery q(c, "SELECT K, V FROM VALORES", table, sql);
+  q.open();
+  QSqlQuery plain(c.database());
+  QVERIFY(plain.prepare(sql.insertSql));
+  for (int i = 0; i < values.size(); ++i) {
+    q.append();
+    q.setField("K", i);
+    q.setField("V", values.at(i));
+    q.post();
+    plain.bindValue(":K", 1000 + i);
+    plain.bindValue(":V", Statement::bindable(values.at(i)));
+    QVERIFY2(plain.exec(), qPrintable(plain.lastError().text()));
+  }
+  q.applyUpdates();
+  Query stored(c, "SELECT a.K, typeof(a.V) || ' ' || quote(a.V) AS A, "
+                  "typeof(b.V) || ' ' || quote(b.V) AS B FROM VALORES a "
+                  "JOIN VALORES b ON b.K = a.K + 1000 ORDER BY a.K", nullptr);
+  stored.open();
+  QCOMPARE(stored.rowCount(), values.size());
+  for (int i = 0; i < values.size(); ++i) {
+    stored.setCurrentRow(i);
+    QCOMPARE(stored.text("A"), stored.text("B"));
+  }
+
+  // A run that fails says so in the driver's words.
+  q.append();
+  q.setField("K", 0);
+  q.post();
+  plain.bindValue(":K", 1000);
+  plain.bindValue(":V", 1);
+  QVERIFY(!plain.exec());
+  try {
+    q.applyUpdates();
+    QFAIL("a second row of key 0 was written");
+  } catch (const DbError& e) {
+    QCOMPARE(e.text(), DbError::fromSql(DbError::Category::Statement, plain.lastError(),
+                                        c.database().driverName())
+                           .text());
+  }
 }
 
 void TestCachedQuery::editingErrors() {
