@@ -10,6 +10,8 @@
 #include "app/FirstFrameReport.h"
 #include "app/MenuCommandLine.h"
 #include "app/MenuForms.h"
+#include "log/DiagnosticLog.h"
+#include "log/LogCategories.h"
 #include "platform/Clock.h"
 #include "platform/ProcessHardening.h"
 #include "platform/ProgramStarter.h"
@@ -53,6 +55,8 @@ int checkStation(const Variant& variant, const StationRoot& root) {
 // Help, version and the station check: no window, no display needed.
 int runWithoutWindow(int argc, char** argv, const Variant& variant) {
   QCoreApplication app(argc, argv);
+  // No log here: the program's own lines would only clutter the answer.
+  QLoggingCategory::setFilterRules(QStringLiteral("qs.*=false"));
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))
@@ -89,6 +93,15 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
   if (!commandLine.parse(QCoreApplication::arguments()))
     return refuse(variant, commandLine.errorText());
   const StationRoot root = commandLine.root();
+  // Before the window: Qt's own warnings while it is made land in the log too.
+  const LogSettings log = LogSettings::load(root.settingsFile());
+  if (log.level != LogSettings::Level::Off)
+    DiagnosticLog::install(logFilePath(root, log, variant), log.level);
+  qCInfo(lcStart).noquote() << QStringLiteral("%1 %2 (%3, esquema %4) a arrancar, raiz %5")
+                                   .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
+                                        variant.serverBuild ? QStringLiteral("versão servidor")
+                                                            : QStringLiteral("posto de trabalho"),
+                                        QString::fromLatin1(kMenuVersion), root.path());
 
   QtPrompter prompter;
   SystemClock clock;
@@ -117,6 +130,7 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
   form->show();
   const int code = app.exec();
   form.reset();  // before the schema module it refers to
+  qCInfo(lcStart).noquote() << "fim, código" << code;
   return code;
 }
 

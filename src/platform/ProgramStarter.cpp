@@ -3,11 +3,20 @@
 #include <QDir>
 #include <QProcess>
 
+#include "log/LogCategories.h"
+
 namespace qs {
 
 bool ProcessStarter::start(const QString& folder, const QString& file,
                            const QStringList& arguments) {
-  return QProcess::startDetached(QDir(folder).filePath(file), arguments, folder);
+  const QString path = QDir(folder).filePath(file);
+  qint64 pid = 0;
+  if (!QProcess::startDetached(path, arguments, folder, &pid)) {
+    qCWarning(lcLaunch).noquote() << path << "não iniciado: o sistema recusou-se a executá-lo";
+    return false;
+  }
+  qCInfo(lcLaunch).noquote() << path << "iniciado, pid" << pid;
+  return true;
 }
 
 }  // namespace qs
