@@ -1,6 +1,7 @@
 #include "alias/CompanyAliases.h"
 
 #include "alias/AliasConfig.h"
+#include "alias/AliasError.h"
 #include "alias/AliasProvisioner.h"
 #include "db/CachedQuery.h"
 
@@ -44,6 +45,33 @@ void CompanyAliases::storeServerNames() {
 
 QString CompanyAliases::serverName(Server server) const { return serverNames_.at(size_t(server)); }
 
+void CompanyAliases::checkCompanyAlias(const CompanyDatabase& database, const QString& aliasName,
+                                       const QString& databaseName,
+                                       const QString& databaseFrom) const {
+  // Piece by piece, so that a refusal names the column its text came from.
+  const QString server = serverName(database.server);
+  const struct {
+    QString databaseName;
+    QString server;
+    QString column;
+  } steps[] = {
+      {{}, {}, QString::fromLatin1(database.aliasColumn)},
+      {databaseName, {}, databaseFrom},
+      {databaseName, server, QString::fromLatin1(kServerColumns[size_t(database.server)])},
+  };
+  for (const auto& step : steps) {
+    try {
+      AliasConfig::validate(
+          AliasProvisioner::mssqlAlias(aliasName, step.databaseName, step.server));
+    } catch (const AliasError& e) {
+      throw AliasError(QStringLiteral("%1 Empresa %2 (%3), coluna %4.")
+                           .arg(e.text())
+                           .arg(companies_.integer(QStringLiteral("EMPNRO")))
+                           .arg(companies_.text(QStringLiteral("NOME")), step.column));
+    }
+  }
+}
+
 void CompanyAliases::createCompanyAlias(const CompanyDatabase& database) {
   if (!provisioner_.enabled()) return;
   const QString aliasColumn = QString::fromLatin1(database.aliasColumn);
@@ -51,18 +79,19 @@ void CompanyAliases::createCompanyAlias(const CompanyDatabase& database) {
   const QString aliasName = companies_.text(aliasColumn);
   // A database name without an alias name gives no alias to create.
   if (aliasName.isEmpty()) return;
-  const bool fillDatabaseName = companies_.text(databaseColumn).isEmpty();
-  const QString databaseName = fillDatabaseName ? aliasName : companies_.text(databaseColumn);
-  const QString server = serverName(database.server);
-  // Before the row is written back: a name that the alias file refuses must
-  // not reach the central database either.
-  AliasConfig::validate(AliasProvisioner::mssqlAlias(aliasName, databaseName, server));
-  if (fillDatabaseName) {
-    companies_.edit();
-    companies_.setField(databaseColumn, aliasName);
-    companies_.applyUpdates();
+  QString databaseName = companies_.text(databaseColumn);
+  if (databaseName.isEmpty()) {
+    // Before the row is written: a name that the alias file refuses must not
+    // reach the central database either.
+    checkCompanyAlias(database, aliasName, aliasName, aliasColumn);
+    // That column alone, and only while it is still empty: another program
+    // may have filled it since start-up, and then its name is the one kept,
+    // and the one the alias takes.
+    companies_.fillIfEmpty(databaseColumn, aliasName);
+    databaseName = companies_.text(databaseColumn);
   }
-  provisioner_.createMssqlAlias(aliasName, companies_.text(databaseColumn), server);
+  checkCompanyAlias(database, aliasName, databaseName, databaseColumn);
+  provisioner_.createMssqlAlias(aliasName, databaseName, serverName(database.server));
 }
 
 void CompanyAliases::createFixedAlias(const QString& name, Server server) {

@@ -20,7 +20,12 @@ struct CompanyDatabase;
 //
 // Each operation saves the alias file by itself. A database or alias file
 // error (DbError, AliasError) ends it and escapes; an alias that would break
-// the file is refused before anything is written, the company row included.
+// the file is refused before anything is written, the company row included,
+// with the company and the column that holds the refused text named.
+//
+// An empty database-name column is filled from its alias name in the
+// database alone, and only while it is still empty there; when another
+// program filled it first, its name stays and the alias takes it.
 class CompanyAliases {
  public:
   // The servers of a company's module databases: EMPRESAS.MTBDCONTAB ...
@@ -60,6 +65,11 @@ class CompanyAliases {
 
  private:
   void createCompanyAlias(const CompanyDatabase& database);
+  // Throws AliasError when the alias file would refuse the alias, its text
+  // naming the company and the column of the refused text (`databaseFrom`:
+  // the column the database name comes from).
+  void checkCompanyAlias(const CompanyDatabase& database, const QString& aliasName,
+                         const QString& databaseName, const QString& databaseFrom) const;
   void createFixedAlias(const QString& name, Server server);
 
   AliasProvisioner& provisioner_;

@@ -21,6 +21,13 @@
    stderr names the file and the reason (never its content). A missing file
    gives empty strings silently. Opening the file never blocks.
 
+   On Windows the file is QUILLETSOFT_CREDENTIALS_FILE, else
+   %APPDATA%\QuilletSoft\credentials. It must be a file on disk (not a
+   folder, a pipe or a device) owned by the user, whose access list lets no
+   one else read it, write it or change the list, SYSTEM and the
+   Administrators apart. The variables are read as Unicode; the strings are
+   UTF-8 there as here.
+
    QuilletSoftCredentialsProblem says why a string is empty: the file that
    was refused and why, the file that is missing, the lines it lacks; an
    empty string when neither is empty. It never holds a user name or a

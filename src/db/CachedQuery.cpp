@@ -1,7 +1,7 @@
 #include "db/CachedQuery.h"
 
 #include <QHash>
-#include <optional>
+#include <map>
 
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -52,7 +52,108 @@ struct Binding {
   bool old;
 };
 
+// One statement prepared for an apply, with its bindings.
+struct Prepared {
+  std::unique_ptr<Statement> statement;
+  QVector<Binding> bindings;
+};
+
 DbError dataError(const QString& text) { return DbError(DbError::Category::Data, text); }
+
+bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
+
+// A modify statement taken apart: "update T set A = :A, B = :B where ..."
+// gives the head up to SET, one item per column set and the rest from WHERE
+// on, so that it can run with only some of its items. Quoted texts and
+// parentheses are stepped over. A text of another shape has no items.
+struct ModifyShape {
+  struct Item {
+    QString column;  // as the item names it, without a table or quotes
+    QString text;    // "A = :A"
+  };
+  QString head;   // "update T set"
+  QString table;  // "T"
+  QVector<Item> items;
+  QString tail;  // "where ...", empty without a WHERE
+
+  explicit ModifyShape(const QString& sql) {
+    qsizetype setEnd = -1, whereAt = -1;
+    QVector<qsizetype> commas;
+    QStringList words;  // the first two, for the table's name
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n && whereAt < 0; ++i) {
+      const QChar c = sql.at(i);
+      if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+        const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+        for (++i; i < n && sql.at(i) != close; ++i) {
+        }
+      } else if (c == QLatin1Char('(')) {
+        ++depth;
+      } else if (c == QLatin1Char(')')) {
+        --depth;
+      } else if (depth == 0 && c == QLatin1Char(',') && setEnd >= 0) {
+        commas << i;
+      } else if (depth == 0 && isNameChar(c) &&
+                 (i == 0 || (!isNameChar(sql.at(i - 1)) && sql.at(i - 1) != QLatin1Char(':')))) {
+        qsizetype end = i;
+        while (end < n && isNameChar(sql.at(end))) ++end;
+        const QString word = sql.mid(i, end - i);
+        if (words.size() < 2) words << word;
+        if (setEnd < 0 && word.compare(QLatin1String("set"), Qt::CaseInsensitive) == 0)
+          setEnd = end;
+        else if (setEnd >= 0 && word.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0)
+          whereAt = i;
+        i = end - 1;
+      }
+    }
+    if (setEnd < 0 || words.size() < 2 ||
+        words.first().compare(QLatin1String("update"), Qt::CaseInsensitive) != 0)
+      return;
+    head = sql.left(setEnd);
+    table = words.at(1);
+    const qsizetype itemsEnd = whereAt < 0 ? n : whereAt;
+    if (whereAt >= 0) tail = sql.mid(whereAt).trimmed();
+    qsizetype from = setEnd;
+    commas << itemsEnd;
+    for (qsizetype comma : commas) {
+      const QString text = sql.mid(from, comma - from).trimmed();
+      from = comma + 1;
+      const qsizetype eq = text.indexOf(QLatin1Char('='));
+      if (eq <= 0) {
+        items.clear();
+        return;
+      }
+      QString column = text.left(eq).trimmed();
+      column = column.mid(column.lastIndexOf(QLatin1Char('.')) + 1);
+      if (column.size() > 1 &&
+          (column.front() == QLatin1Char('[') || column.front() == QLatin1Char('"')))
+        column = column.mid(1, column.size() - 2);
+      items.append({column, text});
+    }
+  }
+
+  bool valid() const { return !items.isEmpty(); }
+  int itemOf(const QString& column) const {
+    for (int i = 0; i < items.size(); ++i)
+      if (items.at(i).column.compare(column, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+  }
+  // The statement with the items at `kept` only.
+  QString text(const QVector<int>& kept) const {
+    QStringList sets;
+    for (int k : kept) sets << items.at(k).text;
+    QString sql = head + QLatin1Char(' ') + sets.join(QLatin1String(", "));
+    if (!tail.isEmpty()) sql += QLatin1Char(' ') + tail;
+    return sql;
+  }
+};
+
+// Takes the engine's lock named `lock`, inside the transaction just begun.
+void takeTurn(Connection& connection, const QString& lock) {
+  const QString sql = connection.dialect().lockStatement();
+  if (!sql.isEmpty()) connection.execute(sql, {{QLatin1String(Dialect::kLockResource), lock}});
+}
 
 }  // namespace
 
@@ -163,41 +264,147 @@ int CachedQuery::pendingChangeCount() const { return int(state_->changes.size())
 void CachedQuery::applyUpdates() {
   post();
   if (state_->changes.isEmpty()) return;
-
-  // Each statement is prepared once per apply and bound per change.
-  std::optional<Statement> statements[3];
-  QVector<Binding> bindings[3];
-  const QString* texts[3] = {&updates_.insertSql, &updates_.modifySql, &updates_.deleteSql};
-
   Transaction transaction(connection());
-  for (const State::Change& change : state_->changes) {
-    const int k = int(change.kind);
-    if (!statements[k]) {
-      if (texts[k]->trimmed().isEmpty())
+  runChanges();
+  transaction.commit();
+  markWritten();
+}
+
+void CachedQuery::applyUpdatesInTurn(const QString& lock, const std::function<bool()>& prelude) {
+  post();
+  Transaction transaction(connection(), connection().dialect().turnBegin());
+  takeTurn(connection(), lock);
+  if (prelude && !prelude()) {
+    cancelUpdates();
+    return;  // rolled back: the prelude wrote nothing to keep
+  }
+  runChanges();
+  transaction.commit();
+  markWritten();
+}
+
+void CachedQuery::runChanges() {
+  // Each distinct statement is prepared once per apply and bound per change:
+  // the insert, the delete, and a modify per set of changed columns.
+  std::map<QString, Prepared> prepared;
+  const ModifyShape modify(updates_.modifySql);
+  const auto prepare = [&](const QString& text) {
+    if (text.trimmed().isEmpty())
+      throw DbError(DbError::Category::Statement,
+                    QStringLiteral("A consulta não tem instrução para esta alteração."));
+    Prepared p{std::make_unique<Statement>(connection().database(), text), {}};
+    const QStringList& names = p.statement->parameterNames();
+    for (int i = 0; i < names.size(); ++i) {
+      const QString& name = names.at(i);
+      int index = columnIndex(name);
+      const bool old = index < 0 && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+      if (old) index = columnIndex(name.mid(4));
+      if (index < 0)
         throw DbError(DbError::Category::Statement,
-                      QStringLiteral("A consulta não tem instrução para esta alteração."));
-      statements[k].emplace(connection().database(), *texts[k]);
-      const QStringList& names = statements[k]->parameterNames();
-      for (int p = 0; p < names.size(); ++p) {
-        const QString& name = names.at(p);
-        int index = columnIndex(name);
-        const bool old = index < 0 && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        if (old) index = columnIndex(name.mid(4));
-        if (index < 0)
-          throw DbError(
-              DbError::Category::Statement,
-              QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
-        bindings[k].append({p, index, old});
+                      QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
+      p.bindings.append({i, index, old});
+    }
+    return p;
+  };
+
+  for (const State::Change& change : state_->changes) {
+    QString key;
+    QString text;
+    switch (change.kind) {
+      case State::Kind::Insert:
+        key = QStringLiteral("insert");
+        text = updates_.insertSql;
+        break;
+      case State::Kind::Delete:
+        key = QStringLiteral("delete");
+        text = updates_.deleteSql;
+        break;
+      case State::Kind::Modify: {
+        key = QStringLiteral("modify");
+        text = updates_.modifySql;
+        if (!modify.valid()) break;  // not of the usual shape: run as it stands
+        QVector<int> kept;
+        bool changed = false;
+        for (int i = 0; i < modify.items.size(); ++i) {
+          const int column = columnIndex(modify.items.at(i).column);
+          // An item that sets no column of the row is the statement's own.
+          if (column >= 0 && change.oldValues.value(column) == change.newValues.value(column))
+            continue;
+          changed = changed || column >= 0;
+          kept << i;
+          key += QLatin1Char(' ') + QString::number(i);
+        }
+        if (!changed) continue;  // nothing the statement writes was changed
+        text = modify.text(kept);
+        break;
       }
     }
-    Statement& statement = *statements[k];
-    for (const Binding& b : bindings[k])
+    auto it = prepared.find(key);
+    if (it == prepared.end()) it = prepared.emplace(key, prepare(text)).first;
+    Statement& statement = *it->second.statement;
+    for (const Binding& b : it->second.bindings)
       statement.bindAt(b.parameter,
                        b.old ? change.oldValues.value(b.column) : change.newValues.value(b.column));
     statement.exec();
   }
+}
+
+bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
+  if (current_ < 0) throw dataError(QStringLiteral("Não há registo corrente para alterar."));
+  post();
+  const int index = requireColumn(column);
+  const ModifyShape modify(updates_.modifySql);
+  const int item = modify.itemOf(column);
+  if (item < 0)
+    throw DbError(DbError::Category::Statement,
+                  QStringLiteral("A instrução de alteração não escreve o campo %1.").arg(column));
+  const QString name = modify.items.at(item).column;
+  const QString stillEmpty = QStringLiteral("(%1 is null or %1 = '')").arg(name);
+  const QString fillSql =
+      modify.text({item}) +
+      (modify.tail.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + stillEmpty;
+  const QString readSql =
+      QStringLiteral("select %1 from %2 %3").arg(name, modify.table, modify.tail);
+
+  Row& row = rows_[current_];
+  Transaction transaction(connection());
+  Statement fill(connection().database(), fillSql);
+  const QStringList& names = fill.parameterNames();
+  for (int p = 0; p < names.size(); ++p) {
+    const QString& parameter = names.at(p);
+    const bool own = parameter.compare(name, Qt::CaseInsensitive) == 0;
+    const int old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
+                        ? columnIndex(parameter.mid(4))
+                        : -1;
+    if (!own && old < 0)
+      throw DbError(
+          DbError::Category::Statement,
+          QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
+    fill.bindAt(p, own ? fitToColumn(index, value) : row.fetched.value(old));
+  }
+  fill.exec();
+  const bool written = fill.query().numRowsAffected() > 0;
+  Query read(connection(), readSql, table());
+  for (const QString& parameter : Statement::parameterNamesOf(readSql))
+    read.setParam(parameter, row.fetched.value(columnIndex(parameter.mid(4))));
+  read.open();
+  if (!read.hasCurrentRow())
+    throw dataError(QStringLiteral("O registo já não existe na tabela %1.").arg(modify.table));
+  const QVariant stored = read.value(name);
   transaction.commit();
-  markWritten();
+
+  // What is stored is now the row's value and its fetched value alike.
+  row.values[index] = stored;
+  row.fetched[index] = stored;
+  const int change = state_->changeOf(row.id);
+  if (change >= 0) {
+    for (QVector<QVariant>* values :
+         {&state_->changes[change].oldValues, &state_->changes[change].newValues})
+      if (index < values->size()) (*values)[index] = stored;
+  }
+  for (Row& kept : state_->baseline)
+    if (kept.id == row.id) kept.values[index] = kept.fetched[index] = stored;
+  return written;
 }
 
 void CachedQuery::markWritten() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "db/Query.h"
@@ -8,7 +9,8 @@ namespace qs {
 
 // The write-back statements of a live query. A parameter named after a column
 // takes the row's new value; OLD_ and the column name the value it was fetched
-// with.
+// with. A modify of the shape "update T set A = :A, B = :B where ..." runs
+// with only the SET items of the columns the row's change changed.
 struct UpdateSql {
   QString insertSql;
   QString modifySql;
@@ -45,10 +47,27 @@ class CachedQuery : public Query {
   bool hasPendingChanges() const;
 
   // Posts a row still being edited, then runs the matching statement of every
-  // change, in the order of the changes, in one transaction. On success the
+  // change, in the order of the changes, in one transaction. A modified row
+  // writes only the columns this program changed in it, so that what other
+  // programs wrote meanwhile to its other columns stays. On success the
   // cache is marked written; on failure the transaction is rolled back, the
   // cache keeps every change and the DbError is raised.
   void applyUpdates();
+  // applyUpdates() taking turns with every other apply (on any connection,
+  // in any program) that names the same `lock`: its transaction first takes
+  // the engine's lock of that name, held until it ends, then runs `prelude`,
+  // which sees what the one before committed. A prelude that returns false
+  // ends the transaction with nothing written, and the cache's changes are
+  // dropped as by cancelUpdates().
+  void applyUpdatesInTurn(const QString& lock, const std::function<bool()>& prelude);
+
+  // Writes `value` into `column` of the current row at once, in its own
+  // transaction, only while that column is still empty (NULL or '') in the
+  // database, through the modify statement cut to that column. Then reads
+  // the column back: the row holds what is stored, this program's value or
+  // the one another program stored first. Returns whether this program's
+  // value was written. Throws DbError, also when the row is gone.
+  bool fillIfEmpty(const QString& column, const QVariant& value);
   // Forgets every pending change and reloads nothing: the rows are again as
   // they were fetched or last applied.
   void cancelUpdates();
@@ -60,6 +79,7 @@ class CachedQuery : public Query {
  private:
   void rowsReplaced() override;
   void markWritten();
+  void runChanges();
   int rowIndexOf(int id) const;
 
   UpdateSql updates_;

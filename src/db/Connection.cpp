@@ -174,14 +174,20 @@ void Connection::executeBatch(const QString& text) {
   runWrite([&] { engine_->executeBatch(db_, text); });
 }
 
-void Connection::begin() {
+void Connection::begin(const QString& statement) {
   if (inTransaction_)
     throw DbError(DbError::Category::Transaction,
                   QStringLiteral("Já existe uma transacção em curso nesta ligação."));
   // Beginning changes nothing yet: after a loss it may be tried again.
   runRead([&] {
-    if (!db_.transaction())
-      throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+    if (statement.isEmpty()) {
+      if (!db_.transaction())
+        throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+      return;
+    }
+    QSqlQuery begin(db_);
+    if (!begin.exec(statement))
+      throw DbError::fromSql(DbError::Category::Transaction, begin.lastError(), db_.driverName());
   });
   inTransaction_ = true;
 }
@@ -216,7 +222,10 @@ void Connection::rollback() {
     throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
 }
 
-Transaction::Transaction(Connection& connection) : connection_(connection) { connection_.begin(); }
+Transaction::Transaction(Connection& connection, const QString& beginStatement)
+    : connection_(connection) {
+  connection_.begin(beginStatement);
+}
 
 Transaction::~Transaction() {
   if (done_) return;

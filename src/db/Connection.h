@@ -66,7 +66,9 @@ class Connection {
   void executeBatch(const QString& text);
 
   // A transaction is not nested: begin() inside one throws DbError.
-  void begin();
+  // `statement`, when given, begins it in place of the driver's own begin
+  // (the dialect's turnBegin()).
+  void begin(const QString& statement = {});
   void commit();
   void rollback();
 
@@ -94,7 +96,7 @@ class Connection {
 // Rolls back in its destructor unless committed.
 class Transaction {
  public:
-  explicit Transaction(Connection& connection);
+  explicit Transaction(Connection& connection, const QString& beginStatement = {});
   ~Transaction();
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;

@@ -50,6 +50,16 @@ class Dialect {
   // The text of one batch made of the given statements.
   virtual QString batch(const QStringList& statements) const;
 
+  // Transactions that name one resource (a short text, bound to the
+  // parameter :LockResource) take turns: a second one waits, at most the
+  // lock timeout, until the first has ended. turnBegin() begins such a
+  // transaction (empty: as any other); then lockStatement(), when not empty,
+  // takes the engine's lock of the resource, held until the transaction ends.
+  // Nothing is held outside the transaction.
+  virtual QString turnBegin() const { return {}; }
+  virtual QString lockStatement() const { return {}; }
+  static constexpr auto kLockResource = "LockResource";
+
   // True for the declared types that hold characters ("varchar(1)", "CHAR(3)").
   static bool isCharacterType(const QString& declaredType);
 };

@@ -37,6 +37,11 @@ QString PostgresEngine::alterColumnToVarchar(const QString& table, const QString
       .arg(Dialect::alterColumnToVarchar(table, column, width));
 }
 
+QString PostgresEngine::lockStatement() const {
+  return QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(:%1, 0))")
+      .arg(QLatin1String(kLockResource));
+}
+
 void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   QString host = params.serverName;
   const int colon = host.lastIndexOf(QLatin1Char(':'));

@@ -18,6 +18,10 @@ class PostgresEngine : public Engine {
   QString alterColumnToVarchar(const QString& table, const QString& column,
                                int width) const override;
 
+  // An advisory lock on a hash of the resource: two resources that hash
+  // alike only wait for each other needlessly.
+  QString lockStatement() const override;
+
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with
   // the local offset and reads TIMESTAMP columns as local time, so a server

@@ -54,6 +54,15 @@ QString SqlServerEngine::alterColumnToVarchar(const QString& table, const QStrin
       .arg(Dialect::alterColumnToVarchar(table, column, width));
 }
 
+QString SqlServerEngine::lockStatement() const {
+  return QStringLiteral(
+             "DECLARE @qsLock int;\n"
+             "EXEC @qsLock = sp_getapplock @Resource = :%1, @LockMode = 'Exclusive', "
+             "@LockOwner = 'Transaction';\n"
+             "IF @qsLock < 0 RAISERROR('sp_getapplock: %d', 16, 1, @qsLock)")
+      .arg(QLatin1String(kLockResource));
+}
+
 QString SqlServerEngine::batch(const QStringList& statements) const {
   return statements.join(QLatin1Char('\n'));
 }

@@ -24,6 +24,10 @@ class SqlServerEngine : public Engine {
   QString alterColumnToVarchar(const QString& table, const QString& column,
                                int width) const override;
   QString batch(const QStringList& statements) const override;
+  // An application lock owned by the transaction; sp_getapplock answers a
+  // wait that ran out with a negative result, not an error, so that result
+  // is raised.
+  QString lockStatement() const override;
   // A column added without NULL takes the server's ANSI-null default, which
   // may be NOT NULL, and then cannot be added to a table that has rows.
   bool spellsOutNull() const override { return true; }

@@ -19,6 +19,10 @@ class SqliteEngine : public Engine {
   QString alterColumnType(const QString& table, const QString& column,
                           const QString& declaredType) const override;
 
+  // SQLite has one write lock per database: taken at the begin, it makes
+  // every such transaction wait for the one before, whatever the resource.
+  QString turnBegin() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+
   // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite. Throws DbError
   // when the names would lead elsewhere (see serverFolderProblem) or the
   // database name is not a plain file name.

@@ -2,6 +2,7 @@
 
 #include "alias/CompanyAliases.h"
 #include "db/CachedQuery.h"
+#include "db/Statement.h"
 #include "login/LoginSequence.h"
 #include "platform/Prompter.h"
 #include "schema/CentralQueries.h"
@@ -44,13 +45,33 @@ void Handover::reopen() {
   paramUtil_->open();
 }
 
+bool Handover::isOldRow(const Query& rows, int row) const {
+  // The server may compare without letter case; these rows must match exactly.
+  return rows.value(row, kAplicacao).toString() == login_.state().applicationKey &&
+         rows.value(row, kCompName).toString() == computerName_;
+}
+
+void Handover::deleteOldRowsAgain() {
+  Connection& connection = paramUtil_->connection();
+  Query rows(connection, QString::fromLatin1(central::kParamutilSelect), &central::paramutil());
+  rows.setParam(QStringLiteral("XCompStr"), computerName_);
+  rows.open();
+  const QString deleteSql = paramUtil_->updateSql().deleteSql;
+  const QStringList parameters = Statement::parameterNamesOf(deleteSql);
+  for (int row = 0; row < rows.rowCount(); ++row) {
+    if (!isOldRow(rows, row)) continue;
+    Params old;
+    for (const QString& parameter : parameters)
+      old.insert(parameter, rows.value(row, parameter.mid(4)));  // OLD_ and the column
+    connection.execute(deleteSql, old);
+  }
+}
+
 void Handover::DeleteParamUtil() {
-  const QString& key = login_.state().applicationKey;
   reopen();
   paramUtil_->first();
   while (paramUtil_->hasCurrentRow()) {
-    // The server may compare without letter case; these rows must match exactly.
-    if (paramUtil_->text(kAplicacao) == key && paramUtil_->text(kCompName) == computerName_) {
+    if (isOldRow(*paramUtil_, paramUtil_->currentRow())) {
       paramUtil_->deleteCurrent();  // the next row becomes current
       paramUtil_->applyUpdates();
       continue;
@@ -92,7 +113,15 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
   // a text form that might drop the century.
   paramUtil_->setField(QStringLiteral("DATA"), QDateTime(day, QTime(0, 0)));
   paramUtil_->setField(QStringLiteral("PASSWOR"), fields.password);
-  paramUtil_->applyUpdates();
+  // Another menu of this computer may have written its row for this key
+  // since the deletions above (two launches at once): the rows are deleted
+  // again in the insert's transaction, which takes turns with every other
+  // one of this computer and key, so that one row is left.
+  paramUtil_->applyUpdatesInTurn(
+      QStringLiteral("PARAMUTIL|%1|%2").arg(computerName_, state.applicationKey), [this] {
+        deleteOldRowsAgain();
+        return true;
+      });
   paramUtil_->close();
 
   aliases_.storeServerNames();

@@ -10,6 +10,7 @@ class CachedQuery;
 class CompanyAliases;
 class LoginSequence;
 class Prompter;
+class Query;
 
 // The handover record: the PARAMUTIL row, one per computer and application
 // key, from which a started module learns who works in which company, with
@@ -30,7 +31,9 @@ class Handover {
   // The handover step of a launch: deletes the old rows, finds the company of
   // the company list's current row in EMPRESAS (which stays on it), asks
   // about a working date outside the start-up year, writes the new row in
-  // one transaction and re-creates the company's aliases. Leaves the launch
+  // one transaction (which deletes this computer's rows of the key again,
+  // taking turns with any other menu of this computer writing the same key)
+  // and re-creates the company's aliases. Leaves the launch
   // failure flag at 0 when the row was written, 1 when the company is missing
   // or the user did not go on. Throws DbError or AliasError.
   void GravaParamUtil(const LaunchFields& fields);
@@ -40,6 +43,12 @@ class Handover {
 
  private:
   void reopen();
+  // Whether row `row` of `rows` is one of this computer's rows of the
+  // current application key.
+  bool isOldRow(const Query& rows, int row) const;
+  // Deletes this computer's rows of the current key as the database holds
+  // them now; inside the insert's transaction.
+  void deleteOldRowsAgain();
 
   LoginSequence& login_;
   QString computerName_;

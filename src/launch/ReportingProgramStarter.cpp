@@ -11,17 +11,19 @@ namespace qs {
 bool ReportingProgramStarter::start(const QString& folder, const QString& file,
                                     const QStringList& arguments) {
   if (starter_.start(folder, file, arguments)) return true;
-  const QString failure = failureMessage(QDir(folder).filePath(file));
+  const QString failure = failureMessage(QDir(folder).filePath(file), starter_.failureText());
   qCWarning(lcLaunch).noquote() << failure;
   prompter_.message(failure);
   return false;
 }
 
-QString ReportingProgramStarter::failureMessage(const QString& path) {
+QString ReportingProgramStarter::failureMessage(const QString& path, const QString& systemText) {
   const QFileInfo info(path);
   const QString shown = QDir::toNativeSeparators(path);
   QString why;
-  if (!info.exists())
+  if (!systemText.isEmpty())
+    why = systemText;
+  else if (!info.exists())
     why = QStringLiteral("o ficheiro não existe.");
   else if (info.isDir())
     why = QStringLiteral("é uma pasta, não um programa.");

@@ -7,9 +7,10 @@ namespace qs {
 class Prompter;
 
 // Starts module programs through another starter and, when that fails, says
-// why in a message naming the file (missing, a folder, not executable), as the
-// Windows shell does for a program it cannot start. It still answers false
-// and lets the caller go on.
+// why in one message naming the file: the system's own text when the starter
+// has one (the Windows shell's, which shows nothing itself), else what the
+// file tells (missing, a folder, not executable). It still answers false and
+// lets the caller go on.
 class ReportingProgramStarter : public ProgramStarter {
  public:
   ReportingProgramStarter(ProgramStarter& starter, Prompter& prompter)
@@ -18,8 +19,9 @@ class ReportingProgramStarter : public ProgramStarter {
   bool start(const QString& folder, const QString& file,
              const QStringList& arguments = {}) override;
 
-  // Why the program at `path` could not be started, as far as the file tells.
-  static QString failureMessage(const QString& path);
+  // Why the program at `path` could not be started: `systemText` when given,
+  // else as far as the file tells.
+  static QString failureMessage(const QString& path, const QString& systemText = {});
 
  private:
   ProgramStarter& starter_;

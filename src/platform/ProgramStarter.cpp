@@ -11,10 +11,8 @@ bool ProcessStarter::start(const QString& folder, const QString& file,
                            const QStringList& arguments) {
   const QString path = QDir(folder).filePath(file);
   qint64 pid = 0;
-  if (!QProcess::startDetached(path, arguments, folder, &pid)) {
-    qCWarning(lcLaunch).noquote() << path << "não iniciado: o sistema recusou-se a executá-lo";
-    return false;
-  }
+  // A refusal is logged by the caller, who knows what was being started.
+  if (!QProcess::startDetached(path, arguments, folder, &pid)) return false;
   qCInfo(lcLaunch).noquote() << path << "iniciado, pid" << pid;
   return true;
 }

@@ -40,11 +40,22 @@ QString keyCondition(const QStringList& keys) {
   return conditions.join(" and ");
 }
 
+// The same, where a NULL key column matches a NULL old value: "=" never
+// matches NULL, and rows other programs left with an empty key column must
+// go too. The second test takes the parameter's type from the column
+// (PostgreSQL types no bare ":P is null"), and every engine reads it alike.
+QString nullSafeKeyCondition(const QStringList& keys) {
+  QStringList conditions;
+  for (const QString& k : keys)
+    conditions << QStringLiteral("(%1 = :OLD_%1 or coalesce(%1, :OLD_%1) is null)").arg(k);
+  return conditions.join(" and ");
+}
+
 UpdateSql updatesFor(const QString& table, const QStringList& columns, const QStringList& keys) {
   return {
       insertSql(table, columns),
       QStringLiteral("update %1 set %2 where %3").arg(table, setList(columns), keyCondition(keys)),
-      QStringLiteral("delete from %1 where %2").arg(table, keyCondition(keys))};
+      QStringLiteral("delete from %1 where %2").arg(table, nullSafeKeyCondition(keys))};
 }
 
 }  // namespace

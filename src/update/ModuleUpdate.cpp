@@ -65,6 +65,14 @@ bool ModuleUpdate::locateInstalledRow(const QString& updateCode) {
   return versao_->locate({kCompName, kDescProg}, {identity_.computerName, updateCode});
 }
 
+bool ModuleUpdate::installedRowStored(const QString& updateCode) const {
+  Query rows(connection_, QString::fromLatin1(central::kVersaoLocalSelect),
+             &central::versaolocal());
+  rows.setParam(QStringLiteral("XCompStr"), identity_.computerName);
+  rows.open();
+  return rows.locate({kCompName, kDescProg}, {identity_.computerName, updateCode});
+}
+
 void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   if (identity_.stationType != QLatin1String("P")) return;
 
@@ -82,12 +90,20 @@ void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
     versao_->append();
     versao_->setField(kCompName, identity_.computerName);
     versao_->setField(kDescProg, updateCode);
-    versao_->applyUpdates();
+    // Another menu of this computer may be creating the same row: the
+    // creation takes turns with it and happens only while the row is missing.
+    versao_->applyUpdatesInTurn(
+        QStringLiteral("VERSAOLOCAL|%1|%2").arg(identity_.computerName, updateCode),
+        [&] { return !installedRowStored(updateCode); });
     refreshInstalledRows();
   }
 
+  // The installed column may hold fewer characters than the published text:
+  // compared whole, a longer version would differ from its own recorded copy
+  // and be copied again at every click.
+  const QString installable = publishedVersion.left(central::versaolocal().column(kVersao)->width);
   const bool installed = locateInstalledRow(updateCode);
-  if (installed && versao_->text(kVersao) == publishedVersion) return;
+  if (installed && versao_->text(kVersao) == installable) return;
 
   CopiarFicheiro(sourceFolder, updateCode);
   if (state_.launchFailureFlag == 1) {

@@ -51,6 +51,8 @@ class ModuleUpdate {
  private:
   void refreshInstalledRows();
   bool locateInstalledRow(const QString& updateCode);
+  // Whether the database holds this computer's row of `updateCode` now.
+  bool installedRowStored(const QString& updateCode) const;
 
   Connection& connection_;
   StationIdentity identity_;

@@ -4,10 +4,19 @@
    so it is for tests only. */
 #include <stdio.h>
 #include <string.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "QuilletSoft.h"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  /* Bytes as the library gives them: no CR added before each LF. */
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   const char* user;
   const char* password;
   if (argc > 1 && strcmp(argv[1], "password-first") == 0) {

@@ -9,6 +9,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "CredentialsCases.h"
+
+namespace {
+
+// The tables' NULL (a variable not set) as this test's "-".
+QString unsetOr(const char* value) {
+  return value != nullptr ? QString::fromUtf8(value) : QStringLiteral("-");
+}
+
+}  // namespace
+
 // The credential library, run in a child process per case because each of its
 // functions answers once per process.
 class TestCredentials : public QObject {
@@ -72,49 +83,11 @@ void TestCredentials::answers_data() {
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
 
-  const QByteArray file("user=file_user\npassword=file pass=1\n");
-  QTest::addRow("environment wins over the file") << "env_user"
-                                                  << "env pass"
-                                                  << "explicit" << file << "env_user"
-                                                  << "env pass";
-  QTest::addRow("environment, set but empty") << ""
-                                              << ""
-                                              << "explicit" << file << ""
-                                              << "";
-  QTest::addRow("file named by its variable") << "-"
-                                              << "-"
-                                              << "explicit" << file << "file_user"
-                                              << "file pass=1";
-  QTest::addRow("file in XDG_CONFIG_HOME") << "-"
-                                           << "-"
-                                           << "xdg" << file << "file_user"
-                                           << "file pass=1";
-  QTest::addRow("file in ~/.config") << "-"
-                                     << "-"
-                                     << "home" << file << "file_user"
-                                     << "file pass=1";
-  QTest::addRow("each string on its own") << "env_user"
-                                          << "-"
-                                          << "explicit" << file << "env_user"
-                                          << "file pass=1";
-  QTest::addRow("CR LF, other lines, order")
-      << "-"
-      << "-"
-      << "explicit" << QByteArray("# menu\r\npassword= sp ace \r\nusername=no\r\nuser=U\r\n") << "U"
-      << " sp ace ";
-  QTest::addRow("last line without line end")
-      << "-"
-      << "-"
-      << "explicit" << QByteArray("user=U\npassword=P") << "U"
-      << "P";
-  QTest::addRow("missing file") << "-"
-                                << "-"
-                                << "none" << QByteArray() << ""
-                                << "";
-  QTest::addRow("file without the keys") << "-"
-                                         << "-"
-                                         << "explicit" << QByteArray("USER=U\npassword\n") << ""
-                                         << "";
+  static const char* const where[] = {"explicit", "xdg", "home", "none"};
+  for (const CredentialsAnswer& c : credentials_answers)
+    QTest::addRow("%s", c.name) << unsetOr(c.env_user) << unsetOr(c.env_password)
+                                << where[c.file_at] << QByteArray(c.file_text)
+                                << QString::fromUtf8(c.user) << QString::fromUtf8(c.password);
 }
 
 void TestCredentials::answers() {
@@ -244,16 +217,9 @@ void TestCredentials::saysWhyTheStringsAreEmpty_data() {
   QTest::addColumn<QByteArray>("fileText");  // null: no file
   QTest::addColumn<QString>("problem");      // "<file>" stands for the file's path
 
-  QTest::addRow("no file") << "-" << QByteArray() << "não há ficheiro de credenciais em <file>";
-  QTest::addRow("file without the lines")
-      << "-" << QByteArray("# nada\n")
-      << "o ficheiro de credenciais <file> não tem as linhas user= e password=";
-  QTest::addRow("empty strings in the file")
-      << "-" << QByteArray("user=\npassword=\n") << "o utilizador e a palavra-passe estão vazios";
-  QTest::addRow("both strings found") << "-" << QByteArray("user=u\npassword=p\n") << "";
-  // The environment gave the user, the file the password: nothing is missing.
-  QTest::addRow("file lacks what the environment gave")
-      << "env_user" << QByteArray("password=p\n") << "";
+  for (const CredentialsProblem& c : credentials_problems)
+    QTest::addRow("%s", c.name) << unsetOr(c.env_user) << QByteArray(c.file_text)
+                                << QString::fromUtf8(c.problem);
 }
 
 void TestCredentials::saysWhyTheStringsAreEmpty() {

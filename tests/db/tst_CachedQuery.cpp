@@ -1,5 +1,6 @@
 #include <QSignalSpy>
 #include <QTest>
+#include <optional>
 
 #include "CentralSchema.h"
 #include "EngineRows.h"
@@ -78,6 +79,12 @@ class TestCachedQuery : public QObject {
   void failedApplyLeavesTableAndCacheIntact();
   void changesToOneRowMakeOneChange_data();
   void changesToOneRowMakeOneChange();
+  void aModifyWritesOnlyTheColumnsItChanged_data() { addEngineRows(); }
+  void aModifyWritesOnlyTheColumnsItChanged();
+  void fillIfEmptyKeepsWhatAnotherProgramStored_data();
+  void fillIfEmptyKeepsWhatAnotherProgramStored();
+  void appliesInTurnWaitForEachOther_data();
+  void appliesInTurnWaitForEachOther();
   void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
   void editOfARepeatedTextChangesItsRowOnly();
   void cancelRestoresTheRows_data() { addEngineRows(); }
@@ -170,6 +177,135 @@ void TestCachedQuery::longTextIsCutToItsColumn() {
   check.open();
   QCOMPARE(check.rowCount(), 1);
   QCOMPARE(check.text(column), longText.left(width));
+}
+
+// Other programs write the same rows: what they changed after the fetch
+// stays, also when two rows of one apply change different columns.
+void TestCachedQuery::aModifyWritesOnlyTheColumnsItChanged() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  appendHandover(*q, "CONTAB", 1);
+  appendHandover(*q, "STOCKS", 1);
+  q->applyUpdates();
+  q = f.query();
+  auto other = f.db.openAnother();
+  other->execute("UPDATE PARAMUTIL SET PASSWOR = 'outra', ANO = '1999' WHERE APLICACAO = 'CONTAB'");
+  other->execute("UPDATE PARAMUTIL SET ANO = '1998' WHERE APLICACAO = 'STOCKS'");
+
+  QVERIFY(q->locate({"APLICACAO"}, {"CONTAB"}));
+  q->edit();
+  q->setField("UTIL", "JOSE");
+  q->setField("ANO", "1999");  // and back: no change of this program's
+  q->setField("ANO", "2026");
+  q->post();
+  QVERIFY(q->locate({"APLICACAO"}, {"STOCKS"}));
+  q->edit();
+  q->setField("PASSWOR", "nova");
+  q->applyUpdates();
+  QCOMPARE(f.stored(), (QStringList{"PC01|JOSE|1|CONTAB|1999|outra", "PC01|ANA|1|FACTURACAO|2026|x",
+                                    "PC01|ANA|1|STOCKS|1998|nova"}));
+}
+
+void TestCachedQuery::fillIfEmptyKeepsWhatAnotherProgramStored_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QVariant>("atFetch");    // PASSWOR when the row was read
+  QTest::addColumn<QVariant>("meanwhile");  // written by another program since; null: nothing
+  QTest::addColumn<bool>("written");
+  QTest::addColumn<QString>("stored");
+  for (const QString& engine : testEngines()) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s/NULL, still NULL", e.data())
+        << engine << QVariant() << QVariant() << true << "nova";
+    QTest::addRow("%s/empty, still empty", e.data())
+        << engine << QVariant("") << QVariant() << true << "nova";
+    QTest::addRow("%s/NULL, emptied meanwhile", e.data())
+        << engine << QVariant() << QVariant("") << true << "nova";
+    QTest::addRow("%s/NULL, filled meanwhile", e.data())
+        << engine << QVariant() << QVariant("outra") << false << "outra";
+    QTest::addRow("%s/empty, filled meanwhile", e.data())
+        << engine << QVariant("") << QVariant("outra") << false << "outra";
+  }
+}
+
+void TestCachedQuery::fillIfEmptyKeepsWhatAnotherProgramStored() {
+  QFETCH(QString, engine);
+  QFETCH(QVariant, atFetch);
+  QFETCH(QVariant, meanwhile);
+  QFETCH(bool, written);
+  QFETCH(QString, stored);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  f.db.connection().execute("UPDATE PARAMUTIL SET PASSWOR = :P", {{"P", atFetch}});
+  auto q = f.query();
+  auto other = f.db.openAnother();
+  other->execute("UPDATE PARAMUTIL SET ANO = '1999'");
+  if (meanwhile.isValid()) other->execute("UPDATE PARAMUTIL SET PASSWOR = :P", {{"P", meanwhile}});
+
+  QCOMPARE(q->fillIfEmpty("PASSWOR", "nova"), written);
+  QCOMPARE(q->text("PASSWOR"), stored);
+  QVERIFY(!q->hasPendingChanges());
+  QVERIFY(!f.db.connection().inTransaction());
+  // That column alone: the year another program wrote stays.
+  QCOMPARE(f.stored(), QStringList{"PC01|ANA|1|FACTURACAO|1999|" + stored});
+  // The row keeps the stored value: nothing to undo, nothing to write again.
+  q->cancelUpdates();
+  QCOMPARE(q->text("PASSWOR"), stored);
+}
+
+void TestCachedQuery::appliesInTurnWaitForEachOther_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("lock");  // of the second apply; the first's is "PC01|CONTAB"
+  QTest::addColumn<bool>("waits");
+  for (const QString& engine : testEngines()) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s/same lock", e.data()) << engine << "PC01|CONTAB" << true;
+    // SQLite has one write lock for the whole database.
+    QTest::addRow("%s/another lock", e.data())
+        << engine << "PC01|STOCKS" << (engine == QLatin1String("sqlite"));
+  }
+}
+
+// Another program's apply in turn, started while the first one's
+// transaction runs, waits for it (here until its lock wait runs out), and
+// goes through once that transaction has ended.
+void TestCachedQuery::appliesInTurnWaitForEachOther() {
+  QFETCH(QString, engine);
+  QFETCH(QString, lock);
+  QFETCH(bool, waits);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  ConnectionParams params = f.db.params();
+  params.lockTimeoutSeconds = 1;
+  auto otherConnection = Connection::open(params);
+  CachedQuery other(*otherConnection, central::kParamutilSelect, central::paramutil(),
+                    central::paramutilUpdates());
+  other.setParam("XCompStr", "PC01");
+  other.open();
+  appendHandover(other, "STOCKS", 1);
+  auto q = f.query();
+  appendHandover(*q, "CONTAB", 1);
+
+  std::optional<DbError::Category> failed;
+  q->applyUpdatesInTurn("PC01|CONTAB", [&] {
+    try {
+      other.applyUpdatesInTurn(lock, {});
+    } catch (const DbError& e) {
+      failed = e.category();
+    }
+    return true;
+  });
+  QCOMPARE(failed.has_value(), waits);
+  if (waits) {
+    QCOMPARE(*failed, DbError::Category::Busy);
+    QCOMPARE(other.pendingChangeCount(), 1);
+    other.applyUpdatesInTurn(lock, {});
+  }
+  QVERIFY(!otherConnection->inTransaction());
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|ANA|1|STOCKS|2026|segredo"}));
 }
 
 // Rows that read the same text hold it once; editing it in one row must

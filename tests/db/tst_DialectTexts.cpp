@@ -173,6 +173,36 @@ void TestDialectTexts::statements_data() {
   QTest::addRow("sqlite/batch") << "sqlite" << sqlite->batch({"A", "B"}) << "A;\nB";
   QTest::addRow("postgresql/batch") << "postgresql" << pg->batch({"A", "B"}) << "A;\nB";
   QTest::addRow("sqlserver/batch") << "sqlserver" << ss->batch({"A", "B", "C"}) << "A\nB\nC";
+
+  // Transactions that take turns: SQLite's one write lock from the begin,
+  // a lock of the resource's own elsewhere, released by the transaction's end.
+  QTest::addRow("sqlite/turn begin") << "sqlite" << sqlite->turnBegin() << "BEGIN IMMEDIATE";
+  QTest::addRow("sqlite/turn lock") << "sqlite" << sqlite->lockStatement() << "";
+  QTest::addRow("postgresql/turn begin") << "postgresql" << pg->turnBegin() << "";
+  QTest::addRow("postgresql/turn lock")
+      << "postgresql" << pg->lockStatement()
+      << "SELECT pg_advisory_xact_lock(hashtextextended(:LockResource, 0))";
+  QTest::addRow("sqlserver/turn begin") << "sqlserver" << ss->turnBegin() << "";
+  QTest::addRow("sqlserver/turn lock")
+      << "sqlserver" << ss->lockStatement()
+      << "DECLARE @qsLock int;\n"
+         "EXEC @qsLock = sp_getapplock @Resource = :LockResource, @LockMode = 'Exclusive', "
+         "@LockOwner = 'Transaction';\n"
+         "IF @qsLock < 0 RAISERROR('sp_getapplock: %d', 16, 1, @qsLock)";
+  // The write-back deletes every engine runs as they stand: a NULL key column
+  // matches a NULL old value.
+  QTest::addRow("sqlserver/handover delete")
+      << "sqlserver" << central::paramutilUpdates().deleteSql
+      << "delete from PARAMUTIL where "
+         "(COMP_NAME = :OLD_COMP_NAME or coalesce(COMP_NAME, :OLD_COMP_NAME) is null) and "
+         "(UTIL = :OLD_UTIL or coalesce(UTIL, :OLD_UTIL) is null) and "
+         "(EMPNRO = :OLD_EMPNRO or coalesce(EMPNRO, :OLD_EMPNRO) is null) and "
+         "(APLICACAO = :OLD_APLICACAO or coalesce(APLICACAO, :OLD_APLICACAO) is null)";
+  QTest::addRow("sqlserver/installed version delete")
+      << "sqlserver" << central::versaolocalUpdates().deleteSql
+      << "delete from VERSAOLOCAL where "
+         "(COMP_NAME = :OLD_COMP_NAME or coalesce(COMP_NAME, :OLD_COMP_NAME) is null) and "
+         "(DESC_PROG = :OLD_DESC_PROG or coalesce(DESC_PROG, :OLD_DESC_PROG) is null)";
 }
 
 void TestDialectTexts::statements() {

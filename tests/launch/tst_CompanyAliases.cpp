@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "LaunchStation.h"
+#include "PgSkip.h"
 #include "alias/AliasError.h"
 #include "db/CachedQuery.h"
 
@@ -19,7 +20,7 @@ void writeOldAliases(const LaunchStation& s) {
     file.replaceAlias(AliasProvisioner::mssqlAlias(name, "VELHA", "VELHO"));
 }
 
-const QString kRenamed = QStringLiteral("Alfa mudada por outro programa");
+const QStringList kEngines{"sqlite", "postgresql"};
 
 }  // namespace
 
@@ -29,6 +30,8 @@ class TestCompanyAliases : public QObject {
  private slots:
   void launchRecreatesTheCompanysAliases_data();
   void launchRecreatesTheCompanysAliases();
+  void anotherProgramsEditsOfTheRowStay_data();
+  void anotherProgramsEditsOfTheRowStay();
   void aStoppedLaunchLeavesTheFileAsItWas_data();
   void aStoppedLaunchLeavesTheFileAsItWas();
   void earlyAliasesOnlyForTheCompanyOfTheirServers_data();
@@ -42,7 +45,6 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
   QTest::addColumn<QString>("gestVendas");   // UTILEMPR.GESTVENDAS of ANA in 1
   QTest::addColumn<QStringList>("aliases");  // the file afterwards
   QTest::addColumn<QVariantMap>("written");  // database-name columns afterwards
-  QTest::addColumn<bool>("rowWritten");
 
   const QVariantMap allNamed{{"BDDESIGNCONTAB", "CONT_2026"},
                              {"BDDESIGNFACTURA", "FACT_2026"},
@@ -65,10 +67,9 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
                      {"BDDESIGNFACTURA", "FACTURA01"},
                      {"BDDESIGNSALARIOS", "SALARIOS01"},
                      {"BDDESIGNESPECIF01", "ESPECIF0101"},
-                     {"BDDESIGNESPECIF02", "ESPECIF0201"}}
-      << true;
+                     {"BDDESIGNESPECIF02", "ESPECIF0201"}};
   QTest::addRow("database names of their own kept, the row not written")
-      << allNamed << "S" << allNamedAliases << allNamed << false;
+      << allNamed << "S" << allNamedAliases << allNamed;
   QVariantMap noPayroll = allNamed;
   noPayroll.insert("BDSALARIOS", "");
   noPayroll.insert("BDDESIGNSALARIOS", "");
@@ -76,7 +77,7 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
   noPayrollAliases[3] = "SALARIOS01=VELHA@VELHO";
   noPayrollAliases[4] = "TPXSALSTANDARD=VELHA@VELHO";
   QTest::addRow("both payroll columns empty: neither payroll alias touched")
-      << noPayroll << "S" << noPayrollAliases << QVariantMap{{"BDDESIGNSALARIOS", ""}} << false;
+      << noPayroll << "S" << noPayrollAliases << QVariantMap{{"BDDESIGNSALARIOS", ""}};
   // The payroll operation fills the name the standard payroll's condition reads.
   QVariantMap payrollAliasOnly = allNamed;
   payrollAliasOnly.insert("BDDESIGNSALARIOS", "");
@@ -84,22 +85,21 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
   payrollAliasOnlyAliases[3] = "SALARIOS01=SALARIOS01@SRVSAL1";
   QTest::addRow("payroll alias name only: filled, then the standard payroll too")
       << payrollAliasOnly << "S" << payrollAliasOnlyAliases
-      << QVariantMap{{"BDDESIGNSALARIOS", "SALARIOS01"}} << true;
+      << QVariantMap{{"BDDESIGNSALARIOS", "SALARIOS01"}};
   QVariantMap databaseNameOnly = allNamed;
   databaseNameOnly.insert("BDESPECIF02", "");
   QStringList databaseNameOnlyAliases = allNamedAliases;
   databaseNameOnlyAliases[6] = "ESPECIF0201=VELHA@VELHO";
   QTest::addRow("a database name without an alias name: no alias, no error")
       << databaseNameOnly << "S" << databaseNameOnlyAliases
-      << QVariantMap{{"BDDESIGNESPECIF02", "ESP2_2026"}} << false;
+      << QVariantMap{{"BDDESIGNESPECIF02", "ESP2_2026"}};
 
   QStringList noSalesDiary = allNamedAliases;
   noSalesDiary[0] = "QVXGESVENDAS=VELHA@VELHO";
   QTest::addRow("GESTVENDAS N: the sales diary's alias untouched")
-      << allNamed << "N" << noSalesDiary << allNamed << false;
-  QTest::addRow("GESTVENDAS n is not N") << allNamed << "n" << allNamedAliases << allNamed << false;
-  QTest::addRow("GESTVENDAS empty is not N")
-      << allNamed << "" << allNamedAliases << allNamed << false;
+      << allNamed << "N" << noSalesDiary << allNamed;
+  QTest::addRow("GESTVENDAS n is not N") << allNamed << "n" << allNamedAliases << allNamed;
+  QTest::addRow("GESTVENDAS empty is not N") << allNamed << "" << allNamedAliases << allNamed;
 }
 
 void TestCompanyAliases::launchRecreatesTheCompanysAliases() {
@@ -107,7 +107,6 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases() {
   QFETCH(QString, gestVendas);
   QFETCH(QStringList, aliases);
   QFETCH(QVariantMap, written);
-  QFETCH(bool, rowWritten);
 
   LaunchStation s;
   s.setCompany(1, company);
@@ -116,16 +115,12 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases() {
       {{"G", gestVendas}});
   writeOldAliases(s);
   s.open();
-  // Another program renames the company after the menu read it: only a
-  // write-back of the row puts the old name back.
-  s.setCompany(1, {{"NOME", kRenamed}});
   s.choose("ANA", 1);
   QVERIFY(s.click("BotContab"));
 
   QCOMPARE(s.aliases(), aliases);
   for (auto it = written.begin(); it != written.end(); ++it)
     QCOMPARE(s.companyText(1, it.key()), it.value().toString());
-  QCOMPARE(s.companyText(1, "NOME") != kRenamed, rowWritten);
   // Every alias written has exactly the four parameters, in their order.
   const AliasConfig file = AliasFile(s.root.aliasFile()).read();
   for (const Alias& alias : file.aliases()) {
@@ -137,6 +132,59 @@ void TestCompanyAliases::launchRecreatesTheCompanysAliases() {
   }
   QVERIFY(s.prompter.events.isEmpty());
   QCOMPARE(s.starter.starts.size(), 1);
+}
+
+void TestCompanyAliases::anotherProgramsEditsOfTheRowStay_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QVariantMap>("meanwhile");  // written to company 1 after start-up
+  QTest::addColumn<QVariantMap>("after");      // company 1 after the launch
+  QTest::addColumn<QString>("contab");         // the accounting alias afterwards
+
+  const QVariantMap edits{{"NOME", "Alfa mudada por outro programa"},
+                          {"TELEFONE", "253 000 111"},
+                          {"MTBDFACTURA", "SRVNOVO"}};
+  QVariantMap filled = edits;
+  filled.insert({{"BDDESIGNCONTAB", "CONTAB01"},
+                 {"BDDESIGNFACTURA", "FACTURA01"},
+                 {"BDDESIGNSALARIOS", "SALARIOS01"},
+                 {"BDDESIGNESPECIF01", "ESPECIF0101"},
+                 {"BDDESIGNESPECIF02", "ESPECIF0201"}});
+  const QVariantMap otherName{{"BDDESIGNCONTAB", "CONT_OUTRO"}};
+  QVariantMap editsAndName = edits;
+  editsAndName.insert(otherName);
+  QVariantMap otherNameAfter = filled;
+  otherNameAfter.insert(otherName);
+  for (const QString& engine : kEngines) {
+    QTest::addRow("%s: names, phone and a server stay, database names filled", qPrintable(engine))
+        << engine << edits << filled << "CONTAB01=CONTAB01@SRVCONTAB1";
+    // Filled by another program since start-up: its name stays, and is the
+    // one the alias takes.
+    QTest::addRow("%s: a database name filled meanwhile stays", qPrintable(engine))
+        << engine << editsAndName << otherNameAfter << "CONTAB01=CONT_OUTRO@SRVCONTAB1";
+  }
+}
+
+void TestCompanyAliases::anotherProgramsEditsOfTheRowStay() {
+  QFETCH(QString, engine);
+  QFETCH(QVariantMap, meanwhile);
+  QFETCH(QVariantMap, after);
+  QFETCH(QString, contab);
+  QS_REQUIRE_ENGINE(engine);
+
+  LaunchStation s(engine);
+  s.open();
+  // Behind the menu's back, on a connection of another program.
+  auto other = s.db.openAnother();
+  for (auto it = meanwhile.begin(); it != meanwhile.end(); ++it)
+    other->execute(QStringLiteral("UPDATE EMPRESAS SET %1 = :V WHERE EMPNRO = 1").arg(it.key()),
+                   {{"V", it.value()}});
+  s.choose("ANA", 1);
+  QVERIFY(s.click("BotContab"));
+
+  for (auto it = after.begin(); it != after.end(); ++it)
+    QCOMPARE(s.companyText(1, it.key()), it.value().toString());
+  QVERIFY(s.aliases().contains(contab));
+  QVERIFY(s.prompter.events.isEmpty());
 }
 
 void TestCompanyAliases::aStoppedLaunchLeavesTheFileAsItWas_data() {
@@ -236,6 +284,9 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused_data() {
   QTest::addRow("a line break in the alias name") << "BDCONTAB"
                                                   << "CONT\n[X]"
                                                   << "\"CONT\\n[X]\"";
+  QTest::addRow("a line break in the database name") << "BDDESIGNCONTAB"
+                                                     << "CONT\nX"
+                                                     << "DATABASE NAME=CONT\\nX";
   QTest::addRow("a line break in the server name") << "MTBDCONTAB"
                                                    << "SRV\nPASSWORD=x"
                                                    << "SRV\\nPASSWORD=x";
@@ -258,9 +309,13 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
 
   QVERIFY(!s.click("BotContab"));
   QCOMPARE(s.prompter.messages.size(), 1);
-  QVERIFY2(s.prompter.messages.first().contains(shown), qPrintable(s.prompter.messages.first()));
+  const QString message = s.prompter.messages.first();
+  QVERIFY2(message.contains(shown) && message.contains(" não é válido"), qPrintable(message));
+  // The row to mend: which company, which column.
+  QVERIFY2(message.endsWith(" Empresa 1 (Tecidos do Ave, Lda), coluna " + column + "."),
+           qPrintable(message));
   QCOMPARE(s.aliasFileBytes(), before);
-  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), QString());
+  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), column == "BDDESIGNCONTAB" ? value : QString());
   QVERIFY(s.starter.starts.isEmpty());
   // The handover row was written before the aliases, and stays.
   QCOMPARE(s.handoverRows().size(), 1);

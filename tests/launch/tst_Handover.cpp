@@ -48,6 +48,8 @@ class TestHandover : public QObject {
  private slots:
   void launchesLeaveTheirRows_data();
   void launchesLeaveTheirRows();
+  void oldRowsWithAnEmptyUserOrCompanyGoToo_data();
+  void oldRowsWithAnEmptyUserOrCompanyGoToo();
   void aFailedInsertLeavesNoRowAndStartsNothing_data();
   void aFailedInsertLeavesNoRowAndStartsNothing();
   void aMissingColumnStopsTheLaunchBeforeAnyChange_data();
@@ -150,6 +152,37 @@ void TestHandover::launchesLeaveTheirRows() {
   // EMPRESAS stays on the company the last click looked for, when it has it.
   if (clicks.last().company != 99)
     QCOMPARE(s.login->companies().integer("EMPNRO"), clicks.last().company);
+}
+
+void TestHandover::oldRowsWithAnEmptyUserOrCompanyGoToo_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QVariant>("user");
+  QTest::addColumn<QVariant>("company");
+  for (const QString& engine : kEngines) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s: NULL user", e.data()) << engine << QVariant() << QVariant(3);
+    QTest::addRow("%s: empty user", e.data()) << engine << QVariant("") << QVariant(3);
+    QTest::addRow("%s: NULL company", e.data()) << engine << QVariant("JOSE") << QVariant();
+    QTest::addRow("%s: both NULL", e.data()) << engine << QVariant() << QVariant();
+  }
+}
+
+// Rows left by other programs or by hand, as this computer's rows of the
+// key: they go like any other, and the module reads the new row alone.
+void TestHandover::oldRowsWithAnEmptyUserOrCompanyGoToo() {
+  QFETCH(QString, engine);
+  QFETCH(QVariant, user);
+  QFETCH(QVariant, company);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  s.db.connection().execute(
+      "INSERT INTO PARAMUTIL (COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO) "
+      "VALUES ('PC-TESTE', :U, :E, 'CONTAB', '2025')",
+      {{"U", user}, {"E", company}});
+  s.open();
+  s.choose("ANA", 1);
+  QVERIFY(s.click("BotContab"));
+  QCOMPARE(s.handoverRows(), QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"});
 }
 
 void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing_data() {

@@ -34,6 +34,8 @@ struct UpdateCase {
   bool publishedAt = true;
   std::optional<QString> installedVersion;  // a row of this computer before the click
   bool onShare = true;
+  // Clicked once more, with another build on the share, which must stay there.
+  bool clickAgain = false;
 
   QStringList programsAfter;  // every file below Programas/
   QStringList newFiles;       // those that hold the published build
@@ -130,6 +132,15 @@ class TestModuleUpdate : public QObject {
           .newFiles = {"Layouts.exe"},
           .rows = {"REPOR|2.1.0|" + kPublished},
           .flag = 0}},
+        // The installed column holds 5 characters: the recorded text is the
+        // published one as far as it goes, and the next click finds it so.
+        {"a version longer than the installed column is copied once",
+         {.publishedVersion = "2.10.0",
+          .clickAgain = true,
+          .programsAfter = nucleus,
+          .newFiles = nucleus,
+          .rows = {"MBASE|2.10.|" + kPublished},
+          .flag = 0}},
         {"no published row: no installed row", {.published = false, .programsAfter = nucleus}},
         {"published code in another letter case: as none",
          {.publishedCode = "Mbase", .programsAfter = nucleus}},
@@ -146,6 +157,11 @@ class TestModuleUpdate : public QObject {
     QS_REQUIRE_ENGINE(engine);
     UpdateStation station(engine);
     station.identity.stationType = c.stationType;
+    // A published text longer than the installed column needs a wider
+    // published column (SQLite holds it in any).
+    Connection& db = station.db.connection();
+    if (c.publishedVersion.size() > 5)
+      db.execute(db.dialect().alterColumnType("VERSAO", "VERSAO", "VARCHAR(10)"));
     if (c.published)
       station.publish(c.publishedCode.isEmpty() ? c.code : c.publishedCode, c.publishedVersion,
                       c.servidor,
@@ -160,6 +176,10 @@ class TestModuleUpdate : public QObject {
     station.state.launchFailureFlag = -1;
 
     click(station, c.code);
+    if (c.clickAgain) {
+      station.putOnShare(c.code, "another build");
+      click(station, c.code);
+    }
 
     QCOMPARE(station.prompter.events, c.events);
     QCOMPARE(station.state.launchFailureFlag, c.flag);

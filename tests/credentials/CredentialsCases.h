@@ -1,0 +1,72 @@
+/* The cases of the credential library that hold on every system, run by its
+   Linux test (tst_Credentials.cpp) and its Windows one
+   (tst_credentials_windows.c): where each string comes from, and what the
+   library says when they are empty. What is refused differs by system (file
+   modes on Linux, access lists on Windows) and stays in each test. */
+#ifndef CREDENTIALS_CASES_H
+#define CREDENTIALS_CASES_H
+
+/* Where a case's credentials file is. */
+enum CredentialsFileAt {
+  CREDENTIALS_FILE_NAMED,  /* named by QUILLETSOFT_CREDENTIALS_FILE */
+  CREDENTIALS_FILE_CONFIG, /* in the settings folder: $XDG_CONFIG_HOME, %APPDATA% */
+  CREDENTIALS_FILE_HOME,   /* in ~/.config, XDG_CONFIG_HOME unset (Linux only) */
+  CREDENTIALS_FILE_NONE    /* QUILLETSOFT_CREDENTIALS_FILE names a missing file */
+};
+
+struct CredentialsAnswer {
+  const char* name;
+  const char* env_user; /* NULL: the variable is not set */
+  const char* env_password;
+  enum CredentialsFileAt file_at;
+  const char* file_text;
+  const char* user; /* what the library answers */
+  const char* password;
+};
+
+#define CREDENTIALS_FILE_TEXT "user=file_user\npassword=file pass=1\n"
+
+static const struct CredentialsAnswer credentials_answers[] = {
+    {"environment wins over the file", "env_user", "env pass", CREDENTIALS_FILE_NAMED,
+     CREDENTIALS_FILE_TEXT, "env_user", "env pass"},
+    {"environment, set but empty", "", "", CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT, "", ""},
+    {"environment, not only ASCII", "joão", "pão €", CREDENTIALS_FILE_NONE,
+     NULL, "joão", "pão €"},
+    {"file named by its variable", NULL, NULL, CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT,
+     "file_user", "file pass=1"},
+    {"file in the settings folder", NULL, NULL, CREDENTIALS_FILE_CONFIG, CREDENTIALS_FILE_TEXT,
+     "file_user", "file pass=1"},
+    {"file in ~/.config", NULL, NULL, CREDENTIALS_FILE_HOME, CREDENTIALS_FILE_TEXT, "file_user",
+     "file pass=1"},
+    {"each string on its own", "env_user", NULL, CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT,
+     "env_user", "file pass=1"},
+    {"CR LF, other lines, order", NULL, NULL, CREDENTIALS_FILE_NAMED,
+     "# menu\r\npassword= sp ace \r\nusername=no\r\nuser=U\r\n", "U", " sp ace "},
+    {"last line without line end", NULL, NULL, CREDENTIALS_FILE_NAMED, "user=U\npassword=P", "U",
+     "P"},
+    {"file, not only ASCII", NULL, NULL, CREDENTIALS_FILE_NAMED,
+     "user=joão\npassword=pão €\n", "joão",
+     "pão €"},
+    {"missing file", NULL, NULL, CREDENTIALS_FILE_NONE, NULL, "", ""},
+    {"file without the keys", NULL, NULL, CREDENTIALS_FILE_NAMED, "USER=U\npassword\n", "", ""},
+};
+
+struct CredentialsProblem {
+  const char* name;
+  const char* env_user;  /* NULL: the variable is not set */
+  const char* file_text; /* NULL: no file */
+  const char* problem;   /* "<file>" stands for the file's path */
+};
+
+static const struct CredentialsProblem credentials_problems[] = {
+    {"no file", NULL, NULL, "não há ficheiro de credenciais em <file>"},
+    {"file without the lines", NULL, "# nada\n",
+     "o ficheiro de credenciais <file> não tem as linhas user= e password="},
+    {"empty strings in the file", NULL, "user=\npassword=\n",
+     "o utilizador e a palavra-passe estão vazios"},
+    {"both strings found", NULL, "user=u\npassword=p\n", ""},
+    /* The environment gave the user, the file the password: nothing is missing. */
+    {"file lacks what the environment gave", "env_user", "password=p\n", ""},
+};
+
+#endif
