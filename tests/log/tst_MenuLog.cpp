@@ -4,6 +4,7 @@
 // upgrade. What each event writes, and that no password, nor the central
 // database's login, ever reaches the log or stderr.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
+#include "station/MenuSettings.h"
 
 using namespace qs;
 
@@ -129,7 +131,11 @@ Session runSession(const QString& engine) {
   nowhere.sqliteDataFolder = s.root.resolve("Nenhures");
   nowhere.serverName = "SRVTESTE";
   nowhere.databaseName = "QVXGERAL";
-  QVERIFY_THROWS_EXCEPTION(DbError, Connection::open(nowhere));
+  try {
+    Connection::open(nowhere);
+    qFatal("a database that is not there was opened");
+  } catch (const DbError&) {
+  }
   upgradeSchemas();
 
   s.form.reset();
