@@ -1,6 +1,9 @@
 // 1,000 handover inserts applied through the cached query, against the same
 // inserts through one prepared QSqlQuery, both in one transaction, measured
-// in the same run on SQLite and (when configured) PostgreSQL.
+// in the same run on SQLite and (when configured) PostgreSQL. After every run,
+// outside the timing, the 1,000 rows are read back through a fresh connection
+// and checked whole, every column as written; a run that left a row out or
+// wrong fails the benchmark.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
 #include "TestDatabase.h"
 #include "db/CachedQuery.h"
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int kRows = 1000;
 constexpr int kRuns = 15;
+constexpr double kGoal = 1.1;
 const QDateTime kWhen(QDate(2026, 12, 18), QTime(10, 0));
 
 QString application(int i) { return QStringLiteral("MODULO%1").arg(i, 4, 10, QLatin1Char('0')); }
@@ -64,6 +69,34 @@ void plain(Connection& c, const QString& computer) {
   if (!db.commit()) throw DbError(DbError::Category::Transaction, db.lastError().text());
 }
 
+// The rows of `computer` as a fresh connection reads them: kRows, each with
+// every column as both sides write it. Throws on the first difference.
+void checkWritten(TestDatabase& db, const QString& computer) {
+  auto reader = db.openAnother();
+  QSqlQuery q(reader->database());
+  q.setForwardOnly(true);
+  if (!q.prepare(QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, DATA, PASSWOR "
+                                "FROM PARAMUTIL WHERE COMP_NAME = :c ORDER BY APLICACAO")))
+    throw DbError(DbError::Category::Statement, q.lastError().text());
+  q.bindValue(QStringLiteral(":c"), computer);
+  if (!q.exec()) throw DbError(DbError::Category::Statement, q.lastError().text());
+  int i = 0;
+  for (; q.next(); ++i) {
+    const bool whole = i < kRows && q.value(0).toString() == computer &&
+                       q.value(1).toString() == QLatin1String("ANA") && q.value(2).toInt() == i % 7 &&
+                       q.value(3).toString() == application(i) &&
+                       q.value(4).toString() == QLatin1String("2026") &&
+                       q.value(5).toDateTime() == kWhen &&
+                       q.value(6).toString() == QLatin1String("segredo");
+    if (!whole)
+      throw DbError(DbError::Category::Data,
+                    QStringLiteral("%1: row %2 was not written as given").arg(computer).arg(i));
+  }
+  if (i != kRows)
+    throw DbError(DbError::Category::Data,
+                  QStringLiteral("%1: %2 rows written, not %3").arg(computer).arg(i).arg(kRows));
+}
+
 double median(QVector<double> values) {
   std::sort(values.begin(), values.end());
   return values.at(values.size() / 2);
@@ -80,7 +113,9 @@ void bench(const QString& engine) {
     QElapsedTimer timer;
     timer.start();
     run(c, computer);
-    return timer.nsecsElapsed() / 1e6;
+    const double ms = timer.nsecsElapsed() / 1e6;
+    checkWritten(db, computer);
+    return ms;
   };
   measure(throughLayer, "AQUECER-A");  // warm caches and the server
   measure(plain, "AQUECER-B");
@@ -96,8 +131,10 @@ void bench(const QString& engine) {
   }
   const double l = median(layer);
   const double p = median(baseline);
-  std::printf("%s: layer %.1f ms, plain %.1f ms, ratio %.2f (target <= 1.20)\n", qPrintable(engine),
-              l, p, l / p);
+  std::printf("%s: layer %.1f ms, plain %.1f ms, ratio %.2f, every run's %d rows checked\n",
+              qPrintable(engine), l, p, l / p, kRows);
+  printSummary("bench_cached_apply", engine + QStringLiteral(" 1000 inserts applied"), kGoal,
+                 l / p);
 }
 
 }  // namespace

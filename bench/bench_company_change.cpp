@@ -1,6 +1,10 @@
 // The company change as a logged-in user makes it, through the real main
-// window offscreen: the list's current row moves, the handler lays the module
-// buttons out for that company's row of UTILEMPR and the window is painted.
+// window: the list's current row moves, the handler lays the module buttons
+// out for that company's row of UTILEMPR and the window is painted. Measured
+// offscreen and then on an X display, an Xvfb of the benchmark's own on a
+// free display number, where the paint counts until the X server has taken
+// the picture (a round trip to the server after the repaint); each in a
+// process of its own.
 //
 // The user works in ten companies whose rows put the buttons in other places,
 // with other hints and other buttons hidden, so every change moves, hides and
@@ -18,8 +22,11 @@
 //   to be read: each sample a fresh process of this program (--first-change),
 //   against the same first layout set from memory in a fresh process
 //   (--first-baseline).
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QImage>
 #include <QPixmap>
@@ -29,9 +36,12 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "LoginRows.h"
+#include "OwnXvfb.h"
 #include "MenuStation.h"
 #include "ShownText.h"
 #include "db/Query.h"
@@ -116,8 +126,6 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-const char* verdict(double ratio, double target) { return ratio <= target ? "PASS" : "MISS"; }
-
 // The buttons as company k's row says; a mismatch is printed.
 bool buttonsMatch(MenuGeralForm& form, int k, const Layout& want) {
   const MenuGeralControls& ui = form.controls();
@@ -169,9 +177,15 @@ bool screenShowsCurrentState(MenuGeralForm& form) {
 // user sees it. A button shown again is painted only once Qt has handled the
 // update it posted for itself at show(), as the event loop does before it
 // paints; without that the repaint would leave it off the screen.
+// On an X display the paint is done once the server has the picture: a
+// request that waits for the server's answer follows it.
 void paintWindow(MenuGeralForm& form) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
   form.repaint();
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 void applyFromMemory(MenuGeralForm& form, const Layout& l) {
@@ -286,15 +300,9 @@ bool measureChanges(MenuGeralForm& form, const QVector<Layout>& layouts,
   return screenShowsCurrentState(form);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  const QStringList args = app.arguments();
-  if (args.contains(QStringLiteral("--first-change"))) return firstChange(false);
-  if (args.contains(QStringLiteral("--first-baseline"))) return firstChange(true);
-
+// The whole measurement on the display the process was started on, named
+// `display` in what it prints.
+int measure(const QString& display) {
   QVector<Layout> layouts;
   for (int k = 0; k < kCompanies; ++k) layouts.push_back(layoutOf(k));
   for (int k = 0; k < kCompanies; ++k)
@@ -322,23 +330,82 @@ int main(int argc, char** argv) {
 
   const double m = median(change), b = median(baseline);
   const double f = median(firstChange), fb = median(firstBaseline);
-  std::printf("company change (%d companies, buttons moved, hidden, shown, hints set, repaint)\n",
-              kCompanies);
+  std::printf(
+      "%s: company change (%d companies, buttons moved, hidden, shown, hints set, repaint)\n",
+      qPrintable(display), kCompanies);
   std::printf("  median %.3f ms over %d changes (%.3f .. %.3f)\n", m, kChanges,
               *std::min_element(change.begin(), change.end()),
               *std::max_element(change.begin(), change.end()));
   std::printf("  same layout from memory (baseline): median %.3f ms\n", b);
-  std::printf("  ratio to a 16.7 ms frame: %.4f (target <= 0.0625) %s\n", m / kFrameMs,
-              verdict(m / kFrameMs, 0.0625));
+  std::printf("  ratio to a 16.7 ms frame: %.4f\n", m / kFrameMs);
   std::printf("  ratio to the baseline: %.2f\n", m / b);
-  std::printf("first change after the list fills (pictures still to read), %d fresh windows\n",
-              kFirstSamples);
+  std::printf("%s: first change after the list fills (pictures still to read), %d fresh windows\n",
+              qPrintable(display), kFirstSamples);
   std::printf("  median %.3f ms (%.3f .. %.3f)\n", f,
               *std::min_element(firstChange.begin(), firstChange.end()),
               *std::max_element(firstChange.begin(), firstChange.end()));
   std::printf("  same first layout from memory (baseline): median %.3f ms\n", fb);
-  std::printf("  ratio to a 16.7 ms frame: %.4f (target <= 0.5) %s\n", f / kFrameMs,
-              verdict(f / kFrameMs, 0.5));
+  std::printf("  ratio to a 16.7 ms frame: %.4f\n", f / kFrameMs);
   std::printf("  ratio to the baseline: %.2f\n", f / fb);
+  printSummary("bench_company_change",
+               QStringLiteral("%1 change median of %2 against a 16.7 ms frame")
+                   .arg(display)
+                   .arg(kChanges),
+               1.0 / 16, m / kFrameMs);
+  printSummary("bench_company_change",
+               QStringLiteral("%1 first change against a 16.7 ms frame").arg(display), 0.5,
+               f / kFrameMs);
   return 0;
+}
+
+// This program on one display, its output passed on; false when it failed.
+bool runOn(const QString& display, const QProcessEnvironment& environment) {
+  QProcess p;
+  p.setProcessEnvironment(environment);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), display});
+  if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    std::fprintf(stderr, "bench_company_change: the measurement on %s failed\n",
+                 qPrintable(display));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const QStringList args = [&] {
+    QStringList list;
+    for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
+    return list;
+  }();
+  const qsizetype at = args.indexOf(QStringLiteral("--measure"));
+  if (at > 0 || args.contains(QStringLiteral("--first-change")) ||
+      args.contains(QStringLiteral("--first-baseline"))) {
+    QApplication app(argc, argv);
+    if (args.contains(QStringLiteral("--first-change"))) return firstChange(false);
+    if (args.contains(QStringLiteral("--first-baseline"))) return firstChange(true);
+    return measure(args.value(at + 1));
+  }
+
+  // Each display in a process of its own, which starts its samples there.
+  QCoreApplication app(argc, argv);
+  QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+  offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+  if (!runOn(QStringLiteral("offscreen"), offscreen)) return 1;
+  if (!OwnXvfb::installed()) {
+    std::puts("Xvfb: left out (not installed)");
+    return 0;
+  }
+  OwnXvfb xvfb;
+  if (!xvfb.start()) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 1;
+  }
+  QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
+  x11.insert("QT_QPA_PLATFORM", "xcb");
+  x11.insert("DISPLAY", xvfb.display());
+  x11.remove("WAYLAND_DISPLAY");
+  return runOn(QStringLiteral("Xvfb"), x11) ? 0 : 1;
 }

@@ -23,6 +23,7 @@
 
 #include <unistd.h>
 
+#include "BenchSummary.h"
 #include "update/CopyProgressDialog.h"
 #include "update/FileCopy.h"
 
@@ -153,8 +154,11 @@ int main(int argc, char** argv) {
     const Result r = compare(FileCopy::kBufferSize, kRuns);
     std::printf(
         "256 MiB copy: FileCopy (%lld KiB buffer) %.0f ms, cp + sync %.0f ms, speed ratio %.2f "
-        "(median of %d pairs; target >= 0.90)\n",
+        "(median of %d pairs)\n",
         FileCopy::kBufferSize >> 10, r.ours, r.cp, r.ratio, kRuns);
+    // At least 0.9 times the speed of cp + sync: at most 1/0.9 of its time.
+    printSummary("bench_file_copy", QStringLiteral("256 MiB copy time against cp and sync"),
+                 1 / 0.9, 1 / r.ratio);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_file_copy: %s\n", e.what());
     return 1;

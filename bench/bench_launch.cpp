@@ -1,15 +1,23 @@
-// From a click on a module button to the module's process started, with the
-// programs folder up to date (no copy): the launch sequence the click handler
-// runs, inside its error guard, against the same work done by hand with plain
-// Qt calls in the same run: the same statements through QSqlQuery in the same
+// From a click on a module button of the real main window, logged in on a
+// station with its central database on SQLite and (when configured) on
+// PostgreSQL, to the module's process
+// started: the button's handler, the update step that reads the published and
+// the installed versions again (both the same: no copy), the handover row,
+// the alias file and the start of the module, a tiny program, for real. The
+// click ends when the module's process exists. Against the same work done by
+// hand with plain Qt calls in the same run: the same reads of VERSAO and
+// VERSAOLOCAL, the same handover statements through QSqlQuery in the same
 // transactions, the same alias file writes through QLockFile and QSaveFile
-// (and none where the file already holds the alias),
-// one QProcess::startDetached. Median over 200 clicks each, on SQLite and
-// (when configured) PostgreSQL.
-#include <QCoreApplication>
+// (and none where the file already holds the alias), one
+// QProcess::startDetached. Median over 200 clicks each, taking turns; then
+// both sides are checked to have done the work: one handover row each, the
+// same alias file, every module started.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QSaveFile>
@@ -18,26 +26,38 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
-#include "LaunchBenchStation.h"
+#include "FixedClock.h"
+#include "LoginRows.h"
+#include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
+#include "alias/AliasFile.h"
+#include "app/MenuForms.h"
 #include "db/DbError.h"
 #include "db/Query.h"
-#include "launch/ReportingProgramStarter.h"
+#include "modules/ModuleCatalogue.h"
+#include "platform/ProgramStarter.h"
 #include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
 
 using namespace qs;
 
 namespace {
 
 constexpr int kClicks = 200;
-constexpr double kTarget = 1.3;
-const QString kKey = QStringLiteral("CONTAB");
+constexpr double kTarget = 1.1;
+const QString kButton = QStringLiteral("BotContab");
+const QString kUser = QStringLiteral("TESTE");
+const QString kPassword = QStringLiteral("ABC");  // as the form writes what was typed
+const QString kVersion = QStringLiteral("3.4.0");
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -48,15 +68,32 @@ double median(std::vector<double> v) {
   throw DbError(DbError::Category::Statement, what + ": " + error.text());
 }
 
-// The click by hand: what the launch does for the accounting module of
+// Starts the module for real and counts the starts.
+class CountingStarter : public ProgramStarter {
+ public:
+  bool start(const QString& folder, const QString& file, const QStringList& arguments) override {
+    const bool ok = processes_.start(folder, file, arguments);
+    ok ? ++started : ++failed;
+    return ok;
+  }
+  int started = 0;
+  int failed = 0;
+
+ private:
+  ProcessStarter processes_;
+};
+
+// The click by hand: what the click does for the accounting module of
 // company 1, written out with Qt's own classes.
 class PlainClick {
  public:
-  PlainClick(QSqlDatabase db, QString computer, QString aliasPath, QString folder)
+  PlainClick(QSqlDatabase db, QString computer, QString aliasPath, QString folder,
+             const Module& module)
       : db_(std::move(db)),
         computer_(std::move(computer)),
         aliasPath_(std::move(aliasPath)),
-        folder_(std::move(folder)) {
+        folder_(std::move(folder)),
+        module_(module) {
     // Start-up reads EMPRESAS once; the click finds the company among its rows.
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("SELECT * FROM EMPRESAS"))) fail("EMPRESAS", q.lastError());
@@ -64,9 +101,21 @@ class PlainClick {
   }
 
   void run() {
+    // The update step: both tables read again, the versions compared.
+    QString published, installed;
+    for (const QSqlRecord& row : select(QString::fromLatin1(central::kVersaoGeralSelect)))
+      if (row.value("DESC_PROG").toString() == module_.updateCode)
+        published = row.value("VERSAO").toString().left(6);
+    for (const QSqlRecord& row :
+         select(QString::fromLatin1(central::kVersaoLocalSelect), computer_))
+      if (row.value("DESC_PROG").toString() == module_.updateCode)
+        installed = row.value("VERSAO").toString();
+    if (published.isEmpty() || published != installed)
+      throw DbError(DbError::Category::Data, "the plain click would have to copy the module");
+
     // The old rows of this computer and key, each deleted in its own transaction.
     for (const QSqlRecord& row : selectHandover())
-      if (row.value("APLICACAO").toString() == kKey &&
+      if (row.value("APLICACAO").toString() == module_.applicationKey &&
           row.value("COMP_NAME").toString() == computer_) {
         transaction();
         QSqlQuery del(db_);
@@ -90,12 +139,12 @@ class PlainClick {
     QSqlQuery insert(db_);
     insert.prepare(central::paramutilUpdates().insertSql);
     insert.bindValue(":COMP_NAME", computer_);
-    insert.bindValue(":UTIL", QStringLiteral("ANA"));
+    insert.bindValue(":UTIL", kUser);
     insert.bindValue(":EMPNRO", 1);
-    insert.bindValue(":APLICACAO", kKey);
+    insert.bindValue(":APLICACAO", module_.applicationKey);
     insert.bindValue(":ANO", QStringLiteral("2026"));
     insert.bindValue(":DATA", QDateTime(QDate(2026, 12, 18), QTime(0, 0)));
-    insert.bindValue(":PASSWOR", QStringLiteral("SEGREDO"));
+    insert.bindValue(":PASSWOR", kPassword);
     if (!insert.exec()) fail("insert", insert.lastError());
     commit();
 
@@ -108,19 +157,22 @@ class PlainClick {
     writeAlias(text("BDESPECIF01"), text("BDESPECIF01"), text("MTBDESPECIF01"));
     writeAlias(text("BDESPECIF02"), text("BDESPECIF02"), text("MTBDESPECIF02"));
 
-    if (!QProcess::startDetached(QDir(folder_).filePath("Ledger.exe"), {}, folder_))
+    if (!QProcess::startDetached(QDir(folder_).filePath(module_.startedFile), {}, folder_))
       throw DbError(DbError::Category::Data, "the module did not start");
   }
 
  private:
-  std::vector<QSqlRecord> selectHandover() {
+  std::vector<QSqlRecord> select(const QString& sql, const QString& computer = {}) {
     QSqlQuery q(db_);
-    q.prepare(QString::fromLatin1(central::kParamutilSelect));
-    q.bindValue(":XCompStr", computer_);
-    if (!q.exec()) fail("PARAMUTIL", q.lastError());
+    q.prepare(sql);
+    if (!computer.isNull()) q.bindValue(":XCompStr", computer);
+    if (!q.exec()) fail(sql, q.lastError());
     std::vector<QSqlRecord> rows;
     while (q.next()) rows.push_back(q.record());
     return rows;
+  }
+  std::vector<QSqlRecord> selectHandover() {
+    return select(QString::fromLatin1(central::kParamutilSelect), computer_);
   }
   void transaction() {
     if (!db_.transaction()) fail("begin", db_.lastError());
@@ -162,6 +214,7 @@ class PlainClick {
   QString computer_;
   QString aliasPath_;
   QString folder_;
+  const Module& module_;
   std::vector<QSqlRecord> companies_;
 };
 
@@ -170,40 +223,116 @@ QByteArray bytesOf(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    throw DbError(DbError::Category::Data, "cannot write " + path);
+}
+
+// One workstation, PC-TESTE, on a central database of `engine` at "01.009":
+// its station files, and for PostgreSQL the settings, the central alias and
+// the test server (its credentials are set in main: the credential library
+// reads them once).
+struct ClickStation {
+  explicit ClickStation(const QString& engine) : db(engine, "SRVTESTE"), root(db.root()) {
+    CentralSchema::create(db.connection(), 9, true);
+    write(root.computerNameFile(), "PC-TESTE\r\n");
+    if (engine == QLatin1String("postgresql")) {
+      // The type line names no server: the alias in the file stays in use.
+      write(root.stationTypeFile(), "P\r\n");
+      write(root.settingsFile(), "[Database]\nEngine=postgresql\n");
+      AliasFile(root.aliasFile())
+          .replaceAlias({"QVXGERAL",
+                         "MSSQL",
+                         {"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+                          "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"}});
+    } else {
+      write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    }
+  }
+  ~ClickStation() { form.reset(); }  // before its schema module
+
+  template <typename T>
+  T* find(const QString& name) const {
+    return form->findChild<T*>(name);
+  }
+
+  TestDatabase db;
+  StationRoot root;
+  Variant variant = Variant::workstation();
+  RecordingPrompter prompter;
+  FixedClock clock{QDate(2026, 12, 18)};
+  std::unique_ptr<SchemaModule> schema;
+  std::unique_ptr<MenuGeralForm> form;
+};
+
 bool bench(const QString& engine) {
-  TestDatabase db(engine);
-  CentralSchema::create(db.connection(), 9, true);
-  SampleRows::insertAll(db.connection());
-  // The programs folder is up to date: the module is a program that ends at once.
-  const QString programs = QDir(db.root()).filePath("Programas");
-  QDir().mkpath(programs);
-  const QString module = QDir(programs).filePath("Ledger.exe");
-  if (!QFile::copy(QStandardPaths::findExecutable("true"), module)) return false;
-  QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const Module& module = *ModuleCatalogue::byButton(kButton);
+  ClickStation s(engine);
+  Connection& c = s.db.connection();
+  SampleRows::insert(c, central::empresas(), SampleRows::empresas());
+  LoginRows::addCompany(c, LoginRows::company(kUser, 1, "Alfa", LoginRows::allModules("M")));
+  LoginRows::addCredentials(c, kUser, 1, "teste");
+  // The module is published and installed at the same version on both
+  // computers: the update step reads and compares, and copies nothing.
+  c.execute(QStringLiteral("INSERT INTO VERSAO (DESC_PROG, DATAHORA, SERVIDOR, VERSAO) "
+                           "VALUES ('%1', NULL, 'Partilha/', '%2')")
+                .arg(module.updateCode, kVersion));
+  for (const char* computer : {"PC-TESTE", "PC-PLAIN"})
+    c.execute(QStringLiteral("INSERT INTO VERSAOLOCAL (COMP_NAME, DESC_PROG, DATAHORA, SERVIDOR, "
+                             "VERSAO) VALUES ('%1', '%2', NULL, 'Partilha/', '%3')")
+                  .arg(QLatin1String(computer), module.updateCode, kVersion));
+  // The module: a program that ends at once.
+  const QString folder = s.root.moduleFolder(module.folder);
+  const QString program = QDir(folder).filePath(module.startedFile);
+  QDir().mkpath(folder);
+  if (!QFile::copy(QStandardPaths::findExecutable("true"), program)) return false;
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-  ProcessStarter processes;
-  RecordingPrompter starterPrompter;
-  ReportingProgramStarter starter(processes, starterPrompter);
-  LaunchBenchStation layer(db.connection(), db.root(), "PC-LAYER", starter);
-  layer.choose(1);
-
-  auto plainConnection = db.openAnother();
-  QTemporaryDir plainRoot;
-  const QString plainAliases = QDir(plainRoot.path()).filePath("Aliases.cfg");
-  // The first click fills EMPRESAS's database names from the alias names; the
-  // plain click reads the row afterwards and never has to.
-  if (!layer.click("BotContab")) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(engine),
-                 qPrintable(layer.prompter.events.join("; ")));
+  // The real main window, starting its modules for real, logged in.
+  CountingStarter starter;
+  MenuForms forms = MenuForms::create(s.variant, s.root, s.prompter, s.clock, starter);
+  s.schema = std::move(forms.schema);
+  s.form = std::move(forms.form);
+  s.form->show();
+  if (!QTest::qWaitFor([&] { return s.form->startupDone(); }, 10000) || !s.form->loginReady()) {
+    std::fprintf(stderr, "start-up failed: %s\n", qPrintable(s.prompter.events.join("; ")));
     return false;
   }
-  PlainClick plain(plainConnection->database(), "PC-PLAIN", plainAliases, programs);
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  user->setFocus();
+  QTest::keyClicks(user, "teste");
+  QTest::keyClick(user, Qt::Key_Return);
+  QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
+  QToolButton* button = s.find<QToolButton>(kButton);
+  if (!button || !button->isVisible()) {
+    std::fprintf(stderr, "the login did not show %s\n", qPrintable(kButton));
+    return false;
+  }
+  auto click = [&] {
+    QTest::mouseClick(button, Qt::LeftButton);
+    return s.prompter.events.isEmpty();
+  };
+
+  // The first click fills EMPRESAS's database names from the alias names; the
+  // plain click reads the row afterwards and never has to. It starts from the
+  // alias file the window has then, which holds the central alias too.
+  if (!click()) {
+    std::fprintf(stderr, "%s\n", qPrintable(s.prompter.events.join("; ")));
+    return false;
+  }
+  auto plainConnection = s.db.openAnother();
+  QTemporaryDir plainRoot;
+  const QString plainAliases = QDir(plainRoot.path()).filePath("Aliases.cfg");
+  write(plainAliases, bytesOf(s.root.aliasFile()));
+  PlainClick plain(plainConnection->database(), "PC-PLAIN", plainAliases, folder, module);
 
   std::vector<double> layerMs, plainMs;
   QElapsedTimer timer;
   auto timeLayer = [&] {
     timer.start();
-    const bool ok = layer.click("BotContab");
+    const bool ok = click();
     layerMs.push_back(timer.nsecsElapsed() / 1e6);
     return ok;
   };
@@ -213,7 +342,7 @@ bool bench(const QString& engine) {
     plainMs.push_back(timer.nsecsElapsed() / 1e6);
     return true;
   };
-  for (int i = 0; i < 5; ++i) {  // warm caches and the server
+  for (int i = 0; i < 5; ++i) {  // warm caches
     timeLayer();
     timePlain();
   }
@@ -223,39 +352,56 @@ bool bench(const QString& engine) {
     // Alternate which goes first so neither always finds the warmer cache.
     const bool ok = i % 2 ? (timePlain() && timeLayer()) : (timeLayer() && timePlain());
     if (!ok) {
-      std::fprintf(stderr, "%s: %s\n", qPrintable(engine),
-                   qPrintable(layer.prompter.events.join("; ")));
+      std::fprintf(stderr, "%s\n", qPrintable(s.prompter.events.join("; ")));
       return false;
     }
   }
 
-  // Both did the same work: one handover row each, the same alias file.
-  Query rows(db.connection(), "SELECT * FROM PARAMUTIL");
+  // Both did the same work: one handover row each, the same alias file, the
+  // module started at every click, no copy.
+  Query rows(c, "SELECT * FROM PARAMUTIL", &central::paramutil());
   rows.open();
-  const QByteArray layerFile = bytesOf(layer.root.aliasFile());
-  if (rows.rowCount() != 2 || layerFile != bytesOf(plainAliases) ||
-      !layer.prompter.events.isEmpty() || !starterPrompter.events.isEmpty()) {
-    std::fprintf(stderr, "%s: the two clicks did not do the same work\n", qPrintable(engine));
+  QStringList handover;
+  for (int r = 0; r < rows.rowCount(); ++r)
+    handover << rows.value(r, "COMP_NAME").toString() + '|' + rows.value(r, "UTIL").toString() +
+                    '|' + rows.value(r, "APLICACAO").toString() + '|' +
+                    rows.value(r, "PASSWOR").toString();
+  handover.sort();
+  const QStringList wanted{"PC-PLAIN|TESTE|" + module.applicationKey + "|ABC",
+                           "PC-TESTE|TESTE|" + module.applicationKey + "|ABC"};
+  const int clicks = 1 + 5 + kClicks;
+  if (handover != wanted || bytesOf(s.root.aliasFile()) != bytesOf(plainAliases) ||
+      starter.started != clicks || starter.failed != 0 || !s.prompter.events.isEmpty() ||
+      QDir(s.root.programsFolder()).entryList(QDir::Files) != QStringList{module.startedFile}) {
+    std::fprintf(stderr,
+                 "the two clicks did not do the same work: handover %s, %d of %d started\n",
+                 qPrintable(handover.join(", ")), starter.started, clicks);
     return false;
   }
 
   const double l = median(layerMs);
   const double p = median(plainMs);
-  std::printf(
-      "%s: click to process started %.2f ms, plain Qt %.2f ms, ratio %.2f (target <= %.2f)\n",
-      qPrintable(engine), l, p, l / p, kTarget);
+  std::printf("%s: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.2f\n",
+              qPrintable(engine), qPrintable(kButton), l, p, l / p);
+  printSummary("bench_launch", engine + QStringLiteral(" click to process started"), kTarget,
+               l / p);
   return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (TestDatabase::postgresConfigured()) {
+    qputenv("QUILLETSOFT_DB_USER", qgetenv("QS_TEST_PG_USER"));
+    qputenv("QUILLETSOFT_DB_PASSWORD", qgetenv("QS_TEST_PG_PASSWORD"));
+  }
+  QApplication app(argc, argv);
   try {
-    bool ok = bench("sqlite");
+    bool ok = bench(QStringLiteral("sqlite"));
     QString reason;
     if (TestDatabase::postgresAvailable(&reason))
-      ok = bench("postgresql") && ok;
+      ok = bench(QStringLiteral("postgresql")) && ok;
     else
       std::printf("postgresql: not measured (%s)\n", qPrintable(reason));
     return ok ? 0 : 1;

@@ -3,13 +3,18 @@
 // user's UTILEMPR company list, 1,000 and 10,000 rows with every column
 // filled. Against, in the same run, a plain forward-only QSqlQuery that reads
 // every column of every row into a QVector<QVariant> per row and keeps them.
-// On SQLite, and on PostgreSQL when QS_TEST_PG_* name a server. Also prints
-// the heap the layer keeps per row against the bytes of the row's values.
+// On SQLite, and on PostgreSQL when QS_TEST_PG_* name a server. Two figures
+// each: the first run, the one a user has at start-up and at the list fill (a
+// fresh connection and a fresh query, the heap given back to the system
+// before it; five of each side in turn), and the warm median. Also prints the
+// heap the layer keeps per row against the bytes of the row's values.
 //
-// Then, through the real main window offscreen: start-up to the login with
-// 10,000 companies in EMPRESAS against 10, and the company list of a user
-// with 10,000 companies against one with 10, from leaving the user field to
-// the window painted.
+// Then, through the real main window offscreen, at 10, 1,000, 10,000 and
+// 100,000 companies: start-up to the login, painted, and the company list of
+// a user with that many companies, from leaving the user field to the window
+// painted; the first run and the warm median of each, and the process's peak
+// memory. The cost per company above the 10-company station shows whether the
+// growth stays linear: at 100,000 it is held against the cost at 1,000.
 #include <malloc.h>
 
 #include <QApplication>
@@ -21,8 +26,11 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
@@ -41,6 +49,9 @@ using namespace qs;
 namespace {
 
 constexpr double kTarget = 1.3;
+constexpr int kFirstRuns = 5;
+// The cost of one more company at 100,000 against that at 1,000.
+constexpr double kLinearTarget = 1.3;
 const QString kUser = QStringLiteral("BENCH");
 bool failed = false;
 
@@ -267,7 +278,46 @@ void checkRows(const Query& q, const Case& k, int rows) {
   }
 }
 
-void measureCase(Connection& c, const Case& k, int rows, const QString& engine) {
+// The first open through the layer and the first plain read, each on a
+// connection of its own with a query made afresh, the heap trimmed first as a
+// process starts with it: kFirstRuns of each, taking turns at going first.
+void measureFirstRuns(TestDatabase& db, const Case& k, int rows, QVector<double>& layer,
+                      QVector<double>& plain) {
+  QElapsedTimer timer;
+  auto throughLayer = [&] {
+    auto fresh = db.openAnother();
+    std::unique_ptr<Query> q = k.make(*fresh);
+    malloc_trim(0);
+    timer.start();
+    q->open();
+    layer << timer.nsecsElapsed() / 1e6;
+    checkRows(*q, k, rows);
+  };
+  auto plainly = [&] {
+    auto fresh = db.openAnother();
+    malloc_trim(0);
+    timer.start();
+    const QVector<QVector<QVariant>> read = plainRead(*fresh, k.plainSql);
+    plain << timer.nsecsElapsed() / 1e6;
+    check(read.size() == rows, QStringLiteral("%1 plain first run: %2 rows")
+                                   .arg(k.title)
+                                   .arg(read.size()));
+  };
+  for (int run = 0; run < kFirstRuns; ++run) {
+    if (run % 2) {
+      plainly();
+      throughLayer();
+    } else {
+      throughLayer();
+      plainly();
+    }
+  }
+}
+
+void measureCase(TestDatabase& db, const Case& k, int rows, const QString& engine) {
+  Connection& c = db.connection();
+  QVector<double> layerFirst, plainFirstMs;
+  measureFirstRuns(db, k, rows, layerFirst, plainFirstMs);
   std::unique_ptr<Query> q = k.make(c);
   const int runs = rows <= 1000 ? 21 : 9;
   QVector<double> layer, plain;
@@ -327,11 +377,21 @@ void measureCase(Connection& c, const Case& k, int rows, const QString& engine) 
   }
 
   const double l = median(layer), p = median(plain);
+  const double lf = median(layerFirst), pf = median(plainFirstMs);
   std::printf(
-      "%-10s %-8s %6d rows x %d: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms [%.2f-%.2f], "
-      "ratio %.2f (target <= %.1f)%s\n",
+      "%-10s %-8s %6d rows x %d: first run: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
+      "[%.2f-%.2f], ratio %.2f; the very first: layer %.2f ms, then plain %.2f ms\n",
+      qPrintable(engine), k.title, rows, int(q->columnNames().size()), lf, low(layerFirst),
+      high(layerFirst), pf, low(plainFirstMs), high(plainFirstMs), lf / pf,
+      layerFirst.first(), plainFirstMs.first());
+  std::printf(
+      "%-10s %-8s %6d rows x %d: warm:      layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
+      "[%.2f-%.2f], ratio %.2f\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), l, low(layer), high(layer),
-      p, low(plain), high(plain), l / p, kTarget, l / p <= kTarget ? "" : "  ABOVE TARGET");
+      p, low(plain), high(plain), l / p);
+  const QString figure = QStringLiteral("%1 %2 %3 rows").arg(engine, k.title).arg(rows);
+  printSummary("bench_query", figure + QStringLiteral(" first run"), kTarget, lf / pf);
+  printSummary("bench_query", figure + QStringLiteral(" warm"), kTarget, l / p);
   std::printf(
       "%-10s %-8s %6d rows: memory per row %.0f B kept by the layer, %.0f B by the plain "
       "rows, for %.0f B of values\n",
@@ -356,7 +416,7 @@ void benchQueries(const QString& engine) {
     fill(c, central::utilempr(), utilemprValue, 1, rows);
     c.execute(QStringLiteral(
         "INSERT INTO UTILEMPR (EMPNOME, EMPRESA, UTIL) VALUES ('Outra', 1, 'OUTRO')"));
-    for (const Case& k : cases) measureCase(c, k, rows, engine);
+    for (const Case& k : cases) measureCase(db, k, rows, engine);
   }
 }
 
@@ -368,18 +428,38 @@ void processUntil(const std::function<bool()>& done) {
   while (!done() && timer.elapsed() < 60000) QCoreApplication::processEvents();
 }
 
-// Start-up of the real main window to its login state, painted; median ms.
-QVector<double> startUps(MenuStation& s, int companies) {
-  QVector<double> times;
+// The process's peak resident memory in KiB since the last resetPeak().
+qint64 peakKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+
+// Starts the peak over from the memory in use now (Linux 4.0 and later).
+void resetPeak() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The first run and the warm ones of one measurement.
+struct Runs {
+  double first = 0;
+  QVector<double> warm;
+};
+
+// Start-up of the real main window to its login state, painted.
+Runs startUps(MenuStation& s, int companies, int runs) {
+  Runs times;
   QElapsedTimer timer;
-  for (int run = 0; run < 7; ++run) {
+  for (int run = 0; run < runs; ++run) {
     timer.start();
     MenuForms forms = MenuForms::create(s.variant, s.root, s.prompter, s.clock, s.starter);
     forms.form->show();
     processUntil([&] { return forms.form->startupDone(); });
     forms.form->repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (run > 0) times << ms;  // the first run loads the plugins and fonts
+    (run == 0 ? times.first : times.warm.emplace_back()) = ms;
     check(
         forms.form->loginReady(),
         QStringLiteral("start-up did not reach the login: %1").arg(s.prompter.messages.join("; ")));
@@ -392,13 +472,13 @@ QVector<double> startUps(MenuStation& s, int companies) {
 
 // Leaving the user field with the user's name typed: the list opens and the
 // window is painted with its first company current.
-QVector<double> listFills(MenuStation& s, int companies) {
+Runs listFills(MenuStation& s, int companies, int runs) {
   MenuGeralForm& form = s.start();
   auto* user = s.find<QLineEdit>(QStringLiteral("Edit_Utilizador"));
   auto* grid = s.find<CompanyGrid>(QStringLiteral("DBGrid1"));
-  QVector<double> times;
+  Runs times;
   QElapsedTimer timer;
-  for (int run = 0; run < 8; ++run) {
+  for (int run = 0; run < runs; ++run) {
     user->setFocus();
     processUntil([&] { return QApplication::focusWidget() == user; });
     if (user->text().isEmpty()) QTest::keyClicks(user, kUser);
@@ -407,7 +487,7 @@ QVector<double> listFills(MenuStation& s, int companies) {
     QTest::keyClick(user, Qt::Key_Return);
     form.repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
-    if (run > 0) times << ms;
+    (run == 0 ? times.first : times.warm.emplace_back()) = ms;
     check(grid->model()->rowCount() == companies,
           QStringLiteral("the list shows %1 companies, not %2")
               .arg(grid->model()->rowCount())
@@ -420,28 +500,80 @@ QVector<double> listFills(MenuStation& s, int companies) {
   return times;
 }
 
+struct Scale {
+  int companies;
+  Runs start, list;
+  qint64 peakKiB;  // start-up and list fill at this size, above the memory in use before
+};
+
 void benchStartUpAndList() {
-  QVector<double> start[2], list[2];
-  const int sizes[2] = {10, 10000};
-  for (int i = 0; i < 2; ++i) {
-    MenuStation s;
+  auto withCompanies = [](MenuStation& s, int companies) {
     Connection& c = s.db.connection();
-    fill(c, central::empresas(), empresasValue, 1, sizes[i]);
-    fill(c, central::utilempr(), utilemprValue, 1, sizes[i]);
+    fill(c, central::empresas(), empresasValue, 1, companies);
+    fill(c, central::utilempr(), utilemprValue, 1, companies);
     LoginRows::addCredentials(c, kUser, 1, QStringLiteral("bench"));
-    start[i] = startUps(s, sizes[i]);
-    list[i] = listFills(s, sizes[i]);
+  };
+  // One untimed start first: the plugins and fonts are loaded once per process.
+  {
+    MenuStation s;
+    withCompanies(s, 10);
+    startUps(s, 10, 1);
   }
-  std::printf(
-      "start-up to the login, painted: %d companies %.1f ms [%.1f-%.1f], %d companies "
-      "%.1f ms [%.1f-%.1f], ratio %.2f\n",
-      sizes[1], median(start[1]), low(start[1]), high(start[1]), sizes[0], median(start[0]),
-      low(start[0]), high(start[0]), median(start[1]) / median(start[0]));
-  std::printf(
-      "company list filled, painted: %d companies %.1f ms [%.1f-%.1f], %d companies "
-      "%.1f ms [%.1f-%.1f], ratio %.2f\n",
-      sizes[1], median(list[1]), low(list[1]), high(list[1]), sizes[0], median(list[0]),
-      low(list[0]), high(list[0]), median(list[1]) / median(list[0]));
+  QVector<Scale> scales;
+  for (int companies : {10, 1000, 10000, 100000}) {
+    Scale scale{companies, {}, {}, 0};
+    MenuStation s;
+    withCompanies(s, companies);
+    const int runs = companies >= 100000 ? 4 : 8;
+    resetPeak();
+    const qint64 before = peakKiB();
+    scale.start = startUps(s, companies, runs);
+    scale.list = listFills(s, companies, runs);
+    scale.peakKiB = peakKiB() - before;
+    scales << scale;
+  }
+  std::printf("start-up to the login and the company list filled, painted; peak memory above "
+              "the station's before:\n");
+  std::printf("%9s %27s %27s %10s\n", "companies", "start-up first / warm ms",
+              "list first / warm ms", "peak MiB");
+  for (const Scale& k : scales)
+    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.1f\n", k.companies, k.start.first,
+                median(k.start.warm), k.list.first, median(k.list.warm), k.peakKiB / 1024.0);
+  // The cost of one company more, above the 10-company station.
+  const Scale& base = scales.first();
+  auto perCompany = [&](const Scale& k, auto value) {
+    return (value(k) - value(base)) / (k.companies - base.companies);
+  };
+  auto startFirst = [](const Scale& k) { return k.start.first; };
+  auto startWarm = [](const Scale& k) { return median(k.start.warm); };
+  auto listFirst = [](const Scale& k) { return k.list.first; };
+  auto listWarm = [](const Scale& k) { return median(k.list.warm); };
+  auto peak = [](const Scale& k) { return double(k.peakKiB); };
+  std::printf("%9s %27s %27s %10s\n", "per row", "start-up first / warm us",
+              "list first / warm us", "peak KiB");
+  for (int i = 1; i < scales.size(); ++i) {
+    const Scale& k = scales[i];
+    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.2f\n", k.companies,
+                1000 * perCompany(k, startFirst), 1000 * perCompany(k, startWarm),
+                1000 * perCompany(k, listFirst), 1000 * perCompany(k, listWarm),
+                perCompany(k, peak));
+  }
+  const Scale& small = scales[1];
+  const Scale& large = scales.last();
+  const struct {
+    const char* figure;
+    double (*value)(const Scale&);
+  } linear[] = {{"start-up first run", startFirst}, {"start-up warm", startWarm},
+                {"company list first run", listFirst}, {"company list warm", listWarm},
+                {"peak memory", peak}};
+  for (const auto& l : linear)
+    printSummary("bench_query",
+                   QStringLiteral("%1 per company at %2 against %3")
+                       .arg(QLatin1String(l.figure))
+                       .arg(large.companies)
+                       .arg(small.companies),
+                   kLinearTarget,
+                   perCompany(large, l.value) / perCompany(small, l.value));
 }
 
 }  // namespace

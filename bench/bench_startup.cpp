@@ -10,13 +10,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
+#include "OwnXvfb.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
 #include "station/StationRoot.h"
@@ -86,8 +87,9 @@ bool measure(const char* display, const Program& menuProgram, const Program& bas
   std::printf("%s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
               median(menu), kRuns);
   std::printf("%s: baseline window + database:      median %.1f ms\n", display, median(baseline));
-  std::printf("%s: ratio %.2f (target <= 1.3)\n", display, median(menu) / median(baseline));
-  std::fflush(stdout);
+  std::printf("%s: ratio %.2f\n", display, median(menu) / median(baseline));
+  printSummary("bench_startup", QStringLiteral("%1 first frame at login").arg(display), 1.3,
+               median(menu) / median(baseline));
   return true;
 }
 
@@ -97,34 +99,6 @@ void write(const QString& path, const QByteArray& bytes) {
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   file.write(bytes);
 }
-
-// An X server of the benchmark's own on a display number it picks free.
-class OwnXvfb {
- public:
-  bool start() {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-    if (xvfb.isEmpty()) return false;
-    process_.setProgram(xvfb);
-    process_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-    process_.setStandardErrorFile(QProcess::nullDevice());
-    process_.start();
-    QByteArray number;
-    while (!number.contains('\n') && process_.waitForReadyRead(10000))
-      number += process_.readAllStandardOutput();
-    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
-    return number.contains('\n');
-  }
-  ~OwnXvfb() {
-    process_.terminate();
-    if (!process_.waitForFinished(5000)) process_.kill();
-    process_.waitForFinished(5000);
-  }
-  QString display() const { return display_; }
-
- private:
-  QProcess process_;
-  QString display_;
-};
 
 }  // namespace
 
@@ -148,7 +122,7 @@ int main(int argc, char** argv) {
   offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   if (!measure("offscreen", menu, baseline, offscreen)) return 1;
 
-  if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) {
+  if (!OwnXvfb::installed()) {
     std::puts("Xvfb: left out (not installed)");
     return 0;
   }

@@ -2,23 +2,32 @@
 // UTILEMPR and 1,000 EMPRESAS rows, through the schema module, against the same
 // statements sent straight through the engine's own client library (sqlite3,
 // libpq) with the same per-step transactions. Fresh database for every
-// measurement; prints the medians and their ratio.
+// measurement; the two sides take turns at going first. After every upgrade,
+// outside the timing, the schema is checked: every table and column of a
+// database made at "01.009" is there, the rows are all there with the values
+// the steps set, and both sides left the same rows. Prints the medians and
+// their ratio.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTextStream>
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
 #include "TestDatabase.h"
 #include "db/SqliteEngine.h"
 #include "platform/Clock.h"
+#include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
 
@@ -28,7 +37,8 @@ namespace {
 
 constexpr int kUsers = 10000;
 constexpr int kCompanies = 1000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 6;  // even: each side goes first as often
+constexpr double kGoal = 1.2;
 const QString kServer = QStringLiteral("SRVBENCH");
 const QString kLock = QStringLiteral(
     "UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'");
@@ -208,6 +218,76 @@ void nativeUpgrade(NativeClient& client, const Dialect& dialect, const QDate& to
   }
 }
 
+// Every table of the central schema with its columns, upper case, sorted.
+QStringList schemaOf(Connection& connection) {
+  QStringList columns;
+  for (const TableDef* table : central::allTables()) {
+    const QSqlRecord record = connection.database().record(table->name);
+    for (int i = 0; i < record.count(); ++i)
+      columns << table->name + QLatin1Char('.') + record.fieldName(i).toUpper();
+  }
+  columns.sort();
+  return columns;
+}
+
+QString single(Connection& connection, const QString& sql) {
+  QSqlQuery q(connection.database());
+  if (!q.exec(sql) || !q.next()) throw std::runtime_error(qPrintable("failed: " + sql));
+  return q.value(0).toString();
+}
+
+// A digest of every row of UTILEMPR and EMPRESAS, every column by name.
+QByteArray rowsDigest(Connection& connection) {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (const char* sql : {"SELECT * FROM UTILEMPR ORDER BY UTIL, EMPRESA",
+                          "SELECT * FROM EMPRESAS ORDER BY EMPNRO"}) {
+    QSqlQuery q(connection.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QString::fromLatin1(sql))) throw std::runtime_error(sql);
+    while (q.next()) {
+      const QSqlRecord record = q.record();
+      for (int i = 0; i < record.count(); ++i)
+        hash.addData((record.fieldName(i).toUpper() + '=' +
+                      (record.isNull(i) ? QStringLiteral("<null>") : record.value(i).toString()) +
+                      ';')
+                         .toUtf8());
+    }
+  }
+  return hash.result();
+}
+
+// The upgraded database against one made at "01.009"; returns its rows'
+// digest. Throws, naming `side`, at the first thing missing or wrong.
+QByteArray checkUpgraded(Connection& connection, const QStringList& wanted, const char* side) {
+  auto fail = [side](const QString& what) {
+    throw std::runtime_error(qPrintable(QStringLiteral("%1: %2").arg(side, what)));
+  };
+  SchemaModule schema;
+  schema.setConnection(&connection);
+  if (schema.readStoredVersion() != QLatin1String("01.009")) fail("the version is not 01.009");
+  const QStringList have = schemaOf(connection);
+  for (const QString& column : wanted)
+    if (!have.contains(column)) fail(column + " is missing");
+  auto count = [&](const QString& where) { return single(connection, where).toInt(); };
+  if (count("SELECT COUNT(*) FROM UTILEMPR") != kUsers) fail("UTILEMPR lost rows");
+  if (count("SELECT COUNT(*) FROM EMPRESAS") != kCompanies) fail("EMPRESAS lost rows");
+  // What the steps set on every row.
+  const struct {
+    const char* sql;
+    int rows;
+  } values[] = {
+      {"SELECT COUNT(*) FROM UTILEMPR WHERE SERVERNAME = 'SRVBENCH' AND COPIAS = 'N' AND "
+       "PATHCOPIAS = '' AND MINI_MENU = 'N' AND MODULOBASE = 'S' AND CONTAB = 'N'",
+       kUsers},
+      {"SELECT COUNT(*) FROM EMPRESAS WHERE GESVENDAS = 'N' AND SERVERNAME = 'SERVIDOR' AND "
+       "BDDESIGNCONTAB = '' AND BDDESIGNFACTURA = '' AND BDCONTAB LIKE 'CONTAB%'",
+       kCompanies},
+  };
+  for (const auto& v : values)
+    if (count(QString::fromLatin1(v.sql)) != v.rows) fail(QString::fromLatin1(v.sql));
+  return rowsDigest(connection);
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -223,42 +303,56 @@ double timed(const std::function<void()>& work) {
 void bench(const QString& engine, QTextStream& out) {
   SystemClock clock;
   std::vector<double> layer, native;
+  QStringList wanted;
+  {
+    TestDatabase made(engine);
+    CentralSchema::create(made.connection(), 9, true);
+    wanted = schemaOf(made.connection());
+  }
+  auto throughLayer = [&] {
+    auto database = freshDatabase(engine);
+    SchemaModule schema;
+    schema.setConnection(&database->connection());
+    SchemaUpgrade upgrade(schema, clock);
+    layer.push_back(timed([&] {
+      if (upgrade.run(QStringLiteral("01.000"), kServer) != SchemaUpgrade::Result::Completed)
+        throw std::runtime_error("the upgrade did not complete");
+    }));
+    return checkUpgraded(database->connection(), wanted, "schema module");
+  };
+  auto throughClient = [&] {
+    auto database = freshDatabase(engine);
+    std::unique_ptr<NativeClient> client;
+    if (engine == QLatin1String("sqlite"))
+      client = std::make_unique<NativeSqlite>(SqliteEngine::databaseFile(database->params()));
+    else
+      client = std::make_unique<NativePostgres>(database->params());
+    native.push_back(
+        timed([&] { nativeUpgrade(*client, database->connection().dialect(), clock.today()); }));
+    client.reset();
+    return checkUpgraded(database->connection(), wanted, "client library");
+  };
   for (int run = 0; run < kRuns; ++run) {
-    {
-      auto database = freshDatabase(engine);
-      SchemaModule schema;
-      schema.setConnection(&database->connection());
-      SchemaUpgrade upgrade(schema, clock);
-      layer.push_back(timed([&] {
-        if (upgrade.run(QStringLiteral("01.000"), kServer) != SchemaUpgrade::Result::Completed)
-          throw std::runtime_error("the upgrade did not complete");
-      }));
-      if (schema.readStoredVersion() != QLatin1String("01.009"))
-        throw std::runtime_error("the layer's upgrade did not reach 01.009");
+    // Alternate which goes first so neither always finds the warmer cache.
+    QByteArray a, b;
+    if (run % 2 == 0) {
+      a = throughLayer();
+      b = throughClient();
+    } else {
+      b = throughClient();
+      a = throughLayer();
     }
-    {
-      auto database = freshDatabase(engine);
-      std::unique_ptr<NativeClient> client;
-      if (engine == QLatin1String("sqlite"))
-        client = std::make_unique<NativeSqlite>(SqliteEngine::databaseFile(database->params()));
-      else
-        client = std::make_unique<NativePostgres>(database->params());
-      native.push_back(
-          timed([&] { nativeUpgrade(*client, database->connection().dialect(), clock.today()); }));
-      SchemaModule check;
-      check.setConnection(&database->connection());
-      if (check.readStoredVersion() != QLatin1String("01.009"))
-        throw std::runtime_error("the native upgrade did not reach 01.009");
-    }
+    if (a != b) throw std::runtime_error("the two upgrades left different rows");
   }
   const double l = median(layer), n = median(native);
-  out << QStringLiteral("%1: schema module %2 ms, %3 client %4 ms, ratio %5 (target <= 1.20)\n")
+  out << QStringLiteral("%1: schema module %2 ms, %3 client %4 ms, ratio %5, schema checked\n")
              .arg(engine)
              .arg(l, 0, 'f', 1)
              .arg(engine == QLatin1String("sqlite") ? "sqlite3" : "libpq")
              .arg(n, 0, 'f', 1)
              .arg(l / n, 0, 'f', 2);
   out.flush();
+  printSummary("bench_upgrade", engine + QStringLiteral(" 01.000 to 01.009"), kGoal, l / n);
 }
 
 }  // namespace

@@ -1,21 +1,13 @@
 #include "app/MenuProgram.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QTimer>
+#include <QLoggingCategory>
 #include <cstdio>
-#include <memory>
 
-#include "app/FirstFrameReport.h"
 #include "app/MenuCommandLine.h"
-#include "app/MenuForms.h"
-#include "log/DiagnosticLog.h"
-#include "log/LogCategories.h"
-#include "platform/Clock.h"
+#include "app/MenuWindowModule.h"
 #include "platform/ProcessHardening.h"
-#include "platform/ProgramStarter.h"
-#include "platform/QtPrompter.h"
 #include "station/StationCheck.h"
 #include "station/StationRoot.h"
 
@@ -27,12 +19,6 @@ constexpr int kBadCommandLine = 2;
 void print(std::FILE* to, const QString& text) {
   std::fputs(text.toUtf8().constData(), to);
   std::fputc('\n', to);
-}
-
-int refuse(const Variant& variant, const QString& error) {
-  print(stderr, QStringLiteral("%1: %2").arg(variant.programName, error));
-  print(stderr, QStringLiteral("Veja %1 --help.").arg(variant.programName));
-  return kBadCommandLine;
 }
 
 int checkStation(const Variant& variant, const StationRoot& root) {
@@ -60,7 +46,7 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))
-    return refuse(variant, commandLine.errorText());
+    return refuseCommandLine(variant, commandLine.errorText());
   if (commandLine.helpAsked()) {
     std::fputs(commandLine.helpText().toUtf8().constData(), stdout);
     return 0;
@@ -74,6 +60,12 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
 
 }  // namespace
 
+int refuseCommandLine(const Variant& variant, const QString& error) {
+  print(stderr, QStringLiteral("%1: %2").arg(variant.programName, error));
+  print(stderr, QStringLiteral("Veja %1 --help.").arg(variant.programName));
+  return kBadCommandLine;
+}
+
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
   ProcessHardening::apply();
   {
@@ -86,52 +78,7 @@ int runMenuProgram(int argc, char** argv, const Variant& variant) {
       return runWithoutWindow(argc, argv, variant);
   }
 
-  QApplication app(argc, argv);
-  // Every message box takes its title from here.
-  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-  MenuCommandLine commandLine(variant);
-  if (!commandLine.parse(QCoreApplication::arguments()))
-    return refuse(variant, commandLine.errorText());
-  const StationRoot root = commandLine.root();
-  // Before the window: Qt's own warnings while it is made land in the log too.
-  const LogSettings log = LogSettings::load(root.settingsFile());
-  if (log.level != LogSettings::Level::Off)
-    DiagnosticLog::install(logFilePath(root, log, variant), log.level);
-  qCInfo(lcStart).noquote() << QStringLiteral("%1 %2 (%3, esquema %4) a arrancar, raiz %5")
-                                   .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
-                                        variant.serverBuild ? QStringLiteral("versão servidor")
-                                                            : QStringLiteral("posto de trabalho"),
-                                        QString::fromLatin1(kMenuVersion), root.path());
-
-  QtPrompter prompter;
-  SystemClock clock;
-  ProcessStarter starter;
-  MenuForms forms = MenuForms::create(variant, root, prompter, clock, starter);
-  std::unique_ptr<MenuGeralForm>& form = forms.form;
-  prompter.setParent(form.get());
-
-  const bool exitAtLogin = qEnvironmentVariable("QUILLETSOFT_EXIT_AT_LOGIN") == QLatin1String("1");
-  if (exitAtLogin || FirstFrameReport::asked()) {
-    QObject::connect(form.get(), &MenuGeralForm::loginStateReached, &app, [exitAtLogin] {
-      std::puts("login-ready");
-      std::fflush(stdout);
-      if (exitAtLogin) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    });
-  }
-
-  if (FirstFrameReport::asked()) {
-    MenuGeralForm* window = form.get();
-    new FirstFrameReport(window, [window] {
-      return window->loginReady() &&
-             QApplication::focusWidget() == window->controls().Edit_Utilizador;
-    });
-  }
-
-  form->show();
-  const int code = app.exec();
-  form.reset();  // before the schema module it refers to
-  qCInfo(lcStart).noquote() << "fim, código" << code;
-  return code;
+  return runMenuWindowModule(argc, argv, variant);
 }
 
 }  // namespace qs

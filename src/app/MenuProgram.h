@@ -16,6 +16,12 @@ namespace qs {
 // then prints "first-frame" and ends once the window's first frame at the
 // login state, the focus in the user field, is on the screen
 // (FirstFrameReport); the start-up benchmark times that.
+//
+// The window itself is in a module loaded at that point (MenuWindowModule.h).
 int runMenuProgram(int argc, char** argv, const Variant& variant);
+
+// Prints a command line not understood, with the pointer to --help, on
+// stderr; returns exit code 2.
+int refuseCommandLine(const Variant& variant, const QString& error);
 
 }  // namespace qs

@@ -386,6 +386,43 @@ class MenuCheckTest : public QObject {
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.split('\n', Qt::SkipEmptyParts) == said, qPrintable(run.out + run.err));
   }
+
+  // Help, version and the check start as a command-line tool does: the
+  // widget library is loaded by the window alone (the dynamic linker's trace
+  // of the libraries a run loads).
+  void onlyTheWindowLoadsWidgets_data() {
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("widgets");
+    QTest::addRow("--check") << "workstation" << QStringList{"--check", "--root", "@"} << false;
+    QTest::addRow("--check, server build")
+        << "server" << QStringList{"--check", "--root", "@"} << false;
+    QTest::addRow("--version") << "workstation" << QStringList{"--version"} << false;
+    QTest::addRow("--help") << "server" << QStringList{"--help"} << false;
+    QTest::addRow("window") << "workstation"
+                            << QStringList{"-platform", "offscreen", "--root", "@"} << true;
+  }
+
+  void onlyTheWindowLoadsWidgets() {
+    QFETCH(QString, build);
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, widgets);
+    TestDatabase db;
+    CentralSchema::create(db.connection(), 9, true);
+    const StationRoot root(db.root());
+    write(root.computerNameFile(), "PC01\r\n");
+    write(root.stationTypeFile(),
+          build == QLatin1String("server") ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
+    arguments.replaceInStrings("@", root.path());
+
+    // Ended normally, past its answer: the whole run is traced.
+    const Run run = runProgram(programFor(build), arguments, qgetenv("QS_TEST_PG_PASSWORD"),
+                               {"LD_DEBUG=libs", "QUILLETSOFT_EXIT_AT_LOGIN=1",
+                                "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, qPrintable(run.err.right(2000)));
+    QVERIFY2(run.err.contains("libQt6Core"), "no trace of the libraries loaded");
+    QCOMPARE(run.err.contains("libQt6Widgets"), widgets);
+  }
 };
 
 QTEST_GUILESS_MAIN(MenuCheckTest)

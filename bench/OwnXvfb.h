@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+
+namespace qs {
+
+// An X server of the benchmark's own on a display number it picks free, for
+// as long as the object lives.
+class OwnXvfb {
+ public:
+  static bool installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+
+  bool start() {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) return false;
+    process_.setProgram(xvfb);
+    process_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.start();
+    QByteArray number;
+    while (!number.contains('\n') && process_.waitForReadyRead(10000))
+      number += process_.readAllStandardOutput();
+    display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    return number.contains('\n');
+  }
+  ~OwnXvfb() {
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(5000);
+  }
+  QString display() const { return display_; }
+
+ private:
+  QProcess process_;
+  QString display_;
+};
+
+}  // namespace qs
