@@ -15,9 +15,9 @@
 namespace qs {
 
 StationRoot HandoverSummary::rootFor(const QStringList& arguments, const QString& programFolder) {
-  if (arguments.contains(QStringLiteral("--root")) ||
-      !qEnvironmentVariable("QUILLETSOFT_ROOT").isEmpty())
-    return StationRoot::fromArguments(arguments);
+  const QString rootOption = StationRoot::optionValue(arguments);
+  if (!rootOption.isEmpty() || !qEnvironmentVariable("QUILLETSOFT_ROOT").isEmpty())
+    return StationRoot::fromOption(rootOption);
   QDir folder(QFileInfo(programFolder).absoluteFilePath());
   for (QDir up = folder;;) {
     if (up.dirName() == QLatin1String("Programas") && up.cdUp())

@@ -13,7 +13,7 @@ namespace qs {
 // library).
 class HandoverSummary {
  public:
-  // The station root of a module program: `--root DIR`, else
+  // The station root of a module program: `--root DIR` (or --root=DIR), else
   // QUILLETSOFT_ROOT, else the folder above the "Programas" folder that holds
   // the program (the report designer lives one level deeper).
   static StationRoot rootFor(const QStringList& arguments, const QString& programFolder);

@@ -1,5 +1,8 @@
 #include "app/MenuCommandLine.h"
 
+#include "platform/ProgramVersion.h"
+#include "schema/UpgradeStep.h"
+
 namespace qs {
 namespace {
 
@@ -22,7 +25,7 @@ const QStringList kQtOptions{"platform",      "platformpluginpath",
 
 MenuCommandLine::MenuCommandLine(const Variant& variant)
     : variant_(variant),
-      root_(QStringLiteral("root"),
+      root_(StationRoot::optionName(),
             QStringLiteral("A raiz do posto (por omissão QUILLETSOFT_ROOT, ou /opt/QuilletSoft)."),
             QStringLiteral("pasta")),
       check_(QStringLiteral("check"),
@@ -65,8 +68,7 @@ bool MenuCommandLine::onlyQtOptionsUnknown() const {
 
 QString MenuCommandLine::versionText() const {
   return QStringLiteral("%1 %2 (esquema da base central %3)")
-      .arg(variant_.programName, QStringLiteral(QS_PROGRAM_VERSION),
-           QString::fromLatin1(kMenuVersion));
+      .arg(variant_.programName, QString::fromLatin1(kProgramVersion), schemaVersion());
 }
 
 }  // namespace qs

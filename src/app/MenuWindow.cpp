@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
+#include "schema/UpgradeStep.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -39,7 +40,7 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
                                    .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
                                         variant.serverBuild ? QStringLiteral("versão servidor")
                                                             : QStringLiteral("posto de trabalho"),
-                                        QString::fromLatin1(kMenuVersion), root.path());
+                                        schemaVersion(), root.path());
 
   QtPrompter prompter;
   SystemClock clock;

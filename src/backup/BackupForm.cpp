@@ -12,6 +12,7 @@
 #include "backup/BackupSession.h"
 #include "backup/BevelPanel.h"
 #include "pictures/BackupPictures.h"
+#include "pictures/FormColours.h"
 #include "pictures/FormFonts.h"
 #include "pictures/StoredPictures.h"
 #include "platform/ErrorGuard.h"
@@ -21,7 +22,7 @@ namespace qs {
 
 namespace {
 
-const QColor kNavy(0, 64, 128);
+using FormColours::kNavy;
 
 template <typename W>
 W* place(W* widget, const char* name, QRect geometry) {
@@ -76,7 +77,7 @@ void BackupForm::buildControls(const Variant& variant) {
   const int buttonsTop = server ? 394 : 396;
   setFixedSize(client);
   QPalette pal = palette();
-  pal.setColor(QPalette::Window, server ? QColor(Qt::white) : QColor(175, 202, 228));
+  pal.setColor(QPalette::Window, server ? QColor(Qt::white) : FormColours::kLightBlue);
   setPalette(pal);
   setAutoFillBackground(true);
 

@@ -24,6 +24,12 @@ QString Dialect::createTable(const QString& table, const QStringList& columnDefi
   return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columnDefinitions.join(", "));
 }
 
+QString Dialect::createTableIfMissing(const QString& table,
+                                      const QStringList& columnDefinitions) const {
+  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
+      .arg(table, columnDefinitions.join(", "));
+}
+
 QString Dialect::addColumn(const QString& table, const QString& column, const QString& declaredType,
                            const QString& notNullDefault, bool collate) const {
   QString sql = QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, declaredType);

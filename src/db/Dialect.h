@@ -25,7 +25,7 @@ class Dialect {
   virtual QString createTable(const QString& table, const QStringList& columnDefinitions) const;
   // Creates the table only when no user table of that name exists.
   virtual QString createTableIfMissing(const QString& table,
-                                       const QStringList& columnDefinitions) const = 0;
+                                       const QStringList& columnDefinitions) const;
   // ALTER TABLE ... ADD one column. `declaredType` is written as given
   // ("integer", "VARCHAR(30)"); a non-empty `notNullDefault` (an SQL literal)
   // makes the column NOT NULL with that default, else it allows NULL (said

@@ -11,8 +11,6 @@ class PostgresEngine : public Engine {
   QString name() const override { return QStringLiteral("postgresql"); }
   QString qtDriver() const override { return QStringLiteral("QPSQL"); }
 
-  QString createTableIfMissing(const QString& table,
-                               const QStringList& columnDefinitions) const override;
   QString alterColumnType(const QString& table, const QString& column,
                           const QString& declaredType) const override;
   QString alterColumnToVarchar(const QString& table, const QString& column,

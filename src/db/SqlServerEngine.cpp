@@ -4,13 +4,14 @@
 #include <QSqlQuery>
 
 #include "db/DbError.h"
+#include "db/ServerAddress.h"
 
 namespace qs {
 namespace {
 
-// Where the port begins in "host,port" or "host:port"; 0 or less without one.
-int portSeparator(const QString& serverName) {
-  return qMax(serverName.lastIndexOf(QLatin1Char(',')), serverName.lastIndexOf(QLatin1Char(':')));
+// "host,port" or "host:port".
+ServerAddress addressOf(const QString& serverName) {
+  return ServerAddress::split(serverName, u",:");
 }
 
 }  // namespace
@@ -80,13 +81,9 @@ std::optional<QString> SqlServerEngine::odbcValue(const QString& value) {
 }
 
 QString SqlServerEngine::connectionString(const ConnectionParams& params) {
-  QString host = params.serverName;
-  QString port = QStringLiteral("1433");
-  const int separator = portSeparator(host);
-  if (separator > 0) {
-    port = host.mid(separator + 1).trimmed();
-    host.truncate(separator);
-  }
+  const ServerAddress address = addressOf(params.serverName);
+  const QString& host = address.host;
+  const QString port = address.portGiven ? address.port : QStringLiteral("1433");
   QString driver = params.odbcDriver;
   driver.replace(QLatin1String("}"), QLatin1String("}}"));
   const auto written = [](const QString& value, const QString& what) {
@@ -111,15 +108,7 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
 }
 
 void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
-  bool ok = false;
-  const int separator = portSeparator(params.serverName);
-  if (separator > 0) {
-    const int port = params.serverName.mid(separator + 1).trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535)
-      throw DbError(
-          DbError::Category::Connection,
-          QStringLiteral("Porta inválida no nome do servidor: %1").arg(params.serverName));
-  }
+  addressOf(params.serverName).portNumber();  // a port that cannot be is an error here
   // User and password stay inside the connection string, quoted there: the
   // ODBC driver would append them unquoted.
   db.setDatabaseName(connectionString(params));

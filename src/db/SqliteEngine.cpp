@@ -57,12 +57,6 @@ QString SqliteEngine::columnType(ColumnType type, int width) const {
   }
 }
 
-QString SqliteEngine::createTableIfMissing(const QString& table,
-                                           const QStringList& columnDefinitions) const {
-  return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
-      .arg(table, columnDefinitions.join(", "));
-}
-
 QString SqliteEngine::addColumn(const QString& table, const QString& column,
                                 const QString& declaredType, const QString& notNullDefault,
                                 bool) const {

@@ -12,8 +12,6 @@ class SqliteEngine : public Engine {
   QString qtDriver() const override { return QStringLiteral("QSQLITE"); }
 
   QString columnType(ColumnType type, int width) const override;
-  QString createTableIfMissing(const QString& table,
-                               const QStringList& columnDefinitions) const override;
   QString addColumn(const QString& table, const QString& column, const QString& declaredType,
                     const QString& notNullDefault, bool collate) const override;
   QString alterColumnType(const QString& table, const QString& column,

@@ -4,11 +4,13 @@
 #include <QKeyEvent>
 #include <QTextCharFormat>
 
+#include "pictures/FormColours.h"
+
 namespace qs {
 
 namespace {
 
-const QColor kNavy(0, 64, 128);
+using FormColours::kNavy;
 const QColor kTeal(0, 128, 128);
 
 void styleCalendar(QCalendarWidget* calendar) {

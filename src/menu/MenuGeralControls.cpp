@@ -17,18 +17,20 @@
 #include "login/UpperCaseValidator.h"
 #include "menu/PictureLink.h"
 #include "modules/ModuleCatalogue.h"
+#include "pictures/FormColours.h"
 #include "pictures/FormFonts.h"
 #include "pictures/MenuPictureCatalogue.h"
 #include "pictures/MenuPictures.h"
 #include "pictures/StoredPictures.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Variant.h"
 
 namespace qs {
 
 namespace {
 
-const QColor kNavy(0, 64, 128);
-const QColor kCaption(175, 202, 228);
+using FormColours::kNavy;
+const QColor kCaption = FormColours::kLightBlue;
 const QColor kHighlight(255, 255, 128);
 
 template <typename W>
@@ -238,17 +240,18 @@ void MenuGeralControls::buildRightPanel(QWidget* form, QWidget* parent, const Va
     Label_ServerName = place(new QLabel(Panel3), "Label_ServerName", 3, 6, 112, 20);
   Label_ServerName->setFont(FormFonts::arial(12, true));
   Label_ServerName->setAlignment(Qt::AlignCenter);
-  Label_ServerName->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+  Label_ServerName->setStyleSheet(FormColours::navyText());
 
   if (!variant.serverBuild) {
-    // The menu's release as its forms have always shown it. It is not the
-    // schema version the menu brings the central database to (kMenuVersion,
-    // "01.009"): the two numbers differ on purpose and move separately.
-    LabelVersao = place(new QLabel(QStringLiteral("Versão 01.013, PS"), Panel3), "LabelVersao", 3,
-                        30, 112, 18);
+    // The programs' release. It is not the schema version the menu brings
+    // the central database to (schemaVersion()): the two numbers differ on
+    // purpose and move separately.
+    const QString release =
+        QStringLiteral("Versão %1, PS").arg(QString::fromLatin1(kProgramVersion));
+    LabelVersao = place(new QLabel(release, Panel3), "LabelVersao", 3, 30, 112, 18);
     LabelVersao->setAlignment(Qt::AlignCenter);
     LabelVersao->setToolTip(QStringLiteral("Compare a sua versão com a nossa Página na Internet"));
-    LabelVersao->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+    LabelVersao->setStyleSheet(FormColours::navyText());
   }
 
   BotBackup = toolButton(Panel3, "BotBackup", QRect(3, 98, 115, 91),

@@ -25,6 +25,7 @@ class CopyProgressDialog;
 class LaunchSequence;
 class ModuleUpdate;
 class LoginSequence;
+struct Module;
 class ProgramStarter;
 class ReportingProgramStarter;
 class SchemaModule;
@@ -82,31 +83,6 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void BotoesInvisiveis();
   void Edit_EmpNroChange();
 
-  // The module buttons' clicks (MenuGeralFormLaunch.cpp), in the catalogue's
-  // order: each launches its module.
-  void BotModuloBaseClick();
-  void BotContabClick();
-  void BotImobilizadoClick();
-  void BotFacturacaoClick();
-  void BotCCorrentesClick();
-  void BotEncomendasClick();
-  void BotStocksClick();
-  void BotSalariosClick();
-  void BotTxtEtiquetasClick();
-  void BotLitografiasClick();
-  void BotReportClick();
-  void BotTextilClick();
-  void BotCartaoClick();
-  void BotConfexClick();
-  void BotCortantesClick();
-  void BotGestVendasClick();
-  void BotEstampariasClick();
-  void BotManutPrevClick();
-  void BotPosClick();
-  void BotGraficasClick();
-  void BotDisplaysClick();
-  void BotCachecoisClick();
-
  signals:
   // Start-up has finished and the focus is in the user field.
   void loginStateReached();
@@ -138,9 +114,10 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void fieldLeft(QWidget* control);
   void applyLayout(const CompanyLayout& layout);
   void releaseSession();
-  // The module launch (MenuGeralFormLaunch.cpp).
+  // The module launch (MenuGeralFormLaunch.cpp): a click on a module's
+  // button runs launchModule with its row of the catalogue.
   void connectModuleButtons();
-  void launchModule(const QString& button);
+  void launchModule(const Module& module);
   LaunchSequence& launchSequence();
   // Runs a dialog of this window modally and takes the activation back.
   void execDialog(QDialog& dialog);

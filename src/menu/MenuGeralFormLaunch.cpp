@@ -3,7 +3,6 @@
 // fields as they are at that moment.
 #include <QDateEdit>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QToolButton>
 
 #include "launch/LaunchSequence.h"
@@ -17,14 +16,15 @@
 
 namespace qs {
 
+// The buttons stand in the catalogue's layout order; each click runs the
+// launch with its own row.
 void MenuGeralForm::connectModuleButtons() {
-  const QMetaMethod clicked = QMetaMethod::fromSignal(&QToolButton::clicked);
-  for (QToolButton* button : ui_.moduleButtons) {
-    const Module* module = ModuleCatalogue::byButton(button->objectName());
-    const QByteArray handler = module->clickHandler().toLatin1() + "()";
-    const int slot = metaObject()->indexOfSlot(handler.constData());
-    Q_ASSERT_X(slot >= 0, "connectModuleButtons", handler.constData());
-    connect(button, clicked, this, metaObject()->method(slot));
+  const QVector<const Module*>& modules = ModuleCatalogue::inLayoutOrder();
+  Q_ASSERT(modules.size() == ui_.moduleButtons.size());
+  for (int i = 0; i < modules.size(); ++i) {
+    const Module* module = modules[i];
+    connect(ui_.moduleButtons[i], &QToolButton::clicked, this,
+            [this, module] { launchModule(*module); });
   }
 }
 
@@ -44,42 +44,12 @@ LaunchSequence& MenuGeralForm::launchSequence() {
   return *launch_;
 }
 
-void MenuGeralForm::launchModule(const QString& button) {
+void MenuGeralForm::launchModule(const Module& module) {
   guarded([&] {
     if (!login_) return;  // start-up never reached the login
-    const Module* module = ModuleCatalogue::byButton(button);
     launchSequence().run(
-        *module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()});
+        module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()});
   });
 }
-
-// Each handler names its own button; the catalogue gives the rest of its row.
-#define QS_MODULE_CLICK(button) \
-  void MenuGeralForm::button##Click() { launchModule(QStringLiteral(#button)); }
-
-QS_MODULE_CLICK(BotModuloBase)
-QS_MODULE_CLICK(BotContab)
-QS_MODULE_CLICK(BotImobilizado)
-QS_MODULE_CLICK(BotFacturacao)
-QS_MODULE_CLICK(BotCCorrentes)
-QS_MODULE_CLICK(BotEncomendas)
-QS_MODULE_CLICK(BotStocks)
-QS_MODULE_CLICK(BotSalarios)
-QS_MODULE_CLICK(BotTxtEtiquetas)
-QS_MODULE_CLICK(BotLitografias)
-QS_MODULE_CLICK(BotReport)
-QS_MODULE_CLICK(BotTextil)
-QS_MODULE_CLICK(BotCartao)
-QS_MODULE_CLICK(BotConfex)
-QS_MODULE_CLICK(BotCortantes)
-QS_MODULE_CLICK(BotGestVendas)
-QS_MODULE_CLICK(BotEstamparias)
-QS_MODULE_CLICK(BotManutPrev)
-QS_MODULE_CLICK(BotPos)
-QS_MODULE_CLICK(BotGraficas)
-QS_MODULE_CLICK(BotDisplays)
-QS_MODULE_CLICK(BotCachecois)
-
-#undef QS_MODULE_CLICK
 
 }  // namespace qs

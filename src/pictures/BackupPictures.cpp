@@ -4,11 +4,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "pictures/FormColours.h"
 #include "pictures/PictureShapes.h"
 
 namespace qs {
 
-using PictureShapes::kNavy;
+using FormColours::kLightBlue;
+using FormColours::kNavy;
 using PictureShapes::transparent;
 
 QPixmap BackupPictures::background(QSize size) {
@@ -25,7 +27,7 @@ QPixmap BackupPictures::background(QSize size) {
   p.setClipRect(0, band, w, h - band);
   PictureShapes::diagonalLines(p, size);
   p.setClipping(false);
-  p.setPen(QPen(QColor(175, 202, 228), 2));
+  p.setPen(QPen(kLightBlue, 2));
   p.drawLine(0, band, w, band);
   return pixmap;
 }

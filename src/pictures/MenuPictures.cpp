@@ -5,12 +5,13 @@
 #include <QPainterPath>
 
 #include "modules/ModuleCatalogue.h"
+#include "pictures/FormColours.h"
 #include "pictures/PictureShapes.h"
 #include "pictures/PictureText.h"
 
 namespace qs {
 
-using PictureShapes::kNavy;
+using FormColours::kNavy;
 using PictureShapes::transparent;
 
 QPixmap MenuPictures::moduleGlyph(const Module& module, QSize size) {
@@ -109,7 +110,7 @@ QPixmap MenuPictures::logo(QSize size) {
   const qreal w = size.width(), h = size.height();
   // The swoosh of a Q around the name.
   QLinearGradient ring(0, 0, w, h);
-  ring.setColorAt(0, QColor(0, 64, 128));
+  ring.setColorAt(0, kNavy);
   ring.setColorAt(1, QColor(0, 128, 160));
   p.setPen(QPen(QBrush(ring), h * 0.08, Qt::SolidLine, Qt::RoundCap));
   p.setBrush(Qt::NoBrush);

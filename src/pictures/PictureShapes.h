@@ -12,8 +12,6 @@ namespace qs {
 // What the drawings of the forms' pictures share.
 namespace PictureShapes {
 
-inline const QColor kNavy(0, 64, 128);
-
 // A picture of that size with nothing in it yet.
 QPixmap transparent(QSize size);
 

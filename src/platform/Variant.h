@@ -23,9 +23,5 @@ struct Variant {
 };
 
 inline constexpr auto kApplicationTitle = "QuilletSoft, Software Empresarial";
-// The schema version this menu brings the central database to. The caption
-// "Versão 01.013, PS" of the workstation's main form is the menu's release as
-// its forms show it, and differs from this on purpose.
-inline constexpr auto kMenuVersion = "01.009";
 
 }  // namespace qs

@@ -1,21 +1,21 @@
 #include "schema/SchemaUpgrade.h"
 
-#include "platform/Variant.h"
 #include "schema/SchemaVersion.h"
+#include "schema/UpgradeStep.h"
 
 namespace qs {
 
 SchemaUpgrade::Result SchemaUpgrade::run(const QString& storedVersion, const QString& serverName,
                                          const std::function<void(const QString&)>& stepStarting) {
   current_ = storedVersion;
-  const QString menuVersion = QString::fromLatin1(kMenuVersion);
-  if (storedVersion == menuVersion) return Result::UpToDate;
+  const QString version = schemaVersion();
+  if (storedVersion == version) return Result::UpToDate;
   // Before anything runs: a version without a minor number is an error.
   const int minor = SchemaVersion::minorNumber(storedVersion);
-  if (!versionIsGreater(menuVersion, storedVersion)) return Result::UpToDate;
+  if (!versionIsGreater(version, storedVersion)) return Result::UpToDate;
 
   const QVector<UpgradeStep>& steps = UpgradeStep::all();
-  // A hand-edited row such as "00.012" sorts below the menu version, yet no
+  // A hand-edited row such as "00.012" sorts below the schema version, yet no
   // step follows its minor number: say so rather than run or write anything.
   if (minor >= steps.size()) return Result::NoStepApplies;
 
@@ -33,7 +33,7 @@ QString SchemaUpgrade::noStepMessage(const QString& storedVersion) {
   return QStringLiteral(
              "A versão da base de dados central é \"%1\": nenhum passo de actualização se aplica "
              "a esta versão, que é anterior à versão %2 do menu. Nada foi alterado.")
-      .arg(storedVersion, QString::fromLatin1(kMenuVersion));
+      .arg(storedVersion, schemaVersion());
 }
 
 }  // namespace qs

@@ -8,21 +8,21 @@
 
 namespace qs {
 
-// The run of the upgrade steps from a stored version up to the menu version,
+// The run of the upgrade steps from a stored version up to the schema version,
 // without any window: the progress form shows what it reports.
 class SchemaUpgrade {
  public:
   enum class Result {
-    UpToDate,       // the stored version is the menu version or later: nothing ran
-    Completed,      // every due step ran (or another program ran it); the row says the menu version
-    NoStepApplies,  // below the menu version but with a minor number of 9 or more
+    UpToDate,   // the stored version is the schema version or later: nothing ran
+    Completed,  // every due step ran (or another program ran it); the row says the schema version
+    NoStepApplies,  // below the schema version but with a minor number of 9 or more
   };
 
   SchemaUpgrade(SchemaModule& schema, Clock& clock) : schema_(schema), clock_(clock) {}
 
   // Runs steps n+1 .. 9 for the stored version's minor number n, calling
   // `stepStarting` with each step's version before it runs. Unless the stored
-  // version is the menu version, throws SchemaVersionError before anything
+  // version is the schema version, throws SchemaVersionError before anything
   // runs when n cannot be formed; throws the DbError of a failed step (that
   // step rolled back, earlier steps kept).
   Result run(const QString& storedVersion, const QString& serverName,

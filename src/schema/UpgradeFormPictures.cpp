@@ -1,5 +1,6 @@
 #include "schema/UpgradeFormPictures.h"
 
+#include "pictures/FormColours.h"
 #include "pictures/StoredPictures.h"
 
 #include <QLinearGradient>
@@ -17,7 +18,7 @@ QPixmap UpgradeFormPictures::background(QSize size) {
   QPixmap pixmap(size);
   QPainter p(&pixmap);
   QLinearGradient fill(0, 0, 0, size.height());
-  fill.setColorAt(0, QColor(175, 202, 228));
+  fill.setColorAt(0, FormColours::kLightBlue);
   fill.setColorAt(1, QColor(120, 160, 205));
   p.fillRect(pixmap.rect(), fill);
   p.setPen(QPen(QColor(255, 255, 255, 40), 1));

@@ -172,6 +172,8 @@ QVector<UpgradeStep> makeSteps() {
 
 QString UpgradeStep::version() const { return SchemaVersion::forMinor(number); }
 
+QString schemaVersion() { return UpgradeStep::all().back().version(); }
+
 const QVector<UpgradeStep>& UpgradeStep::all() {
   static const QVector<UpgradeStep> steps = makeSteps();
   return steps;

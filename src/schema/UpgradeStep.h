@@ -21,4 +21,9 @@ struct UpgradeStep {
   static const UpgradeStep* find(int number);
 };
 
+// The schema version this menu brings the central database to: the one its
+// last upgrade step reaches. The release on the workstation's main form
+// (kProgramVersion) is another number and moves separately.
+QString schemaVersion();
+
 }  // namespace qs

@@ -10,10 +10,11 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "pictures/FormColours.h"
 #include "platform/ErrorGuard.h"
-#include "platform/Variant.h"
 #include "schema/SchemaUpgrade.h"
 #include "schema/UpgradeFormPictures.h"
+#include "schema/UpgradeStep.h"
 
 namespace qs {
 namespace {
@@ -34,7 +35,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
   font.setPointSize(10);
   font.setBold(bold);
   label->setFont(font);
-  label->setStyleSheet(QStringLiteral("color: rgb(0, 64, 128);"));
+  label->setStyleSheet(FormColours::navyText());
   return label;
 }
 
@@ -42,9 +43,9 @@ QFrame* makeShape(QWidget* parent, const QString& name, QRect geometry) {
   auto* shape = new QFrame(parent);
   shape->setObjectName(name);
   shape->setGeometry(geometry);
-  shape->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid rgb(0, 64, "
-                                      "128); border-radius: 4px; }")
-                           .arg(name));
+  shape->setStyleSheet(
+      QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 4px; }")
+          .arg(name, FormColours::css(FormColours::kNavy)));
   return shape;
 }
 
@@ -183,7 +184,7 @@ void VersionUpgradeForm::ActVersao() {
   // The version row was written by the last step, in that step's transaction.
   statusPanel_->setText(QStringLiteral(" "));
   showDisplay(true);
-  labelVersao_->setText(QString::fromLatin1(kMenuVersion));
+  labelVersao_->setText(schemaVersion());
 }
 
 void VersionUpgradeForm::FormClose() {}

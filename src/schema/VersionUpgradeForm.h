@@ -15,7 +15,7 @@ namespace qs {
 
 // The progress form of the schema upgrade. Shown modally by start-up when the
 // stored schema version is older than the menu's; when first shown it runs the
-// upgrade steps from `storedVersion` up to the menu version and stays open in
+// upgrade steps from `storedVersion` up to the schema version and stays open in
 // its finished display (or, after an error, in its in-progress display) until
 // the user closes it. The workstation build creates it as TGERFVERSAOPS, the
 // server build as TGERFVERSAOGERAL.

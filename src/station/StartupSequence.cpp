@@ -13,6 +13,7 @@
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaVersion.h"
+#include "schema/UpgradeStep.h"
 #include "station/CentralConnection.h"
 #include "station/StationFiles.h"
 
@@ -186,10 +187,10 @@ void StartupSequence::openCentralDatabase() {
   alterEmpresas();
   schema_.testActualVersao();
   storedVersion_ = schema_.readStoredVersion();
-  const bool due = versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_);
+  const bool due = versionIsGreater(schemaVersion(), storedVersion_);
   qCInfo(lcSchema).noquote() << QStringLiteral("versão guardada \"%1\": %2")
                                     .arg(storedVersion_, due ? QStringLiteral("actualização para ") +
-                                                                   QString::fromLatin1(kMenuVersion)
+                                                                   schemaVersion()
                                                              : QStringLiteral("sem actualização"));
   if (due) ui_.runSchemaUpgrade();
 }
@@ -222,7 +223,7 @@ void StartupSequence::checkCentralDatabase() {
 }
 
 bool StartupSequence::upgradeDue() const {
-  return versionIsGreater(QString::fromLatin1(kMenuVersion), storedVersion_);
+  return versionIsGreater(schemaVersion(), storedVersion_);
 }
 
 }  // namespace qs

@@ -5,6 +5,7 @@
 #include "alias/AliasConfig.h"
 #include "log/LogSettings.h"
 #include "platform/ErrorGuard.h"
+#include "schema/UpgradeStep.h"
 #include "station/CentralConnection.h"
 
 namespace qs {
@@ -99,9 +100,10 @@ void StationCheck::reportDatabase() {
                    .arg(startup_.storedVersion());
   else
     report_ << QStringLiteral("Versão do esquema: ") + quoted(startup_.storedVersion());
-  report_ << (startup_.upgradeDue() ? QStringLiteral("Actualização do esquema para %1: seria feita")
-                                          .arg(QString::fromLatin1(kMenuVersion))
-                                    : QStringLiteral("Actualização do esquema: não é precisa"));
+  report_
+      << (startup_.upgradeDue()
+              ? QStringLiteral("Actualização do esquema para %1: seria feita").arg(schemaVersion())
+              : QStringLiteral("Actualização do esquema: não é precisa"));
 }
 
 }  // namespace qs

@@ -1,13 +1,18 @@
 #include "station/StationRoot.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
 namespace qs {
 
-StationRoot StationRoot::fromArguments(const QStringList& arguments) {
-  const int at = arguments.indexOf(QStringLiteral("--root"));
-  return fromOption(at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString());
+QString StationRoot::optionValue(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOption(QCommandLineOption(optionName(), QString(), QStringLiteral("dir")));
+  // Another program's options are unknown here, and not a failure.
+  parser.parse(arguments);
+  return parser.value(optionName());
 }
 
 StationRoot StationRoot::fromOption(const QString& rootOption) {

@@ -11,10 +11,14 @@ namespace qs {
 class StationRoot {
  public:
   explicit StationRoot(QString path) : path_(std::move(path)) {}
-  // `--root DIR` from the arguments, else QUILLETSOFT_ROOT, else the platform
-  // default (C:\QuilletSoft on Windows, /opt/QuilletSoft elsewhere).
-  static StationRoot fromArguments(const QStringList& arguments);
-  // The folder given (the value of --root), else as fromArguments.
+  // The programs' option that names the root: --root DIR or --root=DIR.
+  static QString optionName() { return QStringLiteral("root"); }
+  // The value of that option in a program's arguments (the program's name
+  // first), read by Qt's command-line parser as the menu's own command line
+  // reads it; other options are let through. Empty when it is not given.
+  static QString optionValue(const QStringList& arguments);
+  // The folder given (the value of --root), else QUILLETSOFT_ROOT, else the
+  // platform default (C:\QuilletSoft on Windows, /opt/QuilletSoft elsewhere).
   static StationRoot fromOption(const QString& rootOption);
 
   QString path() const { return path_; }

@@ -86,7 +86,7 @@ void upgradeSchemas() {
 // Everything a session does, on `engine`, with the log at debug.
 Session runSession(const QString& engine) {
   Session session;
-  MenuStation s(Variant::workstation(), engine);
+  MenuStation s(Variant::workstation(), 9, engine);
   Connection& c = s.db.connection();
   QVariantMap columns = LoginRows::allModules("M");
   columns.insert("COPIAS", "S");

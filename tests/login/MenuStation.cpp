@@ -25,9 +25,9 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 }  // namespace
 
-MenuStation::MenuStation(const Variant& v, const QString& engine)
+MenuStation::MenuStation(const Variant& v, int schemaMinor, const QString& engine)
     : variant(v), db(engine), root(db.root()) {
-  CentralSchema::create(db.connection(), 9, true);
+  CentralSchema::create(db.connection(), schemaMinor, true);
   write(root.computerNameFile(), "PC-TESTE\r\n");
   if (engine != QLatin1String("sqlite")) {
     write(root.settingsFile(), "[Database]\nEngine=" + engine.toLatin1() + "\n");

@@ -88,9 +88,6 @@ void tst_MenuGeralLaunch::everyButtonStartsItsModule_data() {
 void tst_MenuGeralLaunch::everyButtonStartsItsModule() {
   QFETCH(QString, button);
   const Module& module = *ModuleCatalogue::byButton(button);
-  QVERIFY2(MenuGeralForm::staticMetaObject.indexOfSlot(
-               QByteArray(module.clickHandler().toLatin1() + "()").constData()) >= 0,
-           qPrintable(module.clickHandler()));
 
   MenuStation s;
   MenuGeralForm& form = startLoggedIn(s);

@@ -19,10 +19,12 @@
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "ShownText.h"
+#include "db/Query.h"
 #include "login/CompanyGrid.h"
 #include "menu/PictureLink.h"
 #include "menu/TFSERVERMenuGeral.h"
 #include "schema/CentralTables.h"
+#include "schema/VersionUpgradeForm.h"
 #include "station/StartupSequence.h"
 
 using namespace qs;
@@ -32,6 +34,13 @@ namespace {
 
 const QColor kCaption(175, 202, 228);
 const QColor kHighlight(255, 255, 128);
+
+QVariant scalarVersion(MenuStation& s) {
+  Query q(s.db.connection(),
+          "SELECT VERSAO FROM ACTUAL_VERSAO WHERE EMPRESA=9999 AND PROGRAMA='MENUGER'");
+  q.open();
+  return q.rowCount() == 1 ? q.value(0, "VERSAO") : QVariant();
+}
 
 QColor labelColour(MenuStation& s, const char* name) {
   return s.find<QLabel>(name)->palette().color(QPalette::Window);
@@ -105,6 +114,8 @@ class tst_MenuGeralWindow : public QObject {
   void missingColumnStopsStartup();
   void sairClosesAndReleasesTheSession_data();
   void sairClosesAndReleasesTheSession();
+  void oldSchemaGoesThroughTheUpgradeToTheLogin_data();
+  void oldSchemaGoesThroughTheUpgradeToTheLogin();
 };
 
 void tst_MenuGeralWindow::designStateBeforeStartup() {
@@ -537,6 +548,52 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   focusAndWait(s.find<QWidget>("Edit_Utilizador"));
   focusAndWait(s.find<QWidget>("Edit_Password"));
   QVERIFY(s.prompter.events.isEmpty());
+}
+
+// The central database is still at "01.000": start-up shows the upgrade form
+// over the window, which runs every step and waits in its finished display to
+// be closed. Closed then, the window reaches its login. Closed while the form
+// is up, the window ends its start-up without a login and lets go of its
+// session; the upgrade is whole all the same.
+void tst_MenuGeralWindow::oldSchemaGoesThroughTheUpgradeToTheLogin_data() {
+  QTest::addColumn<bool>("closeWindowFirst");
+  QTest::addRow("upgrade form closed: the login") << false;
+  QTest::addRow("window closed during start-up") << true;
+}
+
+void tst_MenuGeralWindow::oldSchemaGoesThroughTheUpgradeToTheLogin() {
+  QFETCH(bool, closeWindowFirst);
+  MenuStation s(Variant::workstation(), 0);
+  QCOMPARE(scalarVersion(s), QVariant("01.000"));
+  QString upgradeShown;
+  QTimer user;
+  connect(&user, &QTimer::timeout, this, [&] {
+    auto* upgrade = qobject_cast<VersionUpgradeForm*>(QApplication::activeModalWidget());
+    auto* finished = upgrade ? upgrade->findChild<QLabel*>("LabelVersao") : nullptr;
+    if (!finished || !finished->isVisible()) return;
+    upgradeShown = QString::fromLatin1(upgrade->metaObject()->className()) + ' ' + finished->text();
+    if (closeWindowFirst) s.form->close();
+    upgrade->close();
+  });
+  user.start(20);
+  MenuGeralForm& form = s.start();
+  user.stop();
+
+  QCOMPARE(upgradeShown, QStringLiteral("qs::TGERFVERSAOPS 01.009"));
+  QVERIFY(form.startupDone());
+  QCOMPARE(scalarVersion(s), QVariant("01.009"));
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QVERIFY(s.prompter.events.isEmpty());
+  if (closeWindowFirst) {
+    QVERIFY(!form.isVisible());
+    QVERIFY(!form.loginReady());
+    QVERIFY(!form.startup());
+    QVERIFY(!form.login());
+  } else {
+    QVERIFY(form.loginReady());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return QApplication::focusWidget() == s.find<QLineEdit>("Edit_Utilizador"); }));
+  }
 }
 
 QTEST_MAIN(tst_MenuGeralWindow)

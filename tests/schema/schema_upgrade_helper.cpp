@@ -4,7 +4,7 @@
 // the first argument. With QS_UPGRADE_START_AT (milliseconds since the epoch)
 // it reads the stored version, then waits for that moment before upgrading, so
 // that two helpers started together really do meet. Prints the statement sets it ran, one a line;
-// exit code 0 when the schema ended at the menu version.
+// exit code 0 when the schema ended at the schema version.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QTextStream>

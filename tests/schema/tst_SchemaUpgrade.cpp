@@ -191,7 +191,7 @@ void TestSchemaUpgrade::upgradeFromFirstVersion() {
   c.execute("INSERT INTO UTILEMPR (EMPNOME, EMPRESA, UTIL) VALUES ('GAMA', 3, 'EVA')");
   QCOMPARE(normalised(utilemprColumn(c, "CACHECOIS")).last(), QVariant("N"));
 
-  // The version row: the menu version and the day of the upgrade, no time.
+  // The version row: the schema version and the day of the upgrade, no time.
   QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.009"));
   const QDateTime written = rowDate(c).toDateTime();
   QCOMPARE(written.date(), QDate(2027, 3, 4));
@@ -226,6 +226,12 @@ void TestSchemaUpgrade::storedVersionDecidesTheSteps_data() {
                                   << QStringList();
     QTest::addRow("%s 00.012", e) << e << 9 << QVariant("00.012") << true << "nostep"
                                   << QStringList();
+    // Below the schema version by its major number only: the minor number
+    // of the last step, which no step follows; one below it, the last step.
+    QTest::addRow("%s 00.009", e) << e << 9 << QVariant("00.009") << true << "nostep"
+                                  << QStringList();
+    QTest::addRow("%s 00.008", e) << e << 8 << QVariant("00.008") << true << "completed"
+                                  << QStringList{"TABELAS_VERSAO_010"};
     QTest::addRow("%s 01.0a5", e) << e << 5 << QVariant("01.0a5") << false << "error"
                                   << QStringList();
     QTest::addRow("%s 01.0 5", e) << e << 5 << QVariant("01.0 5") << true << "error"
@@ -250,7 +256,7 @@ void TestSchemaUpgrade::storedVersionDecidesTheSteps() {
   schema.testActualVersao();
   const QString storedVersion = schema.readStoredVersion();
   QCOMPARE(storedVersion, stored.toString());
-  // Start-up shows the form only when the menu version is greater.
+  // Start-up shows the form only when the schema version is greater.
   QCOMPARE(versionIsGreater("01.009", storedVersion), formShown);
 
   FixedClock clock;

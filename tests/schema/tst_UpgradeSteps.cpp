@@ -282,6 +282,8 @@ void TestUpgradeSteps::versionIsGreater_data() {
                                << "02.000" << false;
   QTest::addRow("older major") << "01.009"
                                << "00.012" << true;
+  QTest::addRow("older major, same minor") << "01.009"
+                                           << "00.009" << true;
   QTest::addRow("empty") << "01.009"
                          << "" << true;
   QTest::addRow("prefix is smaller") << "01.009"

@@ -38,6 +38,9 @@ class TestDemoModule : public QObject {
     QTest::addRow("--root wins") << QStringList{"Ledger.exe", "--root", "@/other"} << "@/env"
                                  << "st/Programas"
                                  << "other";
+    QTest::addRow("--root=DIR wins") << QStringList{"Ledger.exe", "--root=@/other"} << "@/env"
+                                     << "st/Programas"
+                                     << "other";
     QTest::addRow("QUILLETSOFT_ROOT before the folder") << QStringList{"Ledger.exe"} << "@/env"
                                                         << "st/Programas"
                                                         << "env";
