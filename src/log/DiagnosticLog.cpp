@@ -78,8 +78,10 @@ void DiagnosticLog::install(const QString& path, LogSettings::Level level, LogLi
   // Plain qDebug() ("default") follows the program's level too; Qt's own
   // categories keep their debug lines off unless QT_LOGGING_RULES says.
   QLoggingCategory::setFilterRules(level == LogSettings::Level::Debug
-                                       ? QStringLiteral("qs.*.debug=true\ndefault.debug=true")
-                                       : QStringLiteral("qs.*.debug=false\ndefault.debug=false"));
+                                       ? QStringLiteral("qs.*.info=true\nqs.*.debug=true\n"
+                                                        "default.debug=true")
+                                       : QStringLiteral("qs.*.info=true\nqs.*.debug=false\n"
+                                                        "default.debug=false"));
   const QtMessageHandler previous = qInstallMessageHandler(handleMessage);
   if (previous != handleMessage) s.previous = previous;
 }
