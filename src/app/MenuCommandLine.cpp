@@ -1,10 +1,29 @@
 #include "app/MenuCommandLine.h"
 
+#include <QCoreApplication>
+#include <cstring>
+
 #include "platform/ProgramVersion.h"
 #include "schema/UpgradeStep.h"
 
 namespace qs {
 namespace {
+
+// What QCommandLineParser writes of its own, in Portuguese.
+struct ParserText {
+  const char* english;
+  const char* portuguese;
+};
+constexpr ParserText kParserTexts[] = {
+    {"Usage: %1", "Utilização: %1"},
+    {"[options]", "[opções]"},
+    {"Options:", "Opções:"},
+    {"Arguments:", "Argumentos:"},
+    {"Unknown option '%1'.", "Opção desconhecida: '%1'."},
+    {"Unknown options: %1.", "Opções desconhecidas: %1."},
+    {"Missing value after '%1'.", "Falta o valor de '%1'."},
+    {"Unexpected value after '%1'.", "A opção '%1' não leva valor."},
+};
 
 // The options QApplication and QGuiApplication take out of the arguments.
 const QStringList kQtOptions{"platform",      "platformpluginpath",
@@ -23,6 +42,14 @@ const QStringList kQtOptions{"platform",      "platformpluginpath",
 
 }  // namespace
 
+QString MenuCommandLine::ParserTexts::translate(const char* context, const char* sourceText,
+                                                const char*, int) const {
+  if (std::strcmp(context, "QCommandLineParser") != 0) return {};
+  for (const ParserText& text : kParserTexts)
+    if (std::strcmp(sourceText, text.english) == 0) return QString::fromUtf8(text.portuguese);
+  return {};
+}
+
 MenuCommandLine::MenuCommandLine(const Variant& variant)
     : variant_(variant),
       root_(StationRoot::optionName(),
@@ -36,6 +63,10 @@ MenuCommandLine::MenuCommandLine(const Variant& variant)
             QStringLiteral("Mostra esta ajuda.")),
       version_(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                QStringLiteral("Mostra a versão do programa.")) {
+  // Before any application, only wantsWindow() and onlyQtOptionsUnknown()
+  // are asked for, which need no words. The translator takes itself out of
+  // the application again when it goes.
+  if (QCoreApplication::instance()) QCoreApplication::installTranslator(&parserTexts_);
   // "-reverse" is one of Qt's options, not -r -e -v ...
   parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser_.setApplicationDescription(variant.serverBuild
@@ -64,6 +95,14 @@ bool MenuCommandLine::onlyQtOptionsUnknown() const {
   for (const QString& name : unknown)
     if (!kQtOptions.contains(name)) return false;
   return true;
+}
+
+QString MenuCommandLine::helpText() const {
+  QString text = parser_.helpText();
+  const QString started = QCoreApplication::arguments().constFirst();
+  const qsizetype at = text.indexOf(started);
+  if (at >= 0 && at < text.indexOf(u'\n')) text.replace(at, started.size(), variant_.programName);
+  return text;
 }
 
 QString MenuCommandLine::versionText() const {

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <QTranslator>
 
 #include "platform/Variant.h"
 #include "station/StationRoot.h"
@@ -9,12 +10,16 @@
 namespace qs {
 
 // The programs' command line: --root DIR, --check, --help and --version.
-// Qt's own options (-platform, -style ...) are taken out by QApplication
+// The help and the errors are in Portuguese, the words Qt's parser adds to
+// them (the usage line, the options' heading, its errors) too, once a
+// QCoreApplication exists. Qt's own options (-platform, -style ...) are taken out by QApplication
 // before a strict parse; a parse before any application exists only needs
 // to know whether a window is wanted at all.
 class MenuCommandLine {
  public:
   explicit MenuCommandLine(const Variant& variant);
+  MenuCommandLine(const MenuCommandLine&) = delete;
+  MenuCommandLine& operator=(const MenuCommandLine&) = delete;
 
   // False, with errorText(), for an unknown option, a missing value or a
   // stray argument.
@@ -32,12 +37,22 @@ class MenuCommandLine {
 
   // --root DIR, else QUILLETSOFT_ROOT, else the platform default.
   StationRoot root() const { return StationRoot::fromOption(parser_.value(root_)); }
-  // Needs a QCoreApplication (Qt names the program from its arguments).
-  QString helpText() const { return parser_.helpText(); }
+  // Needs a QCoreApplication. The usage line names the program as a user
+  // types it, not by the path it was started from.
+  QString helpText() const;
   QString versionText() const;
 
  private:
+  // The Portuguese of the parser's own words, installed in the application.
+  class ParserTexts : public QTranslator {
+   public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                      int n) const override;
+  };
+
   const Variant& variant_;
+  ParserTexts parserTexts_;
   QCommandLineParser parser_;
   QCommandLineOption root_;
   QCommandLineOption check_;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/DesktopIdentity.h"
 #include "app/FirstFrameReport.h"
 #include "app/MenuCommandLine.h"
 #include "app/MenuForms.h"
@@ -27,6 +28,7 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   QApplication app(argc, argv);
   // Every message box takes its title from here.
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  setDesktopIdentity(variant);
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))
     return refuseCommandLine(variant, commandLine.errorText());

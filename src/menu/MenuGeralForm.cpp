@@ -58,6 +58,9 @@ MenuGeralForm::MenuGeralForm(const Variant& variant, const StationRoot& root, Sc
 }
 
 MenuGeralForm::~MenuGeralForm() {
+  // QWidget's destructor moves the focus away from a child, and the focus
+  // handler must not run on a form already half destroyed.
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   qApp->removeEventFilter(this);
   releaseSession();
 }

@@ -15,6 +15,7 @@
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
 #include "NearlyFullFolder.h"
+#include "TestMain.h"
 #include "alias/AliasFile.h"
 
 using namespace qs;
@@ -411,5 +412,5 @@ void TestAliasFile::emptyLockLeftByAKilledWriterIsTakenOver() {
   QVERIFY(!QFile::exists(file.lockPath()));
 }
 
-QTEST_GUILESS_MAIN(TestAliasFile)
+QS_TEST_GUILESS_MAIN(TestAliasFile)
 #include "tst_AliasFile.moc"

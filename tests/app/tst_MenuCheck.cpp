@@ -9,6 +9,7 @@
 #include "CentralSchema.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "alias/AliasFile.h"
 #include "station/StationRoot.h"
 
@@ -321,17 +322,28 @@ class MenuCheckTest : public QObject {
         << "server" << QStringList{"-v"} << 0
         << "QuilletSoftMenu_Srv 01.013 (esquema da base central 01.009)\n"
         << "";
-    QTest::addRow("help") << "workstation" << QStringList{"--help"} << 0 << "Usage: "
+    QTest::addRow("help") << "workstation" << QStringList{"--help"} << 0
+                          << "Utilização: QuilletSoftMenu [opções]\nMenu QuilletSoft, posto de "
+                             "trabalho.\n\nOpções:\n  --root <pasta>"
                           << "";
+    QTest::addRow("help, server build") << "server" << QStringList{"-h"} << 0
+                                        << "Utilização: QuilletSoftMenu_Srv [opções]\n"
+                                        << "";
     QTest::addRow("--root=DIR") << "workstation" << QStringList{"--check", "--root=@"} << 1
                                 << "Raiz do posto: @\n"
                                 << "O posto não pode arrancar: Ainda não definiu";
     QTest::addRow("unknown option") << "workstation" << QStringList{"--chek"} << 2 << ""
-                                    << "QuilletSoftMenu: Unknown option 'chek'.";
+                                    << "QuilletSoftMenu: Opção desconhecida: 'chek'.\n"
+                                       "Veja QuilletSoftMenu --help.\n";
+    QTest::addRow("unknown options") << "server" << QStringList{"--chek", "-x"} << 2 << ""
+                                     << "QuilletSoftMenu_Srv: Opções desconhecidas: chek, x.\n";
+    QTest::addRow("value for an option that takes none")
+        << "workstation" << QStringList{"--check=sim"} << 2 << ""
+        << "QuilletSoftMenu: A opção '--check' não leva valor.\n";
     QTest::addRow("stray argument") << "server" << QStringList{"--check", "demo"} << 2 << ""
                                     << "QuilletSoftMenu_Srv: Argumento desconhecido: demo";
     QTest::addRow("--root without a folder") << "workstation" << QStringList{"--root"} << 2 << ""
-                                             << "QuilletSoftMenu: Missing value after '--root'.";
+                                             << "QuilletSoftMenu: Falta o valor de '--root'.\n";
   }
 
   void commandLine() {
@@ -348,6 +360,10 @@ class MenuCheckTest : public QObject {
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
     QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.startsWith(err), qPrintable(run.err));
+    // Nothing of the parser's own English is left, in the help or the errors.
+    for (const char* english : {"Usage:", "[options]", "Options:", "Arguments:", "Unknown option",
+                                "Missing value", "Unexpected value", "Displays"})
+      QVERIFY2(!run.out.contains(english) && !run.err.contains(english), english);
     QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
@@ -425,5 +441,5 @@ class MenuCheckTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(MenuCheckTest)
+QS_TEST_GUILESS_MAIN(MenuCheckTest)
 #include "tst_MenuCheck.moc"

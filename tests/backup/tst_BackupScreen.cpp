@@ -25,6 +25,7 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "PgSkip.h"
+#include "TestMain.h"
 #include "backup/BackupSession.h"
 #include "backup/BevelPanel.h"
 #include "backup/TFMENU_BACKUPPS.h"
@@ -527,5 +528,5 @@ void tst_BackupScreen::busyWhileTheScriptRuns() {
   QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
-QTEST_MAIN(tst_BackupScreen)
+QS_TEST_MAIN(tst_BackupScreen)
 #include "tst_BackupScreen.moc"

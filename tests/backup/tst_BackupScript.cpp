@@ -8,6 +8,7 @@
 #include "EngineRows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "backup/BackupError.h"
 #include "backup/BackupScript.h"
 #include "db/DbError.h"
@@ -200,5 +201,5 @@ void tst_BackupScript::refusedInsideAnOpenTransaction() {
   QCOMPARE(numbers(db.connection(), "COPIA_TRANS"), QList<int>{});
 }
 
-QTEST_GUILESS_MAIN(tst_BackupScript)
+QS_TEST_GUILESS_MAIN(tst_BackupScript)
 #include "tst_BackupScript.moc"

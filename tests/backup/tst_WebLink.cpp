@@ -7,6 +7,7 @@
 
 #include "LoginRows.h"
 #include "MenuStation.h"
+#include "TestMain.h"
 #include "menu/PictureLink.h"
 #include "station/MenuSettings.h"
 
@@ -144,5 +145,5 @@ void tst_WebLink::everyClickLoggedInOrNot() {
   QCOMPARE(s.prompter.events, QStringList());
 }
 
-QTEST_MAIN(tst_WebLink)
+QS_TEST_MAIN(tst_WebLink)
 #include "tst_WebLink.moc"

@@ -6,6 +6,7 @@
 #include "EngineRows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "db/DbError.h"
 #include "schema/CentralQueries.h"
@@ -521,5 +522,5 @@ void TestCachedQuery::editingErrors() {
   QVERIFY_THROWS_EXCEPTION(DbError, closed.append());
 }
 
-QTEST_GUILESS_MAIN(TestCachedQuery)
+QS_TEST_GUILESS_MAIN(TestCachedQuery)
 #include "tst_CachedQuery.moc"

@@ -10,6 +10,7 @@
 #include "PgSkip.h"
 #include "TdsLoginListener.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/Statement.h"
@@ -501,5 +502,5 @@ void TestConnection::parameterNames() {
   QCOMPARE(Statement::parameterNamesOf(sql), names);
 }
 
-QTEST_GUILESS_MAIN(TestConnection)
+QS_TEST_GUILESS_MAIN(TestConnection)
 #include "tst_Connection.moc"

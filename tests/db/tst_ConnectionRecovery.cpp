@@ -7,6 +7,7 @@
 #include "EngineRows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -325,5 +326,5 @@ void TestConnectionRecovery::lockWaitEndsAsBusy() {
   QCOMPARE(count(*holder, QStringLiteral("SELECT COUNT(*) FROM T")), 2);
 }
 
-QTEST_GUILESS_MAIN(TestConnectionRecovery)
+QS_TEST_GUILESS_MAIN(TestConnectionRecovery)
 #include "tst_ConnectionRecovery.moc"

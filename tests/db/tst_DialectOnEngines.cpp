@@ -5,6 +5,7 @@
 #include "PgSkip.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "db/DbError.h"
 #include "schema/CentralQueries.h"
@@ -196,5 +197,5 @@ void TestDialectOnEngines::sampleRowsFitEveryVersion() {
   QCOMPARE(versions.text("SERVIDOR"), QString("Partilha/"));
 }
 
-QTEST_GUILESS_MAIN(TestDialectOnEngines)
+QS_TEST_GUILESS_MAIN(TestDialectOnEngines)
 #include "tst_DialectOnEngines.moc"

@@ -4,6 +4,7 @@
 #include "EngineRows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -470,5 +471,5 @@ void TestQuery::missingRequiredColumnFailsTheOpen() {
   QCOMPARE(reset.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestQuery)
+QS_TEST_GUILESS_MAIN(TestQuery)
 #include "tst_Query.moc"

@@ -3,6 +3,7 @@
 
 #include "LaunchStation.h"
 #include "PgSkip.h"
+#include "TestMain.h"
 #include "alias/AliasError.h"
 #include "db/CachedQuery.h"
 
@@ -321,5 +322,5 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
   QCOMPARE(s.handoverRows().size(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestCompanyAliases)
+QS_TEST_GUILESS_MAIN(TestCompanyAliases)
 #include "tst_CompanyAliases.moc"

@@ -3,6 +3,7 @@
 
 #include "LaunchStation.h"
 #include "PgSkip.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "db/Query.h"
 
@@ -259,5 +260,5 @@ void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange() {
   QCOMPARE(applicationsStored(s), QStringList{"CONTAB"});
 }
 
-QTEST_GUILESS_MAIN(TestHandover)
+QS_TEST_GUILESS_MAIN(TestHandover)
 #include "tst_Handover.moc"

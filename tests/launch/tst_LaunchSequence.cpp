@@ -9,6 +9,7 @@
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "launch/ReportingProgramStarter.h"
@@ -225,5 +226,5 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   QVERIFY(!lines.join('\n').contains("SEGREDO"));
 }
 
-QTEST_GUILESS_MAIN(TestLaunchSequence)
+QS_TEST_GUILESS_MAIN(TestLaunchSequence)
 #include "tst_LaunchSequence.moc"

@@ -9,6 +9,7 @@
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "login/CompanyLayout.h"
 #include "login/LoginSequence.h"
@@ -332,5 +333,5 @@ void tst_LoginSequence::hostileUserNames() {
   QCOMPARE(LoginRows::count(db.connection(), "UTILPASSWORD"), passwords);
 }
 
-QTEST_GUILESS_MAIN(tst_LoginSequence)
+QS_TEST_GUILESS_MAIN(tst_LoginSequence)
 #include "tst_LoginSequence.moc"

@@ -12,6 +12,7 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
+#include "TestMain.h"
 #include "db/Query.h"
 #include "launch/Handover.h"
 #include "modules/ModuleCatalogue.h"
@@ -207,5 +208,5 @@ void tst_MenuGeralLaunch::theProgramIsUpdatedBeforeTheStart() {
   QCOMPARE(handoverRows(s).size(), started ? 1 : 0);
 }
 
-QTEST_MAIN(tst_MenuGeralLaunch)
+QS_TEST_MAIN(tst_MenuGeralLaunch)
 #include "tst_MenuGeralLaunch.moc"

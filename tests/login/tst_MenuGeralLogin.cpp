@@ -16,6 +16,7 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
+#include "TestMain.h"
 #include "db/Query.h"
 #include "login/CachedCellDelegate.h"
 #include "login/CompanyGrid.h"
@@ -599,5 +600,5 @@ void tst_MenuGeralLogin::hostileUserNames() {
   QCOMPARE(LoginRows::count(s.db.connection(), "PARAMUTIL"), handovers);
 }
 
-QTEST_MAIN(tst_MenuGeralLogin)
+QS_TEST_MAIN(tst_MenuGeralLogin)
 #include "tst_MenuGeralLogin.moc"

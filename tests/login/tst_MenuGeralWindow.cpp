@@ -20,6 +20,7 @@
 #include "SampleRows.h"
 #include "ShownText.h"
 #include "db/Query.h"
+#include "TestMain.h"
 #include "login/CompanyGrid.h"
 #include "menu/PictureLink.h"
 #include "menu/TFSERVERMenuGeral.h"
@@ -596,5 +597,5 @@ void tst_MenuGeralWindow::oldSchemaGoesThroughTheUpgradeToTheLogin() {
   }
 }
 
-QTEST_MAIN(tst_MenuGeralWindow)
+QS_TEST_MAIN(tst_MenuGeralWindow)
 #include "tst_MenuGeralWindow.moc"

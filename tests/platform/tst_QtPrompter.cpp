@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "ShownText.h"
+#include "TestMain.h"
 #include "platform/QtPrompter.h"
 
 using namespace qs;
@@ -111,5 +112,5 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
   QCOMPARE(result, yes);
 }
 
-QTEST_MAIN(TestQtPrompter)
+QS_TEST_MAIN(TestQtPrompter)
 #include "tst_QtPrompter.moc"

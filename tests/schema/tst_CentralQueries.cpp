@@ -7,6 +7,7 @@
 #include "CentralSchema.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -212,5 +213,5 @@ class TestCentralQueries : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestCentralQueries)
+QS_TEST_GUILESS_MAIN(TestCentralQueries)
 #include "tst_CentralQueries.moc"

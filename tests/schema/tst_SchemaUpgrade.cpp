@@ -10,6 +10,7 @@
 #include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
+#include "TestMain.h"
 #include "platform/ErrorGuard.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
@@ -413,5 +414,5 @@ void TestSchemaUpgrade::serverNameIsCutToItsColumn() {
   QCOMPARE(normalised(utilemprColumn(c, "SERVERNAME")), QVariantList({stored}));
 }
 
-QTEST_GUILESS_MAIN(TestSchemaUpgrade)
+QS_TEST_GUILESS_MAIN(TestSchemaUpgrade)
 #include "tst_SchemaUpgrade.moc"

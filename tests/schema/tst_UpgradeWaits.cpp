@@ -8,6 +8,7 @@
 #include "CentralDbFixture.h"
 #include "FixedClock.h"
 #include "SchemaTestSupport.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
@@ -155,5 +156,5 @@ void TestUpgradeWaits::busyTableIsNamedAndTheStepUndone() {
                .contains(QStringLiteral("LEFTGESTVENDAS")));
 }
 
-QTEST_GUILESS_MAIN(TestUpgradeWaits)
+QS_TEST_GUILESS_MAIN(TestUpgradeWaits)
 #include "tst_UpgradeWaits.moc"

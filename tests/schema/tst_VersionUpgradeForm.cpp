@@ -11,6 +11,7 @@
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
 #include "ShownText.h"
+#include "TestMain.h"
 #include "schema/VersionUpgradeForm.h"
 
 using namespace qs;
@@ -252,5 +253,5 @@ void TestVersionUpgradeForm::waitForAnotherStationShowsInTheStatusBar() {
   QCOMPARE(statusText(form), QStringLiteral(" "));
 }
 
-QTEST_MAIN(TestVersionUpgradeForm)
+QS_TEST_MAIN(TestVersionUpgradeForm)
 #include "tst_VersionUpgradeForm.moc"

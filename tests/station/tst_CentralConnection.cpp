@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "FifoInPlace.h"
+#include "TestMain.h"
 #include "alias/AliasFile.h"
 #include "db/DbError.h"
 #include "station/CentralConnection.h"
@@ -148,5 +149,5 @@ class CentralConnectionTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(CentralConnectionTest)
+QS_TEST_GUILESS_MAIN(CentralConnectionTest)
 #include "tst_CentralConnection.moc"

@@ -6,6 +6,7 @@
 #include "PgSkip.h"
 #include "StartupStation.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "station/CentralCredentials.h"
@@ -143,5 +144,5 @@ class StartupCredentialsTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(StartupCredentialsTest)
+QS_TEST_GUILESS_MAIN(StartupCredentialsTest)
 #include "tst_StartupCredentials.moc"

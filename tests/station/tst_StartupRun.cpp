@@ -8,6 +8,7 @@
 #include "PgSkip.h"
 #include "StartupStation.h"
 #include "TestDatabase.h"
+#include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -390,5 +391,5 @@ class StartupRunTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(StartupRunTest)
+QS_TEST_GUILESS_MAIN(StartupRunTest)
 #include "tst_StartupRun.moc"

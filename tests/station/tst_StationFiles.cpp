@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "FifoInPlace.h"
+#include "TestMain.h"
 #include "station/StationFiles.h"
 
 using qs::StationFiles;
@@ -108,5 +109,5 @@ class StationFilesTest : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(StationFilesTest)
+QS_TEST_GUILESS_MAIN(StationFilesTest)
 #include "tst_StationFiles.moc"

@@ -6,6 +6,7 @@
 #include "../update/FileFaults.h"
 #include "FifoInPlace.h"
 #include "StartupStation.h"
+#include "TestMain.h"
 
 using namespace qs;
 
@@ -359,5 +360,5 @@ void StationIdentityTest::unreadableSettingsStopTheStart() {
   QCOMPARE(station.startup.connection(), nullptr);
 }
 
-QTEST_GUILESS_MAIN(StationIdentityTest)
+QS_TEST_GUILESS_MAIN(StationIdentityTest)
 #include "tst_StationIdentity.moc"

@@ -4,6 +4,7 @@
 
 #include "DemoStationMaker.h"
 #include "HandoverSummary.h"
+#include "TestMain.h"
 #include "alias/AliasError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
@@ -147,5 +148,5 @@ class TestDemoModule : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestDemoModule)
+QS_TEST_GUILESS_MAIN(TestDemoModule)
 #include "tst_DemoModule.moc"

@@ -9,6 +9,7 @@
 #include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
+#include "TestMain.h"
 #include "alias/AliasFile.h"
 #include "backup/BackupScript.h"
 #include "db/Query.h"
@@ -425,5 +426,5 @@ class TestDemoStation : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestDemoStation)
+QS_TEST_GUILESS_MAIN(TestDemoStation)
 #include "tst_DemoStation.moc"

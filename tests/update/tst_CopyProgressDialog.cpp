@@ -14,6 +14,7 @@
 #include "platform/UserCancelled.h"
 #include "update/CopyProgressDialog.h"
 #include "update/FileCopy.h"
+#include "TestMain.h"
 
 using namespace qs;
 
@@ -130,5 +131,5 @@ class TestCopyProgressDialog : public QObject {
   }
 };
 
-QTEST_MAIN(TestCopyProgressDialog)
+QS_TEST_MAIN(TestCopyProgressDialog)
 #include "tst_CopyProgressDialog.moc"

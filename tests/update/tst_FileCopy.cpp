@@ -16,6 +16,7 @@
 #include "update/CopyProgress.h"
 #include "update/FileCopy.h"
 #include "update/FileCopyError.h"
+#include "TestMain.h"
 
 using namespace qs;
 
@@ -322,5 +323,5 @@ class TestFileCopy : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestFileCopy)
+QS_TEST_GUILESS_MAIN(TestFileCopy)
 #include "tst_FileCopy.moc"

@@ -9,6 +9,7 @@
 #include "FileFaults.h"
 #include "PgSkip.h"
 #include "UpdateStation.h"
+#include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "platform/ErrorGuard.h"
 #include "update/CopyProgress.h"
@@ -338,5 +339,5 @@ class TestModuleUpdate : public QObject {
   }
 };
 
-QTEST_GUILESS_MAIN(TestModuleUpdate)
+QS_TEST_GUILESS_MAIN(TestModuleUpdate)
 #include "tst_ModuleUpdate.moc"

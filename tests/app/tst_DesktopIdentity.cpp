@@ -1,0 +1,67 @@
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+#include "TestMain.h"
+#include "app/DesktopIdentity.h"
+
+using namespace qs;
+
+namespace {
+
+QString readText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+// The running program and its desktop entry belong together: the entry's
+// name is the application's desktop file name, the entry names the program
+// as the window's class, and the window's icon is the entry's own picture.
+class DesktopIdentityTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void windowBelongsToItsEntry_data() {
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("workstation") << false << "quilletsoft-menu";
+    QTest::addRow("server") << true << "quilletsoft-menu-srv";
+  }
+
+  void windowBelongsToItsEntry() {
+    QFETCH(bool, server);
+    QFETCH(QString, entry);
+    const Variant variant = server ? Variant::server() : Variant::workstation();
+
+    setDesktopIdentity(variant);
+    QCOMPARE(QGuiApplication::desktopFileName(), entry);
+
+    const QString desktop = readText(QStringLiteral(QS_PACKAGING_BINARY_DIR "/%1.desktop").arg(entry));
+    QVERIFY2(!desktop.isEmpty(), qPrintable(entry));
+    QVERIFY2(desktop.contains("\nIcon=" + entry + "\n"), qPrintable(desktop));
+    QVERIFY2(desktop.contains("\nStartupWMClass=" + variant.programName + "\n"), qPrintable(desktop));
+    QVERIFY2(desktop.contains("\nExec=" + variant.programName + "\n"), qPrintable(desktop));
+
+    // The icon is drawn from the entry's SVG: the tile's colour, the first
+    // rectangle's fill, a little below its top edge in the middle.
+    const QString svg = readText(QStringLiteral(QS_PACKAGING_SOURCE_DIR "/%1.svg").arg(entry));
+    const QRegularExpressionMatch fill =
+        QRegularExpression(QStringLiteral("<rect [^>]*fill=\"(#[0-9a-fA-F]{6})\"")).match(svg);
+    QVERIFY2(fill.hasMatch(), qPrintable(svg));
+    const QIcon icon = QGuiApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage();
+    QCOMPARE(image.size(), QSize(64, 64));
+    QCOMPARE(image.pixelColor(32, 5).name(), fill.captured(1).toLower());
+    QCOMPARE(image.pixelColor(0, 0).alpha(), 0);  // the tile's rounded corner
+  }
+};
+
+QS_TEST_MAIN(DesktopIdentityTest)
+
+#include "tst_DesktopIdentity.moc"
