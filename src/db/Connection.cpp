@@ -107,7 +107,14 @@ std::unique_ptr<Connection> Connection::openAnother() const {
 
 void Connection::reopenIfLost() {
   if (inTransaction_) return;
-  if (!db_.isOpen() || engine_->closedByServer(db_)) reopen();
+  if (!db_.isOpen()) {
+    // Closed when it was found lost, and logged then.
+    reopen();
+    return;
+  }
+  if (!engine_->closedByServer(db_)) return;
+  qCWarning(lcDb).noquote() << "ligação perdida:" << described(params_) + ", fechada pelo servidor";
+  reopen();
 }
 
 bool Connection::lostBy(const DbError& e) {

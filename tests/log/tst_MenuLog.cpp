@@ -18,7 +18,9 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "PgSkip.h"
+#include "TestMain.h"
 #include "backup/WebLink.h"
+#include "db/Query.h"
 #include "db/DbError.h"
 #include "log/DiagnosticLog.h"
 #include "platform/ErrorGuard.h"
@@ -137,6 +139,15 @@ Session runSession(const QString& engine) {
   } catch (const DbError&) {
   }
   upgradeSchemas();
+  if (engine == QLatin1String("postgresql")) {
+    // The server ends the window's sessions; the next launch finds its
+    // connection lost and opens it again.
+    Query killed(c, "SELECT pg_terminate_backend(pid) AS K FROM pg_stat_activity "
+                    "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    killed.open();
+    QTest::qWait(300);
+    QTest::mouseClick(s.find<QToolButton>("BotModuloBase"), Qt::LeftButton);
+  }
 
   s.form.reset();
   DiagnosticLog::uninstall();
@@ -218,6 +229,15 @@ class tst_MenuLog : public QObject {
     QFAIL(qPrintable("no such line in the log:\n" + s.lines.join('\n')));
   }
 
+  void connectionLostAndReopened() {
+    QS_REQUIRE_ENGINE("postgresql");
+    const QStringList lines = session("postgresql").lines;
+    for (const QString& start : {"qs.db ligação perdida: postgresql", "qs.db ligação reaberta: postgresql"})
+      QVERIFY2(std::any_of(lines.begin(), lines.end(),
+                           [&](const QString& line) { return line.startsWith(start); }),
+               qPrintable(start + " not in the log:\n" + lines.filter("qs.db").join('\n')));
+  }
+
   // At debug, on every engine: neither the user's password (as typed, or as
   // the handover row stores it) nor the central login, in the log or on the
   // terminal.
@@ -240,5 +260,5 @@ class tst_MenuLog : public QObject {
   }
 };
 
-QTEST_MAIN(tst_MenuLog)
+QS_TEST_MAIN(tst_MenuLog)
 #include "tst_MenuLog.moc"
