@@ -112,8 +112,8 @@ bool measureLog(const Program& menuProgram, const StationRoot& root,
     const std::optional<double> ms = timeRun(menuProgram, environment);
     const qint64 after = QFileInfo(log).size();
     if (ms && (after > before) != logged) {
-      std::fprintf(stderr, "log %s: %lld bytes before the run, %lld after\n",
-                   logged ? "on" : "off", before, after);
+      std::fprintf(stderr, "log %s: %lld bytes before the run, %lld after\n", logged ? "on" : "off",
+                   before, after);
       return std::nullopt;
     }
     return ms;

@@ -62,8 +62,8 @@ QStringList BackupScript::read(const QString& path) {
                    .arg(kMaxBytes)
       : file.status == RegularFile::Status::Missing ? QStringLiteral("o ficheiro não existe")
                                                     : file.error;
-  qCWarning(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path) << "não lido:"
-                                << reason;
+  qCWarning(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path)
+                                << "não lido:" << reason;
   throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
                         .arg(QDir::toNativeSeparators(path), reason));
 }

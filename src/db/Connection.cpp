@@ -45,7 +45,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         try {
           throw;
         } catch (const DbError& e) {
-          qCWarning(lcDb).noquote() << "ligação recusada:" << described(params) + QStringLiteral(": ") + e.text();
+          qCWarning(lcDb).noquote()
+              << "ligação recusada:" << described(params) + QStringLiteral(": ") + e.text();
           throw;
         }
       }
@@ -66,7 +67,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
       }
     }
     if (!failure.isNull()) {
-      qCWarning(lcDb).noquote() << "ligação recusada:" << described(params) + QStringLiteral(": ") + failure;
+      qCWarning(lcDb).noquote() << "ligação recusada:"
+                                << described(params) + QStringLiteral(": ") + failure;
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
       throw DbError(DbError::Category::Connection, failure);
@@ -74,9 +76,9 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
   }
   std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));
   connection->engine_->afterOpen(connection->db_, connection->params_);
-  qCInfo(lcDb).noquote() << "ligação aberta:" << described(params) +
-                                                     (params.readOnly ? QStringLiteral(", só leitura")
-                                                                      : QString());
+  qCInfo(lcDb).noquote() << "ligação aberta:"
+                         << described(params) +
+                                (params.readOnly ? QStringLiteral(", só leitura") : QString());
   return connection;
 }
 
@@ -125,7 +127,8 @@ bool Connection::lostBy(const DbError& e) {
   if (e.category() == DbError::Category::Busy) return false;
   const bool lost = inTransaction_ ? engine_->closedByServer(db_) : !engine_->reachesDatabase(db_);
   if (lost) {
-    qCWarning(lcDb).noquote() << "ligação perdida:" << described(params_) + QStringLiteral(": ") + e.text();
+    qCWarning(lcDb).noquote() << "ligação perdida:"
+                              << described(params_) + QStringLiteral(": ") + e.text();
     db_.close();
   }
   return lost;
@@ -160,7 +163,8 @@ void Connection::reopen() {
   db_.close();
   if (!db_.open()) {
     const QString reason = db_.lastError().text();
-    qCWarning(lcDb).noquote() << "ligação não reaberta:" << described(params_) + QStringLiteral(": ") + reason;
+    qCWarning(lcDb).noquote() << "ligação não reaberta:"
+                              << described(params_) + QStringLiteral(": ") + reason;
     throw DbError(DbError::Category::Connection,
                   DbError::lostConnectionText() +
                       (reason.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + reason));

@@ -20,7 +20,8 @@ LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName
 
 bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   DiagnosticLog::keepOut(fields.password);
-  qCInfo(lcLaunch).noquote() << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
+  qCInfo(lcLaunch).noquote() << QStringLiteral(
+                                    "%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
                                     .arg(module.word, module.clickHandler(), module.applicationKey,
                                          fields.user.toUpper())
                                     .arg(state_.currentCompanyNumber)
@@ -31,7 +32,8 @@ bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   if (update_) update_(state_.updateCode);
   handover_.GravaParamUtil(fields);
   if (state_.launchFailureFlag == 1) {
-    qCInfo(lcLaunch).noquote() << module.word << "não iniciado: a actualização ou a passagem falhou";
+    qCInfo(lcLaunch).noquote() << module.word
+                               << "não iniciado: a actualização ou a passagem falhou";
     return false;
   }
   return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {});

@@ -145,15 +145,14 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
     try {
       ran = tryStep(step, serverName, today);
     } catch (const DbError& e) {
-      qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
-                                    << "falhou:" << e.text();
+      qCWarning(lcSchema).noquote()
+          << "passo para a versão" << step.version() << "falhou:" << e.text();
       throw;
     }
     if (ran) {
-      qCInfo(lcSchema).noquote()
-          << "passo para a versão" << step.version()
-          << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
-                   : QStringLiteral("já feito por outro posto"));
+      qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
+                                 << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
+                                          : QStringLiteral("já feito por outro posto"));
       return *ran;
     }
     if (wait >= upgradeWaits_) {

@@ -79,7 +79,8 @@ bool StartupSequence::identifyStation() {
     ui_.terminateApplication();
     return false;
   }
-  qCInfo(lcStart).noquote() << QStringLiteral("computador \"%1\", tipo \"%2\", servidor \"%3\", motor %4")
+  qCInfo(lcStart).noquote() << QStringLiteral(
+                                   "computador \"%1\", tipo \"%2\", servidor \"%3\", motor %4")
                                    .arg(identity_.computerName, identity_.stationType,
                                         identity_.serverName, settings_.engine);
   ui_.setCaption(identity_.stationType == QLatin1String("P") ? QStringLiteral("Posto de Trabalho")
@@ -189,9 +190,10 @@ void StartupSequence::openCentralDatabase() {
   storedVersion_ = schema_.readStoredVersion();
   const bool due = versionIsGreater(schemaVersion(), storedVersion_);
   qCInfo(lcSchema).noquote() << QStringLiteral("versão guardada \"%1\": %2")
-                                    .arg(storedVersion_, due ? QStringLiteral("actualização para ") +
-                                                                   schemaVersion()
-                                                             : QStringLiteral("sem actualização"));
+                                    .arg(
+                                        storedVersion_,
+                                        due ? QStringLiteral("actualização para ") + schemaVersion()
+                                            : QStringLiteral("sem actualização"));
   if (due) ui_.runSchemaUpgrade();
 }
 

@@ -6,9 +6,9 @@
 #include "db/CachedQuery.h"
 #include "log/LogCategories.h"
 #include "login/LoginState.h"
-#include "platform/UserCancelled.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/Prompter.h"
+#include "platform/UserCancelled.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "update/FileCopy.h"
@@ -161,12 +161,11 @@ void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
     qCWarning(lcUpdate).noquote() << updateCode << "cópia falhou:" << QString::fromUtf8(e.what());
     throw;
   }
-  qCInfo(lcUpdate).noquote()
-      << QStringLiteral("%1: %2 bytes copiados de %3 em %4 s")
-             .arg(updateCode)
-             .arg(QFileInfo(source).size())
-             .arg(source)
-             .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 3);
+  qCInfo(lcUpdate).noquote() << QStringLiteral("%1: %2 bytes copiados de %3 em %4 s")
+                                    .arg(updateCode)
+                                    .arg(QFileInfo(source).size())
+                                    .arg(source)
+                                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 3);
 }
 
 }  // namespace qs

@@ -120,18 +120,19 @@ class TestDiagnosticLog : public QObject {
                                      << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("relative folder") << QByteArray("[Log]\nFolder=Diag/Menu\n") << false
                                      << "Diag/Menu/QuilletSoftMenu.log" << LogSettings::Level::Info;
-    QTest::addRow("absolute folder") << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
-                                     << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
+    QTest::addRow("absolute folder")
+        << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
+        << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
     QTest::addRow("empty folder") << QByteArray("[Log]\nFolder=\n") << false
                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("debug") << QByteArray("[Log]\nLevel=debug\n") << false
                            << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
-    QTest::addRow("DEBUG, blanks")
-        << QByteArray("[Log]\nLevel= DEBUG \n") << false << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
+    QTest::addRow("DEBUG, blanks") << QByteArray("[Log]\nLevel= DEBUG \n") << false
+                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
     QTest::addRow("info") << QByteArray("[Log]\nLevel=info\n") << false
                           << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
-    QTest::addRow("unknown level")
-        << QByteArray("[Log]\nLevel=verbose\n") << false << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
+    QTest::addRow("unknown level") << QByteArray("[Log]\nLevel=verbose\n") << false
+                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("off") << QByteArray("[Log]\nLevel=Off\n") << false
                          << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Off;
   }

@@ -20,8 +20,8 @@
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "backup/WebLink.h"
-#include "db/Query.h"
 #include "db/DbError.h"
+#include "db/Query.h"
 #include "log/DiagnosticLog.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ProgramStarter.h"
@@ -62,9 +62,9 @@ void answerNextBox() {
 }
 
 struct Session {
-  QByteArray log;      // the whole file
-  QStringList lines;   // "<category> <text>" of each line
-  QString terminal;    // what reached the handler before the log
+  QByteArray log;     // the whole file
+  QStringList lines;  // "<category> <text>" of each line
+  QString terminal;   // what reached the handler before the log
 };
 
 // Schema upgrades: one from 01.007 that is done, one whose step to 01.009
@@ -96,8 +96,9 @@ Session runSession(const QString& engine) {
   SampleRows::insert(c, central::empresas(), SampleRows::empresas());
   LoginRows::addCompany(c, LoginRows::company("TESTE", 1, "Alfa", columns));
   LoginRows::addCredentials(c, "TESTE", 1, "teste");
-  c.execute("INSERT INTO VERSAO (DESC_PROG, DATAHORA, SERVIDOR, VERSAO) "
-            "VALUES ('MBASE', NULL, 'Partilha/', '2.1.0')");
+  c.execute(
+      "INSERT INTO VERSAO (DESC_PROG, DATAHORA, SERVIDOR, VERSAO) "
+      "VALUES ('MBASE', NULL, 'Partilha/', '2.1.0')");
   write(QDir(s.root.programsFolder()).filePath("Nucleus.exe"), "old build");
   write(s.root.resolve("Partilha/Nucleus.Exe"), "new build");
   write(s.root.resolve("Copias/backup.sql"),
@@ -142,8 +143,9 @@ Session runSession(const QString& engine) {
   if (engine == QLatin1String("postgresql")) {
     // The server ends the window's sessions; the next launch finds its
     // connection lost and opens it again.
-    Query killed(c, "SELECT pg_terminate_backend(pid) AS K FROM pg_stat_activity "
-                    "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    Query killed(c,
+                 "SELECT pg_terminate_backend(pid) AS K FROM pg_stat_activity "
+                 "WHERE datname = current_database() AND pid <> pg_backend_pid()");
     killed.open();
     QTest::qWait(300);
     QTest::mouseClick(s.find<QToolButton>("BotModuloBase"), Qt::LeftButton);
@@ -192,8 +194,8 @@ class tst_MenuLog : public QObject {
     QTest::addRow("connection opened") << "qs.db" << QStringList{"ligação aberta: sqlite"};
     QTest::addRow("connection refused")
         << "qs.db" << QStringList{"ligação recusada: sqlite", "QVXGERAL"};
-    QTest::addRow("stored version") << "qs.schema"
-                                    << QStringList{"versão guardada \"01.009\"", "sem actualização"};
+    QTest::addRow("stored version")
+        << "qs.schema" << QStringList{"versão guardada \"01.009\"", "sem actualização"};
     QTest::addRow("step started") << "qs.schema" << QStringList{"versão 01.008 iniciado"};
     QTest::addRow("step done") << "qs.schema" << QStringList{"versão 01.008 feito em", "ms"};
     QTest::addRow("step failed") << "qs.schema" << QStringList{"versão 01.009 falhou", "UTILEMPR"};
@@ -223,7 +225,8 @@ class tst_MenuLog : public QObject {
     const Session& s = session("sqlite");
     for (const QString& line : s.lines) {
       if (!line.startsWith(category + ' ')) continue;
-      if (std::all_of(words.begin(), words.end(), [&](const QString& w) { return line.contains(w); }))
+      if (std::all_of(words.begin(), words.end(),
+                      [&](const QString& w) { return line.contains(w); }))
         return;
     }
     QFAIL(qPrintable("no such line in the log:\n" + s.lines.join('\n')));
@@ -232,7 +235,8 @@ class tst_MenuLog : public QObject {
   void connectionLostAndReopened() {
     QS_REQUIRE_ENGINE("postgresql");
     const QStringList lines = session("postgresql").lines;
-    for (const QString& start : {"qs.db ligação perdida: postgresql", "qs.db ligação reaberta: postgresql"})
+    for (const QString& start :
+         {"qs.db ligação perdida: postgresql", "qs.db ligação reaberta: postgresql"})
       QVERIFY2(std::any_of(lines.begin(), lines.end(),
                            [&](const QString& line) { return line.startsWith(start); }),
                qPrintable(start + " not in the log:\n" + lines.filter("qs.db").join('\n')));
@@ -252,8 +256,8 @@ class tst_MenuLog : public QObject {
     const Session& s = session(engine);
     QVERIFY2(s.lines.size() > 20, s.log.constData());
     const QString log = QString::fromUtf8(s.log);
-    for (const QString& secret : {kUserPassword, kUserPassword.toUpper(), centralUser(),
-                                  centralPassword()}) {
+    for (const QString& secret :
+         {kUserPassword, kUserPassword.toUpper(), centralUser(), centralPassword()}) {
       QVERIFY2(!log.contains(secret), qPrintable(secret + " in the log:\n" + log));
       QVERIFY2(!s.terminal.contains(secret), qPrintable(secret + " on the terminal"));
     }
