@@ -130,10 +130,9 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
   qCInfo(lcLaunch).noquote() << QStringLiteral(
                                     "linha de passagem gravada: computador %1, utilizador %2, "
                                     "empresa %3, aplicação %4, ano %5")
-                                    .arg(computerName_, fields.user)
-                                    .arg(companies.integer(kEmpNro))
-                                    .arg(state.applicationKey)
-                                    .arg(day.year());
+                                    .arg(computerName_, fields.user,
+                                         QString::number(companies.integer(kEmpNro)),
+                                         state.applicationKey, QString::number(day.year()));
 
   aliases_.storeServerNames();
   aliases_.CreateAlias();

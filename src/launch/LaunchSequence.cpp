@@ -20,12 +20,12 @@ LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName
 
 bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   DiagnosticLog::keepOut(fields.password);
-  qCInfo(lcLaunch).noquote() << QStringLiteral(
-                                    "%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
-                                    .arg(module.word, module.clickHandler(), module.applicationKey,
-                                         fields.user.toUpper())
-                                    .arg(state_.currentCompanyNumber)
-                                    .arg(fields.workingDate.year());
+  // One arg() for all: a % in the user's text is not taken for a place.
+  qCInfo(lcLaunch).noquote()
+      << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
+             .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
+                  QString::number(state_.currentCompanyNumber),
+                  QString::number(fields.workingDate.year()));
   if (module.earlyAliases) aliases_.createEarlyAliases();
   state_.applicationKey = module.applicationKey;
   state_.updateCode = module.updateCode;
