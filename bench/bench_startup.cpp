@@ -100,6 +100,42 @@ void write(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
+// The cost of the diagnostic log: the menu with its log at `info` against
+// the menu with `Log/Level=off`, the two alternating; every run with the log
+// must have added its lines to it, and none without. False when a run failed.
+bool measureLog(const Program& menuProgram, const StationRoot& root,
+                const QProcessEnvironment& environment) {
+  const QString log = QDir(root.path()).filePath("Registos/QuilletSoftMenu.log");
+  const auto run = [&](bool logged) -> std::optional<double> {
+    write(root.settingsFile(), logged ? "[Log]\nLevel=info\n" : "[Log]\nLevel=off\n");
+    const qint64 before = QFileInfo(log).size();
+    const std::optional<double> ms = timeRun(menuProgram, environment);
+    const qint64 after = QFileInfo(log).size();
+    if (ms && (after > before) != logged) {
+      std::fprintf(stderr, "log %s: %lld bytes before the run, %lld after\n", logged ? "on" : "off",
+                   before, after);
+      return std::nullopt;
+    }
+    return ms;
+  };
+  if (!run(true) || !run(false)) return false;
+  std::vector<double> with, without;
+  for (int i = 0; i < kRuns; ++i) {
+    const std::optional<double> off = run(false);
+    const std::optional<double> on = run(true);
+    if (!off || !on) return false;
+    without.push_back(*off);
+    with.push_back(*on);
+  }
+  QFile::remove(root.settingsFile());
+  std::printf("offscreen: menu with its log:    median %.1f ms over %d runs\n", median(with),
+              kRuns);
+  std::printf("offscreen: menu with Log/Level=off: median %.1f ms\n", median(without));
+  std::printf("offscreen: log ratio %.3f\n", median(with) / median(without));
+  printSummary("bench_startup", QStringLiteral("log"), 1.02, median(with) / median(without));
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,6 +157,7 @@ int main(int argc, char** argv) {
   QProcessEnvironment offscreen = environment;
   offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   if (!measure("offscreen", menu, baseline, offscreen)) return 1;
+  if (!measureLog(menu, root, offscreen)) return 1;
 
   if (!OwnXvfb::installed()) {
     std::puts("Xvfb: left out (not installed)");

@@ -1,5 +1,7 @@
 #include "alias/AliasProvisioner.h"
 
+#include "log/LogCategories.h"
+
 namespace qs {
 
 Alias AliasProvisioner::mssqlAlias(const QString& aliasName, const QString& databaseName,
@@ -17,6 +19,8 @@ void AliasProvisioner::createMssqlAlias(const QString& aliasName, const QString&
   const Alias alias = mssqlAlias(aliasName, databaseName, serverName);
   if (!holdWrites_) {
     file_.replaceAlias(alias);
+    qCInfo(lcAlias).noquote() << QStringLiteral("%1 gravado em %2: base %3, servidor %4")
+                                     .arg(aliasName, file_.path(), databaseName, serverName);
     return;
   }
   AliasConfig::validate(alias);  // refused before the file is read, as when saving
@@ -30,7 +34,12 @@ std::optional<Alias> AliasProvisioner::find(const QString& name) const {
 }
 
 void AliasProvisioner::createAliasNameQvxGeral(const QString& serverName) {
-  if (serverName.isEmpty()) return;
+  if (serverName.isEmpty() || !enabled_) {
+    qCInfo(lcAlias).noquote() << "QVXGERAL mantido em" << file_.path()
+                              << (enabled_ ? "(sem nome de servidor)"
+                                           : "(a versão servidor não grava aliases)");
+    return;
+  }
   const QString name = QStringLiteral("QVXGERAL");
   createMssqlAlias(name, name, serverName);
 }

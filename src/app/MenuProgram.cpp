@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <cstdio>
 
 #include "app/MenuCommandLine.h"
@@ -40,6 +41,8 @@ int checkStation(const Variant& variant, const StationRoot& root) {
 // Help, version and the station check: no window, no display needed.
 int runWithoutWindow(int argc, char** argv, const Variant& variant) {
   QCoreApplication app(argc, argv);
+  // No log here: the program's own lines would only clutter the answer.
+  QLoggingCategory::setFilterRules(QStringLiteral("qs.*=false"));
   QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))

@@ -13,9 +13,12 @@
 #include "app/MenuForms.h"
 #include "app/MenuProgram.h"
 #include "app/MenuWindowModule.h"
+#include "log/DiagnosticLog.h"
+#include "log/LogCategories.h"
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
+#include "schema/UpgradeStep.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -30,6 +33,16 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   if (!commandLine.parse(QCoreApplication::arguments()))
     return refuseCommandLine(variant, commandLine.errorText());
   const StationRoot root = commandLine.root();
+  // Here, in the module whose code writes every line; before the window, so
+  // that Qt's own warnings while it is made land in the log too.
+  const LogSettings log = LogSettings::load(root.settingsFile());
+  if (log.level != LogSettings::Level::Off)
+    DiagnosticLog::install(logFilePath(root, log, variant), log.level);
+  qCInfo(lcStart).noquote() << QStringLiteral("%1 %2 (%3, esquema %4) a arrancar, raiz %5")
+                                   .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
+                                        variant.serverBuild ? QStringLiteral("versão servidor")
+                                                            : QStringLiteral("posto de trabalho"),
+                                        schemaVersion(), root.path());
 
   QtPrompter prompter;
   SystemClock clock;
@@ -58,6 +71,7 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   form->show();
   const int code = app.exec();
   form.reset();  // before the schema module it refers to
+  qCInfo(lcStart).noquote() << "fim, código" << code;
   return code;
 }
 

@@ -1,6 +1,7 @@
 #include "backup/BackupScript.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
 #include <exception>
@@ -10,6 +11,7 @@
 #include "backup/BackupError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "log/LogCategories.h"
 #include "platform/RegularFile.h"
 #include "station/StationFiles.h"
 
@@ -49,14 +51,19 @@ QStringList BackupScript::read(const QString& path) {
   constexpr qint64 kMaxBytes = qint64(64) << 20;
   const RegularFile::Contents file = RegularFile::read(path, kMaxBytes);
   const bool tooBig = file.status == RegularFile::Status::Read && file.size > kMaxBytes;
-  if (file.status == RegularFile::Status::Read && !tooBig)
+  if (file.status == RegularFile::Status::Read && !tooBig) {
+    qCInfo(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path) << "lido," << file.size
+                               << "bytes";
     return StationFiles::splitLines(file.bytes);
+  }
   const QString reason =
       tooBig ? QStringLiteral("tem %1 bytes, mais do que os %2 que um script de cópia pode ter")
                    .arg(file.size)
                    .arg(kMaxBytes)
       : file.status == RegularFile::Status::Missing ? QStringLiteral("o ficheiro não existe")
                                                     : file.error;
+  qCWarning(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path)
+                                << "não lido:" << reason;
   throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
                         .arg(QDir::toNativeSeparators(path), reason));
 }
@@ -86,7 +93,18 @@ void BackupScript::run(Connection& connection, const QStringList& batches) {
   // script gets one of its own, made, used and closed on the worker thread.
   runAside([&] {
     const std::unique_ptr<Connection> own = connection.openAnother();
-    for (const QString& batch : batches) own->executeBatch(batch);
+    for (qsizetype i = 0; i < batches.size(); ++i) {
+      const QString at = QStringLiteral("lote %1 de %2").arg(i + 1).arg(batches.size());
+      QElapsedTimer timer;
+      timer.start();
+      try {
+        own->executeBatch(batches[i]);
+      } catch (const DbError& e) {
+        qCWarning(lcBackup).noquote() << at << "falhou em" << timer.elapsed() << "ms:" << e.text();
+        throw;
+      }
+      qCInfo(lcBackup).noquote() << at << "feito em" << timer.elapsed() << "ms";
+    }
   });
 }
 

@@ -1,9 +1,11 @@
 #include "backup/WebLink.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "log/LogCategories.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 
@@ -48,13 +50,25 @@ std::optional<WebLink::Program> WebLink::browserProgram() const {
 void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
   const QString refused = refusal(address_);
   if (!refused.isEmpty()) {
+    qCWarning(lcWeb).noquote() << "endereço recusado:" << address_;
     prompter.beep();
     prompter.message(refused);
     return;
   }
   // A browser that is not there, or does not start, is not reported.
-  if (const std::optional<Program> browser = browserProgram())
-    starter.start(browser->folder, browser->file, {address_});
+  const std::optional<Program> browser = browserProgram();
+  if (!browser) {
+    qCWarning(lcWeb).noquote() << "endereço" << address_ << "não aberto: o navegador"
+                               << (browser_.isEmpty() ? systemBrowser() : browser_)
+                               << "não foi encontrado";
+    return;
+  }
+  const QString program = QDir(browser->folder).filePath(browser->file);
+  if (starter.start(browser->folder, browser->file, {address_}))
+    qCInfo(lcWeb).noquote() << "endereço" << address_ << "aberto com" << program;
+  else
+    qCWarning(lcWeb).noquote() << "endereço" << address_ << "não aberto:" << program
+                               << "não arrancou";
 }
 
 }  // namespace qs

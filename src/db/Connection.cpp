@@ -8,6 +8,7 @@
 
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "log/LogCategories.h"
 
 namespace qs {
 namespace {
@@ -15,6 +16,12 @@ namespace {
 QString nextConnectionName() {
   static QAtomicInt counter;
   return QStringLiteral("qs-db-%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+// What a log line says of a connection: never its login or password.
+QString described(const ConnectionParams& params) {
+  return QStringLiteral("%1, servidor \"%2\", base \"%3\"")
+      .arg(params.engine, params.serverName, params.databaseName);
 }
 
 }  // namespace
@@ -35,7 +42,13 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
       } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
-        throw;
+        try {
+          throw;
+        } catch (const DbError& e) {
+          qCWarning(lcDb).noquote()
+              << "ligação recusada:" << described(params) + QStringLiteral(": ") + e.text();
+          throw;
+        }
       }
       // Many stations starting at once can find the server without a free
       // session or slow to answer; a short pause that grows (with a random
@@ -54,6 +67,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
       }
     }
     if (!failure.isNull()) {
+      qCWarning(lcDb).noquote() << "ligação recusada:"
+                                << described(params) + QStringLiteral(": ") + failure;
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
       throw DbError(DbError::Category::Connection, failure);
@@ -61,6 +76,9 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
   }
   std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));
   connection->engine_->afterOpen(connection->db_, connection->params_);
+  qCInfo(lcDb).noquote() << "ligação aberta:"
+                         << described(params) +
+                                (params.readOnly ? QStringLiteral(", só leitura") : QString());
   return connection;
 }
 
@@ -91,7 +109,14 @@ std::unique_ptr<Connection> Connection::openAnother() const {
 
 void Connection::reopenIfLost() {
   if (inTransaction_) return;
-  if (!db_.isOpen() || engine_->closedByServer(db_)) reopen();
+  if (!db_.isOpen()) {
+    // Closed when it was found lost, and logged then.
+    reopen();
+    return;
+  }
+  if (!engine_->closedByServer(db_)) return;
+  qCWarning(lcDb).noquote() << "ligação perdida:" << described(params_) + ", fechada pelo servidor";
+  reopen();
 }
 
 bool Connection::lostBy(const DbError& e) {
@@ -101,7 +126,11 @@ bool Connection::lostBy(const DbError& e) {
   // asking counts there.
   if (e.category() == DbError::Category::Busy) return false;
   const bool lost = inTransaction_ ? engine_->closedByServer(db_) : !engine_->reachesDatabase(db_);
-  if (lost) db_.close();
+  if (lost) {
+    qCWarning(lcDb).noquote() << "ligação perdida:"
+                              << described(params_) + QStringLiteral(": ") + e.text();
+    db_.close();
+  }
   return lost;
 }
 
@@ -134,11 +163,14 @@ void Connection::reopen() {
   db_.close();
   if (!db_.open()) {
     const QString reason = db_.lastError().text();
+    qCWarning(lcDb).noquote() << "ligação não reaberta:"
+                              << described(params_) + QStringLiteral(": ") + reason;
     throw DbError(DbError::Category::Connection,
                   DbError::lostConnectionText() +
                       (reason.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + reason));
   }
   engine_->afterOpen(db_, params_);
+  qCInfo(lcDb).noquote() << "ligação reaberta:" << described(params_);
 }
 
 void Connection::execute(const QString& sql, const Params& params) {

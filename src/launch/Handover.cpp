@@ -3,6 +3,7 @@
 #include "alias/CompanyAliases.h"
 #include "db/CachedQuery.h"
 #include "db/Statement.h"
+#include "log/LogCategories.h"
 #include "login/LoginSequence.h"
 #include "platform/Prompter.h"
 #include "schema/CentralQueries.h"
@@ -90,6 +91,7 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
   const int companyNumber = login_.companyList().integer(QStringLiteral("EMPRESA"));
   CachedQuery& companies = login_.companies();
   if (!companies.locate({kEmpNro}, {companyNumber})) {
+    qCWarning(lcLaunch).noquote() << "não iniciado: empresa" << companyNumber << "inexistente";
     prompter_.beep();
     prompter_.message(missingCompanyMessage(companyNumber));
     paramUtil_->close();
@@ -99,6 +101,7 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
 
   const QDate day = fields.workingDate;
   if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
+    qCInfo(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
     state.launchFailureFlag = 1;
     return;
   }
@@ -123,6 +126,13 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
         return true;
       });
   paramUtil_->close();
+  // Never the password the row holds.
+  qCInfo(lcLaunch).noquote() << QStringLiteral(
+                                    "linha de passagem gravada: computador %1, utilizador %2, "
+                                    "empresa %3, aplicação %4, ano %5")
+                                    .arg(computerName_, fields.user,
+                                         QString::number(companies.integer(kEmpNro)),
+                                         state.applicationKey, QString::number(day.year()));
 
   aliases_.storeServerNames();
   aliases_.CreateAlias();

@@ -1,5 +1,7 @@
 #include "launch/LaunchSequence.h"
 
+#include "log/DiagnosticLog.h"
+#include "log/LogCategories.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/ProgramStarter.h"
@@ -17,12 +19,23 @@ LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName
       handover_(login, computerName, aliases_, prompter) {}
 
 bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
+  DiagnosticLog::keepOut(fields.password);
+  // One arg() for all: a % in the user's text is not taken for a place.
+  qCInfo(lcLaunch).noquote()
+      << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
+             .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
+                  QString::number(state_.currentCompanyNumber),
+                  QString::number(fields.workingDate.year()));
   if (module.earlyAliases) aliases_.createEarlyAliases();
   state_.applicationKey = module.applicationKey;
   state_.updateCode = module.updateCode;
   if (update_) update_(state_.updateCode);
   handover_.GravaParamUtil(fields);
-  if (state_.launchFailureFlag == 1) return false;
+  if (state_.launchFailureFlag == 1) {
+    qCInfo(lcLaunch).noquote() << module.word
+                               << "não iniciado: a actualização ou a passagem falhou";
+    return false;
+  }
   return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {});
 }
 

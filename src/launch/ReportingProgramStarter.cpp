@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "log/LogCategories.h"
 #include "platform/Prompter.h"
 
 namespace qs {
@@ -10,7 +11,9 @@ namespace qs {
 bool ReportingProgramStarter::start(const QString& folder, const QString& file,
                                     const QStringList& arguments) {
   if (starter_.start(folder, file, arguments)) return true;
-  prompter_.message(failureMessage(QDir(folder).filePath(file), starter_.failureText()));
+  const QString failure = failureMessage(QDir(folder).filePath(file), starter_.failureText());
+  qCWarning(lcLaunch).noquote() << failure;
+  prompter_.message(failure);
   return false;
 }
 

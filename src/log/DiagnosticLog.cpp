@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,7 @@ struct State {
   std::unique_ptr<LogFile> file;
   QtMessageHandler previous = nullptr;
   qint64 pid = 0;
+  QStringList secrets;  // longest first
 };
 
 // Never destroyed: a message may still come from another thread, or from a
@@ -26,22 +29,41 @@ State& state() {
   return *s;
 }
 
+// Each of `secrets` that stands between two characters that are neither
+// letters nor digits (or an end of the text) becomes "***". A word that only
+// holds a short secret ("sa" in "usada") is left as it is.
+QString withoutSecrets(QString text, const QStringList& secrets) {
+  const auto bound = [&text](qsizetype at) {
+    return at < 0 || at >= text.size() || !text.at(at).isLetterOrNumber();
+  };
+  for (const QString& secret : secrets) {
+    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at)) {
+      if (bound(at - 1) && bound(at + secret.size())) {
+        text.replace(at, secret.size(), QStringLiteral("***"));
+        at += 3;
+      } else {
+        at += 1;
+      }
+    }
+  }
+  return text;
+}
+
 // A message from inside the handler itself is not written again.
 thread_local bool inHandler = false;
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   State& s = state();
   const char* category = context.category ? context.category : "default";
+  QString shown = text;
   if (!inHandler) {
     inHandler = true;
-    const QByteArray line = logLine(LogTime::now(), s.pid, type, category, text);
-    {
-      const std::lock_guard<std::mutex> lock(s.mutex);
-      if (s.file) s.file->append(line);
-    }
+    const std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.secrets.isEmpty()) shown = withoutSecrets(text, s.secrets);
+    if (s.file) s.file->append(logLine(LogTime::now(), s.pid, type, category, shown));
     inHandler = false;
   }
-  if (s.previous && std::strncmp(category, "qs.", 3) != 0) s.previous(type, context, text);
+  if (s.previous && std::strncmp(category, "qs.", 3) != 0) s.previous(type, context, shown);
 }
 
 }  // namespace
@@ -56,8 +78,10 @@ void DiagnosticLog::install(const QString& path, LogSettings::Level level, LogLi
   // Plain qDebug() ("default") follows the program's level too; Qt's own
   // categories keep their debug lines off unless QT_LOGGING_RULES says.
   QLoggingCategory::setFilterRules(level == LogSettings::Level::Debug
-                                       ? QStringLiteral("qs.*.debug=true\ndefault.debug=true")
-                                       : QStringLiteral("qs.*.debug=false\ndefault.debug=false"));
+                                       ? QStringLiteral("qs.*.info=true\nqs.*.debug=true\n"
+                                                        "default.debug=true")
+                                       : QStringLiteral("qs.*.info=true\nqs.*.debug=false\n"
+                                                        "default.debug=false"));
   const QtMessageHandler previous = qInstallMessageHandler(handleMessage);
   if (previous != handleMessage) s.previous = previous;
 }
@@ -69,6 +93,17 @@ void DiagnosticLog::uninstall() {
   QLoggingCategory::setFilterRules(QString());
   const std::lock_guard<std::mutex> lock(s.mutex);
   s.file.reset();
+}
+
+void DiagnosticLog::keepOut(const QString& secret) {
+  if (secret.isEmpty()) return;
+  State& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.secrets.contains(secret)) return;
+  s.secrets << secret;
+  // A secret that holds another one is replaced whole first.
+  std::sort(s.secrets.begin(), s.secrets.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
 QString DiagnosticLog::path() {

@@ -27,6 +27,11 @@ class DiagnosticLog {
   static void uninstall();
   // The file being written; empty when none is installed.
   static QString path();
+  // From now on `secret` (a password, the central database's user name) is
+  // written "***" wherever it stands as a word of its own in a line: an
+  // engine's refusal may quote the login it refused. Kept until the program
+  // ends; an empty text is ignored.
+  static void keepOut(const QString& secret);
 };
 
 }  // namespace qs

@@ -10,6 +10,7 @@
 //
 // At the level `info` (the default) the debug lines of these categories are
 // off and cost only the check of a flag; at `debug` they are written too.
+// Where no log is installed only their warnings are on.
 //
 // Never log a secret: no user's password, no user name or password of the
 // central database as the credential library gives them, no PASSWOR value of

@@ -18,9 +18,11 @@ LogSettings LogSettings::load(const QString& iniFile) {
   const QSettings ini(iniFile, QSettings::IniFormat);
   const QString folder = ini.value("Log/Folder").toString().trimmed();
   if (!folder.isEmpty()) s.folder = folder;
-  // Anything but `debug` keeps the default: a typo must not flood the disk.
-  if (ini.value("Log/Level").toString().trimmed().compare("debug", Qt::CaseInsensitive) == 0)
-    s.level = Level::Debug;
+  // Anything but `debug` or `off` keeps the default: a typo must neither
+  // flood the disk nor leave the technician without a log.
+  const QString level = ini.value("Log/Level").toString().trimmed();
+  if (level.compare("debug", Qt::CaseInsensitive) == 0) s.level = Level::Debug;
+  if (level.compare("off", Qt::CaseInsensitive) == 0) s.level = Level::Off;
   return s;
 }
 

@@ -10,10 +10,11 @@ struct Variant;
 // Where the diagnostic log goes and how much it says, from Menu.ini; a
 // missing file or key gives the default.
 struct LogSettings {
-  enum class Level { Info, Debug };
+  // Off: no log at all (Log/Level=off), for a measurement without it.
+  enum class Level { Info, Debug, Off };
 
   QString folder = QStringLiteral("Registos");  // Log/Folder: relative is below the root
-  Level level = Level::Info;                    // Log/Level: `info` or `debug`
+  Level level = Level::Info;                    // Log/Level: `info`, `debug` or `off`
 
   static LogSettings load(const QString& iniFile);
 };

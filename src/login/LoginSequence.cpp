@@ -1,6 +1,7 @@
 #include "login/LoginSequence.h"
 
 #include "db/CachedQuery.h"
+#include "log/LogCategories.h"
 #include "platform/Prompter.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -44,12 +45,18 @@ void LoginSequence::openCompanyListFor(const QString& userField) {
   companyList_->close();
   companyList_->setParam(kWUtil, state_.currentUserName);
   companyList_->open();
+  if (!state_.currentUserName.isEmpty())
+    qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName + QLatin1Char(':')
+                              << companyList_->rowCount() << "empresas";
 }
 
 std::optional<CompanyLayout> LoginSequence::companyChange(const QString& userField) {
   if (state_.currentUserName.isEmpty()) return std::nullopt;
   state_.currentUserName = userField.toUpper();
   CompanyLayout layout = CompanyLayout::fromCurrentRow(*companyList_);
+  if (layout.companyNumber != state_.currentCompanyNumber && layout.companyNumber != 0)
+    qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName << "escolheu a empresa"
+                              << layout.companyNumber;
   state_.currentCompanyNumber = layout.companyNumber;
   return layout;
 }
@@ -68,6 +75,11 @@ bool LoginSequence::checkAccess(Prompter& prompter) {
                                       {state_.currentUserName, state_.currentCompanyNumber});
   const bool granted = found && !passwords.text(QStringLiteral("BDUSERNAME")).isEmpty();
   passwords.close();
+  qCInfo(lcLogin).noquote() << "acesso de" << state_.currentUserName << "à empresa"
+                            << state_.currentCompanyNumber
+                            << (granted ? "concedido"
+                                : found ? "recusado: sem utilizador da base de dados"
+                                        : "recusado: sem linha de acesso");
   if (granted) return true;
   prompter.beep();
   prompter.message(accessDeniedMessage());

@@ -1,22 +1,49 @@
 #include "platform/ErrorGuard.h"
 
 #include <QString>
+#include <typeinfo>
+#if defined(__GNUG__)
+#include <cxxabi.h>
 
+#include <cstdlib>
+#endif
+
+#include "log/LogCategories.h"
 #include "platform/UserCancelled.h"
 
 namespace qs {
+namespace {
+
+// The exception's class as the source names it ("qs::DbError"), for the log.
+QString className(const std::exception& e) {
+  const char* name = typeid(e).name();
+#if defined(__GNUG__)
+  int status = 0;
+  char* readable = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  const QString shown = QString::fromLatin1(status == 0 && readable ? readable : name);
+  std::free(readable);
+  return shown;
+#else
+  return QString::fromLatin1(name);
+#endif
+}
+
+}  // namespace
 
 bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
   try {
     handler();
     return true;
-  } catch (const UserCancelled&) {
+  } catch (const UserCancelled& e) {
     // Nothing to show: the user chose to stop.
+    qCInfo(lcError).noquote() << e.what();
   } catch (const std::exception& e) {
     // A message box without a word tells the user nothing.
     const QString text = QString::fromUtf8(e.what());
+    qCWarning(lcError).noquote() << className(e) + QLatin1Char(':') << text;
     prompter.error(text.trimmed().isEmpty() ? QStringLiteral("Erro desconhecido") : text);
   } catch (...) {
+    qCWarning(lcError).noquote() << "excepção desconhecida";
     prompter.error(QStringLiteral("Erro desconhecido"));
   }
   return false;

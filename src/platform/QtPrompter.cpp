@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "log/LogCategories.h"
+
 namespace qs {
 
 namespace {
@@ -47,16 +49,21 @@ int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButto
 void QtPrompter::beep() { QApplication::beep(); }
 
 void QtPrompter::message(const QString& text) {
+  qCInfo(lcUi).noquote() << "mensagem:" << text;
   exec(QMessageBox::NoIcon, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompter::error(const QString& text) {
+  qCWarning(lcUi).noquote() << "erro:" << text;
   exec(QMessageBox::Critical, text, QMessageBox::Ok, parent_, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtPrompter::question(const QString& text) {
-  return exec(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, parent_,
-              QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
+  qCInfo(lcUi).noquote() << "pergunta:" << text;
+  const bool yes = exec(QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, parent_,
+                        QMessageBox::Yes, QMessageBox::No) == QMessageBox::Yes;
+  qCInfo(lcUi).noquote() << "resposta:" << (yes ? "Sim" : "Não");
+  return yes;
 }
 
 }  // namespace qs

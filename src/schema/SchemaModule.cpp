@@ -1,7 +1,10 @@
 #include "schema/SchemaModule.h"
 
+#include <QElapsedTimer>
+
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "log/LogCategories.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaVersion.h"
 
@@ -134,15 +137,36 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
 }
 
 bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, const QDate& today) {
+  qCInfo(lcSchema).noquote() << "passo para a versão" << step.version() << "iniciado";
+  QElapsedTimer timer;
+  timer.start();
   for (int wait = 1;; ++wait) {
-    if (const std::optional<bool> ran = tryStep(step, serverName, today)) return *ran;
-    if (wait >= upgradeWaits_)
+    std::optional<bool> ran;
+    try {
+      ran = tryStep(step, serverName, today);
+    } catch (const DbError& e) {
+      qCWarning(lcSchema).noquote()
+          << "passo para a versão" << step.version() << "falhou:" << e.text();
+      throw;
+    }
+    if (ran) {
+      qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
+                                 << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
+                                          : QStringLiteral("já feito por outro posto"));
+      return *ran;
+    }
+    if (wait >= upgradeWaits_) {
+      qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
+                                    << "desistiu de esperar por outro posto, espera" << wait;
       throw DbError(DbError::Category::Busy,
                     QStringLiteral("Outro posto está a actualizar a base de dados central e não "
                                    "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
                                    "Volte a abrir o menu quando esse posto tiver terminado.")
                         .arg(wait * requireConnection().params().lockTimeoutSeconds)
                         .arg(step.version()));
+    }
+    qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
+                               << "à espera de outro posto, espera" << wait;
     emit waitingForAnotherUpgrade(step.version());
   }
 }

@@ -6,6 +6,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqliteEngine.h"
+#include "log/DiagnosticLog.h"
+#include "log/LogCategories.h"
 #include "platform/RegularFile.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -77,6 +79,10 @@ bool StartupSequence::identifyStation() {
     ui_.terminateApplication();
     return false;
   }
+  qCInfo(lcStart).noquote() << QStringLiteral(
+                                   "computador \"%1\", tipo \"%2\", servidor \"%3\", motor %4")
+                                   .arg(identity_.computerName, identity_.stationType,
+                                        identity_.serverName, settings_.engine);
   ui_.setCaption(identity_.stationType == QLatin1String("P") ? QStringLiteral("Posto de Trabalho")
                                                              : QStringLiteral("Servidor"));
   return true;
@@ -154,6 +160,9 @@ void StartupSequence::connectCentral(bool readOnly) {
   // 8-bit text like the station files, decoded the same way.
   const QString userName = StationFiles::decodeLine(credentials_->userName());
   const QString password = StationFiles::decodeLine(credentials_->password());
+  // An engine's refusal may quote the login.
+  DiagnosticLog::keepOut(userName);
+  DiagnosticLog::keepOut(password);
   ConnectionParams params =
       CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
                                 root_, settings_, userName, password);
@@ -179,7 +188,13 @@ void StartupSequence::openCentralDatabase() {
   alterEmpresas();
   schema_.testActualVersao();
   storedVersion_ = schema_.readStoredVersion();
-  if (versionIsGreater(schemaVersion(), storedVersion_)) ui_.runSchemaUpgrade();
+  const bool due = versionIsGreater(schemaVersion(), storedVersion_);
+  qCInfo(lcSchema).noquote() << QStringLiteral("versão guardada \"%1\": %2")
+                                    .arg(
+                                        storedVersion_,
+                                        due ? QStringLiteral("actualização para ") + schemaVersion()
+                                            : QStringLiteral("sem actualização"));
+  if (due) ui_.runSchemaUpgrade();
 }
 
 void StartupSequence::alterEmpresas() {

@@ -1,6 +1,9 @@
 #include "station/StationCheck.h"
 
+#include <QDir>
+
 #include "alias/AliasConfig.h"
+#include "log/LogSettings.h"
 #include "platform/ErrorGuard.h"
 #include "schema/UpgradeStep.h"
 #include "station/CentralConnection.h"
@@ -37,6 +40,7 @@ bool StationCheck::question(const QString& text) {
 }
 
 bool StationCheck::run() {
+  reportLog();
   bool identified = false;
   bool clean = runGuarded(*this, [this, &identified] { identified = startup_.identifyStation(); });
   // What was read before a stop is shown too: it tells where the stop was.
@@ -53,6 +57,15 @@ bool StationCheck::run() {
     return false;
   }
   return true;
+}
+
+void StationCheck::reportLog() {
+  // Named only: the check makes neither the folder nor the file.
+  const LogSettings log = LogSettings::load(root_.settingsFile());
+  report_ << QStringLiteral("Registo: ") +
+                 (log.level == LogSettings::Level::Off
+                      ? QStringLiteral("desligado (Log/Level=off)")
+                      : QDir::toNativeSeparators(logFilePath(root_, log, variant_)));
 }
 
 void StationCheck::reportIdentity() {

@@ -42,6 +42,7 @@ class StationCheck : private Prompter, private StartupUi {
   void terminateApplication() override {}
   void runSchemaUpgrade() override {}
 
+  void reportLog();
   void reportIdentity();
   void reportAlias();
   void reportDatabase();

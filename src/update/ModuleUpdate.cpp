@@ -1,11 +1,14 @@
 #include "update/ModuleUpdate.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include "db/CachedQuery.h"
+#include "log/LogCategories.h"
 #include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/Prompter.h"
+#include "platform/UserCancelled.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "update/FileCopy.h"
@@ -103,7 +106,12 @@ void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   // and be copied again at every click.
   const QString installable = publishedVersion.left(central::versaolocal().column(kVersao)->width);
   const bool installed = locateInstalledRow(updateCode);
-  if (installed && versao_->text(kVersao) == installable) return;
+  const bool current = installed && versao_->text(kVersao) == installable;
+  qCInfo(lcUpdate).noquote() << QStringLiteral("%1: instalada \"%2\", publicada \"%3\"%4")
+                                    .arg(updateCode, installed ? versao_->text(kVersao) : QString(),
+                                         publishedVersion,
+                                         current ? QStringLiteral(", sem cópia") : QString());
+  if (current) return;
 
   CopiarFicheiro(sourceFolder, updateCode);
   if (state_.launchFailureFlag == 1) {
@@ -128,6 +136,7 @@ void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
   // SERVIDOR is expected to end with its separator: none is added.
   const QString source = root_.resolve(sourceFolder + (module ? module->copiedFile : QString()));
   if (!QFileInfo(source).isFile()) {
+    qCWarning(lcUpdate).noquote() << updateCode << "não copiado:" << source << "não existe";
     prompter_.beep();
     prompter_.message(missingProgramMessage());
     state_.launchFailureFlag = 1;
@@ -141,7 +150,22 @@ void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
                         QStringLiteral("a pasta dos programas não existe"));
   FileCopy copy;
   copy.setProgress(progress_);
-  copy.copy(source, programs, nameInProgramsFolder(module));
+  QElapsedTimer timer;
+  timer.start();
+  try {
+    copy.copy(source, programs, nameInProgramsFolder(module));
+  } catch (const UserCancelled&) {
+    qCInfo(lcUpdate).noquote() << updateCode << "cópia cancelada pelo utilizador";
+    throw;
+  } catch (const std::exception& e) {
+    qCWarning(lcUpdate).noquote() << updateCode << "cópia falhou:" << QString::fromUtf8(e.what());
+    throw;
+  }
+  qCInfo(lcUpdate).noquote() << QStringLiteral("%1: %2 bytes copiados de %3 em %4 s")
+                                    .arg(updateCode)
+                                    .arg(QFileInfo(source).size())
+                                    .arg(source)
+                                    .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 3);
 }
 
 }  // namespace qs

@@ -140,7 +140,8 @@ class MenuCheckTest : public QObject {
         << "sqlite"
         << "workstation"
         << "good" << 0
-        << QStringList{"Computador: \"PC01\"",
+        << QStringList{"Registo: @/Registos/QuilletSoftMenu.log",
+                       "Computador: \"PC01\"",
                        "Tipo de computador: \"P\"",
                        "Servidor: \"SRV01\"",
                        "Alias a gravar em @/Aliases.cfg:",
@@ -159,7 +160,8 @@ class MenuCheckTest : public QObject {
         << "sqlite"
         << "server"
         << "good" << 0
-        << QStringList{"Tipo de computador: \"S\"",
+        << QStringList{"Registo: @/Registos/QuilletSoftMenu_Srv.log",
+                       "Tipo de computador: \"S\"",
                        "Servidor: \"SRV01\"",
                        "Alias a gravar: nenhum (a versão servidor não grava aliases)",
                        "Alias em uso em @/Aliases.cfg:",

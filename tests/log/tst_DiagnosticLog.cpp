@@ -111,33 +111,36 @@ class TestDiagnosticLog : public QObject {
     QTest::addColumn<QByteArray>("ini");  // null: no Menu.ini
     QTest::addColumn<bool>("server");
     QTest::addColumn<QString>("path");  // below the root unless absolute
-    QTest::addColumn<bool>("debug");
+    QTest::addColumn<LogSettings::Level>("level");
     QTest::addRow("no Menu.ini") << QByteArray() << false << "Registos/QuilletSoftMenu.log"
-                                 << false;
+                                 << LogSettings::Level::Info;
     QTest::addRow("server build") << QByteArray() << true << "Registos/QuilletSoftMenu_Srv.log"
-                                  << false;
+                                  << LogSettings::Level::Info;
     QTest::addRow("other keys only") << QByteArray("[Database]\nEngine=sqlite\n") << false
-                                     << "Registos/QuilletSoftMenu.log" << false;
+                                     << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("relative folder") << QByteArray("[Log]\nFolder=Diag/Menu\n") << false
-                                     << "Diag/Menu/QuilletSoftMenu.log" << false;
-    QTest::addRow("absolute folder") << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
-                                     << "/var/log/qs/QuilletSoftMenu_Srv.log" << false;
+                                     << "Diag/Menu/QuilletSoftMenu.log" << LogSettings::Level::Info;
+    QTest::addRow("absolute folder")
+        << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
+        << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
     QTest::addRow("empty folder") << QByteArray("[Log]\nFolder=\n") << false
-                                  << "Registos/QuilletSoftMenu.log" << false;
+                                  << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("debug") << QByteArray("[Log]\nLevel=debug\n") << false
-                           << "Registos/QuilletSoftMenu.log" << true;
-    QTest::addRow("DEBUG, blanks")
-        << QByteArray("[Log]\nLevel= DEBUG \n") << false << "Registos/QuilletSoftMenu.log" << true;
+                           << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
+    QTest::addRow("DEBUG, blanks") << QByteArray("[Log]\nLevel= DEBUG \n") << false
+                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
     QTest::addRow("info") << QByteArray("[Log]\nLevel=info\n") << false
-                          << "Registos/QuilletSoftMenu.log" << false;
-    QTest::addRow("unknown level")
-        << QByteArray("[Log]\nLevel=verbose\n") << false << "Registos/QuilletSoftMenu.log" << false;
+                          << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
+    QTest::addRow("unknown level") << QByteArray("[Log]\nLevel=verbose\n") << false
+                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
+    QTest::addRow("off") << QByteArray("[Log]\nLevel=Off\n") << false
+                         << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Off;
   }
   void settings() {
     QFETCH(QByteArray, ini);
     QFETCH(bool, server);
     QFETCH(QString, path);
-    QFETCH(bool, debug);
+    QFETCH(LogSettings::Level, level);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const StationRoot root(dir.path());
@@ -147,7 +150,7 @@ class TestDiagnosticLog : public QObject {
       file.write(ini);
     }
     const LogSettings settings = LogSettings::load(root.settingsFile());
-    QCOMPARE(settings.level == LogSettings::Level::Debug, debug);
+    QCOMPARE(settings.level, level);
     const QString expected = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
     QCOMPARE(logFilePath(root, settings, server ? Variant::server() : Variant::workstation()),
              expected);

@@ -25,9 +25,20 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 }  // namespace
 
-MenuStation::MenuStation(const Variant& v, int schemaMinor) : variant(v), db(), root(db.root()) {
+MenuStation::MenuStation(const Variant& v, int schemaMinor, const QString& engine)
+    : variant(v), db(engine), root(db.root()) {
   CentralSchema::create(db.connection(), schemaMinor, true);
   write(root.computerNameFile(), "PC-TESTE\r\n");
+  if (engine != QLatin1String("sqlite")) {
+    write(root.settingsFile(), "[Database]\nEngine=" + engine.toLatin1() + "\n");
+    writeStationType(variant.serverBuild ? "S\r\n" : "P\r\n");
+    AliasFile(root.aliasFile())
+        .replaceAlias({"QVXGERAL",
+                       "MSSQL",
+                       {"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
+                        "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"}});
+    return;
+  }
   writeStationType(variant.serverBuild ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
   // The server build leaves the aliases alone: its central alias was made
   // when the server was set up.

@@ -20,9 +20,11 @@ namespace qs {
 // A station for the main form: a central SQLite database at "01.009" (so no
 // upgrade form) or at an older schema, the station files, a recording
 // prompter and a fixed clock. start() shows the build's real main window and
-// waits for its start-up.
+// waits for its start-up. On postgresql the station names no server and its
+// central alias, written beforehand, leads to the test server's database.
 struct MenuStation {
-  explicit MenuStation(const Variant& variant = Variant::workstation(), int schemaMinor = 9);
+  explicit MenuStation(const Variant& variant = Variant::workstation(), int schemaMinor = 9,
+                       const QString& engine = QStringLiteral("sqlite"));
 
   // The station-type line; the default names the fixture's server.
   void writeStationType(const QByteArray& line);
