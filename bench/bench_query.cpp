@@ -372,7 +372,7 @@ void measureCase(TestDatabase& db, const Case& k, int rows, const QString& engin
   const qint64 plainBefore = heapInUse();
   qint64 plainKept = 0;
   {
-    const QVector<QVector<QVariant>> read = plainRead(c, k.plainSql);
+    const QVector<QVector<QVariant>> held = plainRead(c, k.plainSql);
     plainKept = heapInUse() - plainBefore;
   }
 

@@ -21,7 +21,7 @@ struct TableDef {
   QVector<ColumnDef> columns;
 
   // Case-insensitive lookup; nullptr when the table has no such column.
-  const ColumnDef* column(const QString& name) const;
+  const ColumnDef* column(const QString& columnName) const;
   // The columns that exist at the schema whose minor number is `minor`.
   QVector<ColumnDef> columnsAt(int minor) const;
   QStringList columnNames() const;

@@ -20,7 +20,7 @@ namespace qs {
 
 class BackupSession;
 class Clock;
-class CompanyLayout;
+struct CompanyLayout;
 class CopyProgressDialog;
 class LaunchSequence;
 class ModuleUpdate;

@@ -235,8 +235,8 @@ class tst_MenuLog : public QObject {
   void connectionLostAndReopened() {
     QS_REQUIRE_ENGINE("postgresql");
     const QStringList lines = session("postgresql").lines;
-    for (const QString& start :
-         {"qs.db ligação perdida: postgresql", "qs.db ligação reaberta: postgresql"})
+    for (const QString& start : QStringList{"qs.db ligação perdida: postgresql",
+                                            "qs.db ligação reaberta: postgresql"})
       QVERIFY2(std::any_of(lines.begin(), lines.end(),
                            [&](const QString& line) { return line.startsWith(start); }),
                qPrintable(start + " not in the log:\n" + lines.filter("qs.db").join('\n')));

@@ -53,11 +53,11 @@ class FileSizeLimit {
 };
 
 // While it lives, files are opened with the rights of the user "nobody" when
-// the test runs as root, whom permissions do not stop; otherwise nothing
-// changes. The folders on the way must let others through.
+// the test runs as root, whom permissions do not stop; otherwise, or when not
+// `wanted`, nothing changes. The folders on the way must let others through.
 class OrdinaryFileAccess {
  public:
-  OrdinaryFileAccess() : root_(::geteuid() == 0) {
+  explicit OrdinaryFileAccess(bool wanted = true) : root_(wanted && ::geteuid() == 0) {
     if (root_) ::setfsuid(65534);
   }
   ~OrdinaryFileAccess() {

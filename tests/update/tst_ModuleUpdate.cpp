@@ -257,6 +257,9 @@ class TestModuleUpdate : public QObject {
     QTest::addRow("source unreadable mid-copy") << "unreadable" << create << "destination";
     QTest::addRow("file-size limit reached mid-copy") << "limit" << create << "destination";
     QTest::addRow("read-only programs folder") << "read-only" << create << "destination";
+    // The program could be written in place; the copy must not.
+    QTest::addRow("read-only programs folder, writable program")
+        << "read-only, writable program" << create << "destination";
     QTest::addRow("source that cannot be opened") << "closed" << open << "source";
     QTest::addRow("cancelled") << "cancel" << QString() << QString();
   }
@@ -276,7 +279,6 @@ class TestModuleUpdate : public QObject {
 
     FaultyProgress progress;
     std::optional<faults::FileSizeLimit> limit;
-    std::optional<faults::OrdinaryFileAccess> ordinary;
     if (fault == "cut")
       progress.atFirstPiece = [&] { return QFile::resize(source, 1000); };
     else if (fault == "unreadable")
@@ -288,16 +290,23 @@ class TestModuleUpdate : public QObject {
       };
     else if (fault == "cancel")
       progress.atFirstPiece = [] { return false; };
-    else if (fault == "read-only")
+    // The ordinary user keeps root's group: the group's permissions are its.
+    else if (fault.startsWith("read-only"))
       QVERIFY(QFile::setPermissions(station.programs(), QFile::ReadOwner | QFile::ExeOwner |
+                                                            QFile::ReadGroup | QFile::ExeGroup |
                                                             QFile::ReadOther | QFile::ExeOther));
     else if (fault == "closed")
       QVERIFY(QFile::setPermissions(source, {}));
+    if (fault == "read-only, writable program")
+      QVERIFY(QFile::setPermissions(destination, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::WriteGroup |
+                                                     QFile::ReadOther | QFile::WriteOther));
     station.update().setProgress(&progress);
 
-    if (fault == "read-only" || fault == "closed") ordinary.emplace();
-    click(station, "MBASE");
-    ordinary.reset();
+    {
+      const faults::OrdinaryFileAccess ordinary(fault.startsWith("read-only") || fault == "closed");
+      click(station, "MBASE");
+    }
     limit.reset();
     QFile::setPermissions(station.programs(),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
