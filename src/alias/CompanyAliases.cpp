@@ -7,27 +7,15 @@
 
 namespace qs {
 
-// One of the company's module databases: the EMPRESAS column naming its alias,
-// the one naming the database, and its server.
-struct CompanyDatabase {
-  const char* aliasColumn;
-  const char* databaseColumn;
-  CompanyAliases::Server server;
-};
-
 namespace {
 
 using Server = CompanyAliases::Server;
 
-constexpr CompanyDatabase kContab{"BDCONTAB", "BDDESIGNCONTAB", Server::Accounting};
-constexpr CompanyDatabase kFactura{"BDFACTURA", "BDDESIGNFACTURA", Server::Billing};
-constexpr CompanyDatabase kSalarios{"BDSALARIOS", "BDDESIGNSALARIOS", Server::Payroll};
-constexpr CompanyDatabase kEspecif01{"BDESPECIF01", "BDDESIGNESPECIF01", Server::Specific01};
-constexpr CompanyDatabase kEspecif02{"BDESPECIF02", "BDDESIGNESPECIF02", Server::Specific02};
-
-// In the order of CompanyAliases::Server.
-constexpr const char* kServerColumns[] = {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS",
-                                          "MTBDESPECIF01", "MTBDESPECIF02"};
+const CompanyDatabase& kContab = companyDatabase(Server::Accounting);
+const CompanyDatabase& kFactura = companyDatabase(Server::Billing);
+const CompanyDatabase& kSalarios = companyDatabase(Server::Payroll);
+const CompanyDatabase& kEspecif01 = companyDatabase(Server::Specific01);
+const CompanyDatabase& kEspecif02 = companyDatabase(Server::Specific02);
 
 }  // namespace
 
@@ -39,7 +27,7 @@ void CompanyAliases::storeServerNames() {
   // The server build reads EMPRESAS without these columns and keeps no names.
   if (!provisioner_.enabled()) return;
   for (size_t i = 0; i < serverNames_.size(); ++i)
-    serverNames_[i] = companies_.text(QString::fromLatin1(kServerColumns[i]));
+    serverNames_[i] = companies_.text(QString::fromLatin1(kCompanyDatabases[i].serverColumn));
   serverNamesCompany_ = companies_.integer(QStringLiteral("EMPNRO"));
 }
 
@@ -57,7 +45,7 @@ void CompanyAliases::checkCompanyAlias(const CompanyDatabase& database, const QS
   } steps[] = {
       {{}, {}, QString::fromLatin1(database.aliasColumn)},
       {databaseName, {}, databaseFrom},
-      {databaseName, server, QString::fromLatin1(kServerColumns[size_t(database.server)])},
+      {databaseName, server, QString::fromLatin1(database.serverColumn)},
   };
   for (const auto& step : steps) {
     try {

@@ -4,12 +4,13 @@
 #include <array>
 #include <optional>
 
+#include "schema/CompanyDatabases.h"
+
 namespace qs {
 
 class AliasProvisioner;
 class CachedQuery;
 class Query;
-struct CompanyDatabase;
 
 // The aliases of the company being worked on: its five module databases, the
 // sales diary's and the standard payroll's. They are read from the EMPRESAS
@@ -29,7 +30,7 @@ struct CompanyDatabase;
 class CompanyAliases {
  public:
   // The servers of a company's module databases: EMPRESAS.MTBDCONTAB ...
-  enum class Server { Accounting, Billing, Payroll, Specific01, Specific02 };
+  using Server = CompanyServer;
 
   CompanyAliases(AliasProvisioner& provisioner, CachedQuery& companies, const Query& companyList);
 
@@ -75,7 +76,7 @@ class CompanyAliases {
   AliasProvisioner& provisioner_;
   CachedQuery& companies_;
   const Query& companyList_;
-  std::array<QString, 5> serverNames_;
+  std::array<QString, kCompanyDatabases.size()> serverNames_;
   std::optional<int> serverNamesCompany_;
 };
 

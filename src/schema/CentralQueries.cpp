@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "schema/CentralTables.h"
+#include "schema/CompanyDatabases.h"
 
 namespace qs::central {
 namespace {
@@ -86,8 +87,15 @@ UpdateSql versaolocalUpdates() {
 
 namespace {
 
-const QStringList kAlteredEmpresasColumns{"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS",
-                                          "MTBDESPECIF01", "MTBDESPECIF02"};
+// The company servers' columns, widened to 40.
+QStringList alteredEmpresasColumns() {
+  QStringList columns;
+  for (const CompanyDatabase& database : kCompanyDatabases)
+    columns << QString::fromLatin1(database.serverColumn);
+  return columns;
+}
+
+const QStringList kAlteredEmpresasColumns = alteredEmpresasColumns();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "schema/CentralTables.h"
 
 #include "modules/ModuleCatalogue.h"
+#include "schema/CompanyDatabases.h"
 #include "schema/UpgradeStep.h"
 
 namespace qs::central {
@@ -51,7 +52,8 @@ TableDef makeEmpresas() {
             << of("MESPROC", ColumnType::SmallInt) << of("ULTPAGAMTO", ColumnType::DateTime)
             << text("SIGLAEMPR", 2) << text("FICTEC", 1) << text("GESVENDAS", 1, 3)
             << text("SERVERNAME", 20, 6);
-  addTexts(t, {"MTBDCONTAB", "MTBDFACTURA", "MTBDSALARIOS", "MTBDESPECIF01", "MTBDESPECIF02"}, 40);
+  for (const CompanyDatabase& database : kCompanyDatabases)
+    t.columns << text(database.serverColumn, 40);
   t.columns << text("WEBSITE", 40) << text("CONSERVATORIA", 30) << text("REGISTO", 20);
   return t;
 }

@@ -1,6 +1,7 @@
 #include "schema/UpgradeStep.h"
 
 #include "modules/ModuleCatalogue.h"
+#include "schema/CompanyDatabases.h"
 #include "schema/SchemaVersion.h"
 
 namespace qs {
@@ -119,9 +120,8 @@ StatementSet up007() {
                   set(kEmp, "SERVERNAME", "'SERVIDOR'")},
                  {}};
   // Emptied so that alias provisioning fills each from its BD... column again.
-  for (const char* column : {"BDDESIGNCONTAB", "BDDESIGNFACTURA", "BDDESIGNSALARIOS",
-                             "BDDESIGNESPECIF01", "BDDESIGNESPECIF02"})
-    s.changes << set(kEmp, column, "''");
+  for (const CompanyDatabase& database : kCompanyDatabases)
+    s.changes << set(kEmp, database.databaseColumn, "''");
   return s;
 }
 
