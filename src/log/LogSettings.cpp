@@ -9,6 +9,13 @@
 
 namespace qs {
 
+LogSettings::Level LogSettings::levelNamed(const QString& text) {
+  const QString level = text.trimmed();
+  if (level.compare("debug", Qt::CaseInsensitive) == 0) return Level::Debug;
+  if (level.compare("off", Qt::CaseInsensitive) == 0) return Level::Off;
+  return Level::Info;
+}
+
 LogSettings LogSettings::load(const QString& iniFile) {
   LogSettings s;
   // Anything but a regular file (a FIFO would block the read for ever)
@@ -16,13 +23,11 @@ LogSettings LogSettings::load(const QString& iniFile) {
   const QFileInfo info(iniFile);
   if (info.exists() && !info.isFile()) return s;
   const QSettings ini(iniFile, QSettings::IniFormat);
-  const QString folder = ini.value("Log/Folder").toString().trimmed();
+  const QString folder = ini.value(settingkeys::kLogFolder.path()).toString().trimmed();
   if (!folder.isEmpty()) s.folder = folder;
-  // Anything but `debug` or `off` keeps the default: a typo must neither
-  // flood the disk nor leave the technician without a log.
-  const QString level = ini.value("Log/Level").toString().trimmed();
-  if (level.compare("debug", Qt::CaseInsensitive) == 0) s.level = Level::Debug;
-  if (level.compare("off", Qt::CaseInsensitive) == 0) s.level = Level::Off;
+  // Anything but `debug` or `off` gives `info`: a typo must neither flood
+  // the disk nor leave the technician without a log.
+  s.level = levelNamed(ini.value(settingkeys::kLogLevel.path()).toString());
   return s;
 }
 

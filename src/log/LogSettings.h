@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "station/SettingsKeys.h"
+
 namespace qs {
 
 class StationRoot;
@@ -13,8 +15,12 @@ struct LogSettings {
   // Off: no log at all (Log/Level=off), for a measurement without it.
   enum class Level { Info, Debug, Off };
 
-  QString folder = QStringLiteral("Registos");  // Log/Folder: relative is below the root
-  Level level = Level::Info;                    // Log/Level: `info`, `debug` or `off`
+  // Relative is below the root.
+  QString folder = settingkeys::kLogFolder.fallbackText();
+  // `info`, `debug` or `off`; anything else is `info`.
+  Level level = levelNamed(settingkeys::kLogLevel.fallbackText());
+
+  static Level levelNamed(const QString& text);
 
   static LogSettings load(const QString& iniFile);
 };

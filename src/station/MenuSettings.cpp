@@ -6,8 +6,6 @@
 
 #include "platform/RegularFile.h"
 
-#include "platform/RegularFile.h"
-
 namespace qs {
 namespace {
 
@@ -16,8 +14,9 @@ namespace {
 // value as written: what follows the "=" of the key's last line in its
 // section, without the blanks around it and without the double quotes that
 // may enclose it. None when the file does not have the key.
-std::optional<QString> valueAsWritten(const QString& iniFile, QStringView section,
-                                      QStringView key) {
+std::optional<QString> valueAsWritten(const QString& iniFile, const SettingKey& setting) {
+  const QString section = QString::fromLatin1(setting.section);
+  const QString key = QString::fromLatin1(setting.name);
   const RegularFile::Contents contents = RegularFile::read(iniFile);
   if (contents.status != RegularFile::Status::Read) return std::nullopt;
   std::optional<QString> value;
@@ -44,11 +43,11 @@ std::optional<QString> valueAsWritten(const QString& iniFile, QStringView sectio
 
 }  // namespace
 
-QString MenuSettings::defaultWebAddress() { return QStringLiteral("https://www.quilletsoft.pt/"); }
+QString MenuSettings::defaultWebAddress() { return settingkeys::kWebAddress.fallbackText(); }
 
 MenuSettings MenuSettings::load(const QString& iniFile) {
+  using namespace settingkeys;
   MenuSettings s;
-  s.webAddress = defaultWebAddress();
   // Looked at without blocking first: a FIFO would hold QSettings for ever,
   // and QSettings takes a file it cannot read for an empty one, which would
   // put the defaults silently in place of the station's engine.
@@ -59,16 +58,16 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
     return s;
   }
   QSettings ini(iniFile, QSettings::IniFormat);
-  s.engine = ini.value("Database/Engine", s.engine).toString();
-  s.dataFolder = ini.value("Database/DataFolder", s.dataFolder).toString();
-  s.odbcDriver = ini.value("Database/OdbcDriver", s.odbcDriver).toString();
+  s.engine = ini.value(kEngine.path(), s.engine).toString();
+  s.dataFolder = ini.value(kDataFolder.path(), s.dataFolder).toString();
+  s.odbcDriver = ini.value(kOdbcDriver.path(), s.odbcDriver).toString();
   // Zero would mean waiting for ever; a value that is no whole number of
   // seconds of at least 1 gives the default.
   bool ok = false;
-  const int lockTimeout = ini.value("Database/LockTimeout").toString().trimmed().toInt(&ok);
+  const int lockTimeout = ini.value(kLockTimeout.path()).toString().trimmed().toInt(&ok);
   if (ok && lockTimeout >= 1) s.lockTimeoutSeconds = lockTimeout;
-  s.webAddress = valueAsWritten(iniFile, u"Web", u"Address").value_or(s.webAddress);
-  s.webBrowser = ini.value("Web/Browser", s.webBrowser).toString();
+  s.webAddress = valueAsWritten(iniFile, kWebAddress).value_or(s.webAddress);
+  s.webBrowser = ini.value(kWebBrowser.path(), s.webBrowser).toString();
   return s;
 }
 

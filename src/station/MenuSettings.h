@@ -2,18 +2,20 @@
 
 #include <QString>
 
+#include "station/SettingsKeys.h"
+
 namespace qs {
 
 // The settings in Menu.ini; a missing file or key gives the default.
 struct MenuSettings {
-  QString engine = QStringLiteral("sqlite");       // Database/Engine
-  QString dataFolder = QStringLiteral("Dados");    // Database/DataFolder
-  QString odbcDriver = QStringLiteral("FreeTDS");  // Database/OdbcDriver
-  // Database/LockTimeout: how many seconds a statement waits for a table or
-  // row that another program holds before it gives up (1 or more).
-  int lockTimeoutSeconds = 5;
-  QString webAddress;  // Web/Address
-  QString webBrowser;  // Web/Browser
+  QString engine = settingkeys::kEngine.fallbackText();
+  QString dataFolder = settingkeys::kDataFolder.fallbackText();
+  QString odbcDriver = settingkeys::kOdbcDriver.fallbackText();
+  // How many seconds a statement waits for a table or row that another
+  // program holds before it gives up (1 or more).
+  int lockTimeoutSeconds = settingkeys::kLockTimeout.fallbackText().toInt();
+  QString webAddress = defaultWebAddress();
+  QString webBrowser = settingkeys::kWebBrowser.fallbackText();
   // Why Menu.ini is there but could not be read (not a regular file, no
   // permission), naming the file; every value is then its default. Empty
   // when the file was read or is absent.
