@@ -113,8 +113,10 @@ QString DemoStationMaker::backupFolder() const {
 }
 
 QString DemoStationMaker::backupCommands() const {
-  const QString copy = QDir::toNativeSeparators(
-      QDir(backupFolder()).filePath(QStringLiteral("QVXGERAL-<data>-<hora>.sqlite")));
+  const QString copy =
+      QDir::toNativeSeparators(QDir(backupFolder())
+                                   .filePath(QString::fromLatin1(kCentralAliasName) +
+                                             QStringLiteral("-<data>-<hora>.sqlite")));
   return QStringLiteral(
              "Cópias de segurança do servidor DEMOSRV\r\n"
              "\r\n"
@@ -122,12 +124,12 @@ QString DemoStationMaker::backupCommands() const {
              "  %1\r\n"
              "\r\n"
              "Num servidor SQL Server, o script de cópia seria, por exemplo:\r\n"
-             "1. Base de dados central: BACKUP DATABASE QVXGERAL TO DISK = "
-             "'D:\\Copias\\QVXGERAL.bak' WITH INIT\r\n"
+             "1. Base de dados central: BACKUP DATABASE %2 TO DISK = "
+             "'D:\\Copias\\%2.bak' WITH INIT\r\n"
              "2. Empresas: BACKUP DATABASE CONT0001 TO DISK = 'D:\\Copias\\CONT0001.bak' WITH "
              "INIT\r\n"
              "3. Guardar a pasta D:\\Copias num disco externo no fim de cada semana.\r\n")
-      .arg(copy);
+      .arg(copy, QString::fromLatin1(kCentralAliasName));
 }
 
 void DemoStationMaker::writeBackupScript() const {
@@ -135,7 +137,8 @@ void DemoStationMaker::writeBackupScript() const {
   // was made (to the millisecond), so that every press makes a new one:
   // VACUUM INTO refuses a file that is already there.
   makeFolder(backupFolder());
-  QString target = QDir(backupFolder()).filePath(QStringLiteral("QVXGERAL-"));
+  QString target =
+      QDir(backupFolder()).filePath(QString::fromLatin1(kCentralAliasName) + QLatin1Char('-'));
   target.replace(QLatin1Char('\''), QStringLiteral("''"));
   writeFile(root_.resolve(QString::fromLatin1(kBackupScript)),
             QStringLiteral("-- Cópia da base de dados central da demonstração.\n"
@@ -148,7 +151,8 @@ void DemoStationMaker::writeBackupScript() const {
 QString DemoStationMaker::databaseFile() const {
   const MenuSettings settings = MenuSettings::load(root_.settingsFile());
   return QDir(root_.resolve(settings.dataFolder))
-      .filePath(QString::fromLatin1(kServerName) + QStringLiteral("/QVXGERAL.sqlite"));
+      .filePath(QStringLiteral("%1/%2.sqlite")
+                    .arg(QString::fromLatin1(kServerName), QString::fromLatin1(kCentralAliasName)));
 }
 
 void DemoStationMaker::refuseAnExistingStation() const {

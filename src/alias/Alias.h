@@ -5,6 +5,9 @@
 
 namespace qs {
 
+// The alias of the central database, in every station's alias file.
+inline constexpr char kCentralAliasName[] = "QVXGERAL";
+
 // A named connection definition: driver and ordered "KEY=VALUE" parameters.
 struct Alias {
   QString name;

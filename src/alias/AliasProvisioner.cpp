@@ -34,13 +34,13 @@ std::optional<Alias> AliasProvisioner::find(const QString& name) const {
 }
 
 void AliasProvisioner::createAliasNameQvxGeral(const QString& serverName) {
+  const QString name = QString::fromLatin1(kCentralAliasName);
   if (serverName.isEmpty() || !enabled_) {
-    qCInfo(lcAlias).noquote() << "QVXGERAL mantido em" << file_.path()
+    qCInfo(lcAlias).noquote() << name << "mantido em" << file_.path()
                               << (enabled_ ? "(sem nome de servidor)"
                                            : "(a versão servidor não grava aliases)");
     return;
   }
-  const QString name = QStringLiteral("QVXGERAL");
   createMssqlAlias(name, name, serverName);
 }
 

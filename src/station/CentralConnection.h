@@ -16,7 +16,7 @@ namespace qs {
 // database, Menu.ini the engine behind it, the credential library the login.
 class CentralConnection {
  public:
-  static constexpr auto kAliasName = "QVXGERAL";
+  static constexpr auto kAliasName = kCentralAliasName;
 
   // What opening the central database needs. Throws DbError when the alias is
   // missing or names no server or no database; AliasError when the alias file
