@@ -17,6 +17,7 @@
 #include "pictures/StoredPictures.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Variant.h"
+#include "platform/WindowActivation.h"
 
 namespace qs {
 
@@ -156,9 +157,8 @@ void BackupForm::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  // Without a window manager nothing activates a new window: ask for it, and
-  // fill the list once the screen is up in case no activation ever comes.
-  activateWindow();
+  askActivation(*this);
+  // Fill the list once the screen is up in case no activation ever comes.
   QMetaObject::invokeMethod(
       this,
       [this] {
@@ -202,9 +202,8 @@ bool BackupForm::FormKeyPress(QKeyEvent* key) {
 }
 
 void BackupForm::guarded(const std::function<void()>& handler) {
-  // Without a window manager nothing gives the screen back its activation
-  // once the box that showed an error has gone.
-  if (!runGuarded(prompter_, handler) && isVisible()) activateWindow();
+  // The box that showed an error has gone.
+  if (!runGuarded(prompter_, handler)) takeActivationBack(*this);
 }
 
 void BackupForm::FormActivate() {

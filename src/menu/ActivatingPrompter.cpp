@@ -1,30 +1,23 @@
 #include "menu/ActivatingPrompter.h"
 
-#include <QApplication>
-#include <QWidget>
+#include "platform/WindowActivation.h"
 
 namespace qs {
 
 void ActivatingPrompter::message(const QString& text) {
   inner_.message(text);
-  activateWindow();
+  takeActivationBack(window_);
 }
 
 void ActivatingPrompter::error(const QString& text) {
   inner_.error(text);
-  activateWindow();
+  takeActivationBack(window_);
 }
 
 bool ActivatingPrompter::question(const QString& text) {
   const bool yes = inner_.question(text);
-  activateWindow();
+  takeActivationBack(window_);
   return yes;
-}
-
-void ActivatingPrompter::activateWindow() {
-  // A box over another modal window (the lookup) leaves the activation to
-  // that window, whose own closing gives it back here.
-  if (window_.isVisible() && !QApplication::activeModalWidget()) window_.activateWindow();
 }
 
 }  // namespace qs

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Prompter.h"
+#include "platform/WindowActivation.h"
 #include "schema/SchemaModule.h"
 #include "station/StartupSequence.h"
 #include "update/ModuleUpdate.h"
@@ -82,9 +83,8 @@ void MenuGeralForm::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  // Without a window manager nothing activates a new window; ask for it, and
-  // start up from here as well in case no activation ever arrives.
-  activateWindow();
+  askActivation(*this);
+  // Start up from here as well in case no activation ever arrives.
   QMetaObject::invokeMethod(this, &MenuGeralForm::FormActivate, Qt::QueuedConnection);
 }
 
@@ -198,15 +198,7 @@ void MenuGeralForm::runSchemaUpgrade() {
   std::unique_ptr<QDialog> form(createUpgradeForm(schema_, sequence_->storedVersion(),
                                                   sequence_->identity().serverName, clock_,
                                                   prompter_.inner(), this));
-  execDialog(*form);
-}
-
-void MenuGeralForm::execDialog(QDialog& dialog) {
-  dialog.exec();
-  // Without a window manager nothing gives the main window back its
-  // activation once the dialog has gone, and the keys typed next would go
-  // nowhere.
-  prompter_.activateWindow();
+  execTakingActivationBack(*form, *this);
 }
 
 }  // namespace qs

@@ -119,8 +119,6 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void connectModuleButtons();
   void launchModule(const Module& module);
   LaunchSequence& launchSequence();
-  // Runs a dialog of this window modally and takes the activation back.
-  void execDialog(QDialog& dialog);
 
   Variant variant_;
   StationRoot root_;

@@ -10,6 +10,7 @@
 #include "menu/MenuGeralForm.h"
 #include "menu/PictureLink.h"
 #include "platform/Prompter.h"
+#include "platform/WindowActivation.h"
 #include "station/MenuSettings.h"
 #include "station/StartupSequence.h"
 
@@ -32,7 +33,7 @@ void MenuGeralForm::BotBackupClick() {
     }
     // The screen's boxes are its own, over it.
     std::unique_ptr<QDialog> screen(createBackupForm(backup, prompter_.inner(), this));
-    execDialog(*screen);
+    execTakingActivationBack(*screen, *this);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "menu/MenuGeralForm.h"
 #include "menu/PlainText.h"
 #include "platform/ErrorGuard.h"
+#include "platform/WindowActivation.h"
 
 namespace qs {
 
@@ -114,7 +115,7 @@ void MenuGeralForm::ProcurarEmpresa1Click() {
   guarded([this] {
     if (!login_) return;  // start-up never reached the login
     CompanyLookupDialog lookup(login_->companyList(), variant_.serverBuild, this);
-    execDialog(lookup);
+    execTakingActivationBack(lookup, *this);
   });
 }
 

@@ -198,8 +198,8 @@ void VersionUpgradeForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  // Without a window manager a dialog may never be activated: start from the
-  // first show as well, once the dialog is on screen.
+  // A dialog may never be activated (platform/WindowActivation.h): start
+  // from the first show as well, once the dialog is on screen.
   if (!activationQueued_) {
     activationQueued_ = true;
     QMetaObject::invokeMethod(this, &VersionUpgradeForm::FormActivate, Qt::QueuedConnection);

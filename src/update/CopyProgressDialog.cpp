@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/WindowActivation.h"
+
 namespace qs {
 namespace {
 
@@ -98,9 +100,7 @@ void CopyProgressDialog::showProgress(qint64 done, qint64 total) {
 void CopyProgressDialog::end() {
   if (isHidden()) return;
   hide();
-  // Without a window manager nothing gives the window below its activation
-  // back, and the keys typed next would go nowhere.
-  if (QWidget* owner = parentWidget()) owner->window()->activateWindow();
+  if (QWidget* owner = parentWidget()) askActivation(*owner);
 }
 
 void CopyProgressDialog::reject() { cancelled_ = true; }
