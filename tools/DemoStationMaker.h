@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 #include <QStringList>
 
 #include "DemoRows.h"
+#include "platform/Error.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -14,9 +14,9 @@ namespace qs {
 class Connection;
 
 // A file of the demo station that could not be written or copied.
-class DemoStationError : public std::runtime_error {
+class DemoStationError : public Error {
  public:
-  explicit DemoStationError(const QString& text) : std::runtime_error(text.toStdString()) {}
+  explicit DemoStationError(const QString& text) : Error(Category::Demo, text) {}
 };
 
 // Makes a demo station root: station files, settings, the alias file, a

@@ -12,8 +12,7 @@
 #include <exception>
 
 #include "DemoStationMaker.h"
-#include "alias/AliasError.h"
-#include "db/DbError.h"
+#include "platform/Error.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ int main(int argc, char* argv[]) {
     qs::DemoStationMaker(root, parser.value(module)).make();
     std::printf("Demo station made in %s\n", qPrintable(QDir(root).absolutePath()));
     return 0;
-  } catch (const qs::DbError& error) {
+  } catch (const qs::Error& error) {
     return fail(error.text());
   } catch (const std::exception& error) {
     return fail(QString::fromUtf8(error.what()));

@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace qs {
 
 // A failure of the alias configuration: a name or value that would break the
 // format, a file that does not parse, a file that cannot be locked or written.
-class AliasError : public std::runtime_error {
+class AliasError : public Error {
  public:
-  explicit AliasError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-  QString text() const { return text_; }
-
- private:
-  QString text_;
+  explicit AliasError(const QString& text) : Error(Category::Alias, text) {}
 };
 
 }  // namespace qs

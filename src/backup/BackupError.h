@@ -1,19 +1,14 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace qs {
 
 // A backup file that is there but cannot be read, with the file system's own
 // reason.
-class BackupError : public std::runtime_error {
+class BackupError : public Error {
  public:
-  explicit BackupError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-  QString text() const { return text_; }
-
- private:
-  QString text_;
+  explicit BackupError(const QString& text) : Error(Category::Backup, text) {}
 };
 
 }  // namespace qs

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QString>
-#include <stdexcept>
+
+#include "platform/Error.h"
 
 class QSqlError;
 
@@ -9,22 +10,22 @@ namespace qs {
 
 // Every failure of the database layer: the category says what failed, the
 // text is the engine's own message (or the layer's where no engine spoke).
-// The text is never empty.
-class DbError : public std::runtime_error {
+// The text is never empty. As an Error its category is Database; its own
+// category() (which hides the base's) says how the database failed.
+class DbError : public Error {
  public:
   // Busy: a lock wait ran out, because another connection holds what the
   // statement needs.
   enum class Category { Connection, Statement, Transaction, Data, Busy };
 
   DbError(Category category, const QString& text)
-      : std::runtime_error(shown(text).toStdString()), category_(category), text_(shown(text)) {}
+      : Error(Error::Category::Database, shown(text)), category_(category) {}
 
   // The error a Qt driver (`driverName`, "QPSQL") reported, in `category`
   // unless the engine says a lock wait ran out.
   static DbError fromSql(Category category, const QSqlError& error, const QString& driverName);
 
   Category category() const { return category_; }
-  QString text() const { return text_; }
 
   // What is said when the driver gives no text: that is how Qt's drivers
   // report a connection the server has closed.
@@ -40,7 +41,6 @@ class DbError : public std::runtime_error {
   }
 
   Category category_;
-  QString text_;
 };
 
 }  // namespace qs

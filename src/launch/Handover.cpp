@@ -82,7 +82,7 @@ void Handover::DeleteParamUtil() {
   reopen();
 }
 
-void Handover::GravaParamUtil(const LaunchFields& fields) {
+bool Handover::GravaParamUtil(const LaunchFields& fields) {
   LoginState& state = login_.state();
   DeleteParamUtil();
   state.launchFailureFlag = 0;
@@ -96,14 +96,14 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
     prompter_.message(missingCompanyMessage(companyNumber));
     paramUtil_->close();
     state.launchFailureFlag = 1;
-    return;
+    return false;
   }
 
   const QDate day = fields.workingDate;
   if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
     qCInfo(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
     state.launchFailureFlag = 1;
-    return;
+    return false;
   }
 
   paramUtil_->append();
@@ -136,6 +136,7 @@ void Handover::GravaParamUtil(const LaunchFields& fields) {
 
   aliases_.storeServerNames();
   aliases_.CreateAlias();
+  return true;
 }
 
 }  // namespace qs

@@ -33,10 +33,11 @@ class Handover {
   // about a working date outside the start-up year, writes the new row in
   // one transaction (which deletes this computer's rows of the key again,
   // taking turns with any other menu of this computer writing the same key)
-  // and re-creates the company's aliases. Leaves the launch
-  // failure flag at 0 when the row was written, 1 when the company is missing
-  // or the user did not go on. Throws DbError or AliasError.
-  void GravaParamUtil(const LaunchFields& fields);
+  // and re-creates the company's aliases. Returns whether the row was
+  // written: false when the company is missing (the user has been told) or
+  // the user did not go on. Leaves the launch failure flag at 0 or 1 to
+  // match. Throws DbError or AliasError.
+  bool GravaParamUtil(const LaunchFields& fields);
 
   static QString missingCompanyMessage(int companyNumber);
   static QString otherYearQuestion();

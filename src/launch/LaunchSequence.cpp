@@ -30,8 +30,7 @@ bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   state_.applicationKey = module.applicationKey;
   state_.updateCode = module.updateCode;
   if (update_) update_(state_.updateCode);
-  handover_.GravaParamUtil(fields);
-  if (state_.launchFailureFlag == 1) {
+  if (!handover_.GravaParamUtil(fields)) {
     qCInfo(lcLaunch).noquote() << module.word
                                << "não iniciado: a actualização ou a passagem falhou";
     return false;

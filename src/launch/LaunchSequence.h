@@ -25,8 +25,8 @@ struct Module;
 class LaunchSequence {
  public:
   // The update of a module's program from the server's share, given its
-  // update code. It may leave the launch failure flag at 1; the handover step
-  // clears it again. Empty: no update.
+  // update code. What it leaves in the launch failure flag does not decide:
+  // the handover step's outcome does. Empty: no update.
   using UpdateStep = std::function<void(const QString& updateCode)>;
 
   LaunchSequence(LoginSequence& login, const QString& computerName, const StationRoot& root,

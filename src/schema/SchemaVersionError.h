@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace qs {
 
 // A stored schema version from which no minor number can be formed.
-class SchemaVersionError : public std::runtime_error {
+class SchemaVersionError : public Error {
  public:
-  explicit SchemaVersionError(const QString& text)
-      : std::runtime_error(text.toStdString()), text_(text) {}
-  QString text() const { return text_; }
-
- private:
-  QString text_;
+  explicit SchemaVersionError(const QString& text) : Error(Category::Schema, text) {}
 };
 
 }  // namespace qs

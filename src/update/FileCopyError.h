@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace qs {
 
@@ -9,12 +8,12 @@ namespace qs {
 // could not be read; a create error names the destination that could not be
 // written, whatever broke the copy off. The text ends with the file system's
 // own reason.
-class FileCopyError : public std::runtime_error {
+class FileCopyError : public Error {
  public:
   enum class Kind { Open, Create };
 
   FileCopyError(Kind kind, const QString& path, const QString& reason)
-      : std::runtime_error(describe(kind, path, reason).toStdString()),
+      : Error(Category::File, describe(kind, path, reason)),
         kind_(kind),
         path_(path),
         reason_(reason) {}
@@ -22,7 +21,6 @@ class FileCopyError : public std::runtime_error {
   Kind kind() const { return kind_; }
   QString path() const { return path_; }
   QString reason() const { return reason_; }
-  QString text() const { return describe(kind_, path_, reason_); }
 
  private:
   static QString describe(Kind kind, const QString& path, const QString& reason) {

@@ -113,8 +113,7 @@ void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
                                          current ? QStringLiteral(", sem cópia") : QString());
   if (current) return;
 
-  CopiarFicheiro(sourceFolder, updateCode);
-  if (state_.launchFailureFlag == 1) {
+  if (!CopiarFicheiro(sourceFolder, updateCode)) {
     prompter_.beep();
     prompter_.message(failedUpdateMessage());
     return;
@@ -130,7 +129,7 @@ void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   versao_->close();
 }
 
-void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
+bool ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
   state_.launchFailureFlag = 0;
   const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
   // SERVIDOR is expected to end with its separator: none is added.
@@ -140,7 +139,7 @@ void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
     prompter_.beep();
     prompter_.message(missingProgramMessage());
     state_.launchFailureFlag = 1;
-    return;
+    return false;
   }
 
   const QString programs = root_.programsFolder();
@@ -166,6 +165,7 @@ void ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
                                     .arg(QFileInfo(source).size())
                                     .arg(source)
                                     .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 3);
+  return true;
 }
 
 }  // namespace qs

@@ -37,9 +37,10 @@ class ModuleUpdate {
   void FindVersaoServidor(const QString& updateCode);
 
   // The copy step: the update table's file of `updateCode`, appended to
-  // `sourceFolder` with no separator, copied into the programs folder. Sets
-  // the launch failure flag to 1 when no such file exists, else to 0.
-  void CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
+  // `sourceFolder` with no separator, copied into the programs folder. Returns
+  // false (the user has been told) when no such file exists, true once it is
+  // copied; sets the launch failure flag to 1 or 0 to match.
+  bool CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
 
   // VERSAOGERAL: the published rows. VERSAO: this computer's installed rows.
   Query& VERSAOGERAL() { return *versaoGeral_; }
