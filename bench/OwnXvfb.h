@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QString>
 
@@ -31,6 +32,13 @@ class OwnXvfb {
     process_.waitForFinished(5000);
   }
   QString display() const { return display_; }
+  // `base` with Qt's X11 platform pointed at this server.
+  QProcessEnvironment clientEnvironment(QProcessEnvironment base) const {
+    base.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    base.insert(QStringLiteral("DISPLAY"), display_);
+    base.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return base;
+  }
 
  private:
   QProcess process_;

@@ -403,9 +403,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }
-  QProcessEnvironment x11 = QProcessEnvironment::systemEnvironment();
-  x11.insert("QT_QPA_PLATFORM", "xcb");
-  x11.insert("DISPLAY", xvfb.display());
-  x11.remove("WAYLAND_DISPLAY");
+  const QProcessEnvironment x11 = xvfb.clientEnvironment(QProcessEnvironment::systemEnvironment());
   return runOn(QStringLiteral("Xvfb"), x11) ? 0 : 1;
 }

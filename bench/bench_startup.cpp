@@ -168,10 +168,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }
-  QProcessEnvironment x11 = environment;
-  x11.insert("QT_QPA_PLATFORM", "xcb");
-  x11.insert("DISPLAY", xvfb.display());
-  x11.remove("WAYLAND_DISPLAY");
+  const QProcessEnvironment x11 = xvfb.clientEnvironment(environment);
   if (!measure("Xvfb", menu, baseline, x11)) return 1;
   return 0;
 }
