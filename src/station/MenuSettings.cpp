@@ -13,15 +13,13 @@ namespace {
 // semicolon, which starts a comment for it; a web address may hold both. The
 // value as written: what follows the "=" of the key's last line in its
 // section, without the blanks around it and without the double quotes that
-// may enclose it. None when the file does not have the key.
-std::optional<QString> valueAsWritten(const QString& iniFile, const SettingKey& setting) {
+// may enclose it. None when the file's `bytes` do not have the key.
+std::optional<QString> valueAsWritten(const QByteArray& bytes, const SettingKey& setting) {
   const QString section = QString::fromLatin1(setting.section);
   const QString key = QString::fromLatin1(setting.name);
-  const RegularFile::Contents contents = RegularFile::read(iniFile);
-  if (contents.status != RegularFile::Status::Read) return std::nullopt;
   std::optional<QString> value;
   QStringView current;
-  QString text = QString::fromUtf8(contents.bytes);
+  QString text = QString::fromUtf8(bytes);
   if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);  // a byte order mark
   for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
     line = line.trimmed();
@@ -51,6 +49,7 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
   // Looked at without blocking first: a FIFO would hold QSettings for ever,
   // and QSettings takes a file it cannot read for an empty one, which would
   // put the defaults silently in place of the station's engine.
+  // The bytes read here are also where Web/Address is read as written.
   const RegularFile::Contents contents = RegularFile::read(iniFile);
   if (contents.status == RegularFile::Status::Failed) {
     s.problem = QStringLiteral("Não foi possível ler o ficheiro de configuração %1: %2")
@@ -66,7 +65,7 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
   bool ok = false;
   const int lockTimeout = ini.value(kLockTimeout.path()).toString().trimmed().toInt(&ok);
   if (ok && lockTimeout >= 1) s.lockTimeoutSeconds = lockTimeout;
-  s.webAddress = valueAsWritten(iniFile, kWebAddress).value_or(s.webAddress);
+  s.webAddress = valueAsWritten(contents.bytes, kWebAddress).value_or(s.webAddress);
   s.webBrowser = ini.value(kWebBrowser.path(), s.webBrowser).toString();
   return s;
 }
