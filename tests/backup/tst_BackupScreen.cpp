@@ -27,7 +27,7 @@
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "backup/BackupSession.h"
-#include "backup/BevelPanel.h"
+#include "widgets/BevelPanel.h"
 #include "backup/TFMENU_BACKUPPS.h"
 #include "db/Query.h"
 #include "schema/CentralQueries.h"

@@ -8,7 +8,7 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "TestMain.h"
-#include "menu/PictureLink.h"
+#include "widgets/PictureLink.h"
 #include "station/MenuSettings.h"
 
 using namespace qs;

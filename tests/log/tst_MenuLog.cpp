@@ -19,7 +19,7 @@
 #include "MenuStation.h"
 #include "PgSkip.h"
 #include "TestMain.h"
-#include "backup/WebLink.h"
+#include "weblink/WebLink.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "log/DiagnosticLog.h"

@@ -18,7 +18,7 @@
 #include "SampleRows.h"
 #include "TestMain.h"
 #include "db/Query.h"
-#include "login/CachedCellDelegate.h"
+#include "widgets/CachedCellDelegate.h"
 #include "login/CompanyGrid.h"
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"

@@ -22,7 +22,7 @@
 #include "db/Query.h"
 #include "TestMain.h"
 #include "login/CompanyGrid.h"
-#include "menu/PictureLink.h"
+#include "widgets/PictureLink.h"
 #include "menu/TFSERVERMenuGeral.h"
 #include "schema/CentralTables.h"
 #include "schema/VersionUpgradeForm.h"

@@ -82,12 +82,12 @@ void tst_MenuPictures::storedEqualsDrawn() {
   QFETCH(int, entry);
   const MenuPictureCatalogue::Entry& e = MenuPictureCatalogue::all()[entry];
   const QImage stored = StoredPictures::pixmap(e.name).toImage();
-  QVERIFY2(!stored.isNull(), "not in the resource: run qs_make_menu_pictures src/pictures");
+  QVERIFY2(!stored.isNull(), "not in the resource: run qs_make_menu_pictures src/gui/pictures");
   const QImage drawn = e.draw();
   QCOMPARE(stored.size(), drawn.size());
   const double share = visiblyDifferentShare(stored, drawn);
   QVERIFY2(share <= 0.005, qPrintable(QStringLiteral("%1% of the pixels differ from its drawing: "
-                                                     "run qs_make_menu_pictures src/pictures")
+                                                     "run qs_make_menu_pictures src/gui/pictures")
                                           .arg(share * 100, 0, 'f', 1)));
 }
 
