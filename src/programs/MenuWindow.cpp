@@ -37,7 +37,7 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   // that Qt's own warnings while it is made land in the log too.
   const LogSettings log = LogSettings::load(root.settingsFile());
   if (log.level != LogSettings::Level::Off)
-    DiagnosticLog::install(logFilePath(root, log, variant), log.level);
+    DiagnosticLog::install(logFilePath(root, log, variant.programName), log.level);
   qCInfo(lcStart).noquote() << QStringLiteral("%1 %2 (%3, esquema %4) a arrancar, raiz %5")
                                    .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
                                         variant.serverBuild ? QStringLiteral("versão servidor")

@@ -105,7 +105,8 @@ Session runSession(const QString& engine) {
         "CREATE TABLE COPIA_FEITA (N INTEGER)\nGO\nINSERT INTO COPIA_FEITA VALUES (1)\n");
 
   const QString path =
-      logFilePath(s.root, LogSettings::load(s.root.settingsFile()), Variant::workstation());
+      logFilePath(s.root, LogSettings::load(s.root.settingsFile()),
+                  Variant::workstation().programName);
   terminal.clear();
   const QtMessageHandler before = qInstallMessageHandler(recordTerminal);
   DiagnosticLog::install(path, LogSettings::Level::Debug);

@@ -13,7 +13,7 @@ namespace qs {
 // At start, once the station root is known:
 //
 //   const LogSettings log = LogSettings::load(root.settingsFile());
-//   DiagnosticLog::install(logFilePath(root, log, variant), log.level);
+//   DiagnosticLog::install(logFilePath(root, log, variant.programName), log.level);
 //
 // Qt's own messages still reach the handler that was there before (the
 // terminal); the program's own lines go to the file only.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "platform/Variant.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -31,9 +30,10 @@ LogSettings LogSettings::load(const QString& iniFile) {
   return s;
 }
 
-QString logFilePath(const StationRoot& root, const LogSettings& settings, const Variant& variant) {
+QString logFilePath(const StationRoot& root, const LogSettings& settings,
+                    const QString& programName) {
   const QString folder = root.resolve(QDir::fromNativeSeparators(settings.folder));
-  return QDir::cleanPath(QDir(folder).filePath(variant.programName + QStringLiteral(".log")));
+  return QDir::cleanPath(QDir(folder).filePath(programName + QStringLiteral(".log")));
 }
 
 }  // namespace qs

@@ -7,7 +7,6 @@
 namespace qs {
 
 class StationRoot;
-struct Variant;
 
 // Where the diagnostic log goes and how much it says, from Menu.ini; a
 // missing file or key gives the default.
@@ -25,8 +24,9 @@ struct LogSettings {
   static LogSettings load(const QString& iniFile);
 };
 
-// The log file of the program `variant` on the station `root`:
+// The log file of the program named `programName` on the station `root`:
 // <folder>/<program name>.log, the folder resolved against the root.
-QString logFilePath(const StationRoot& root, const LogSettings& settings, const Variant& variant);
+QString logFilePath(const StationRoot& root, const LogSettings& settings,
+                    const QString& programName);
 
 }  // namespace qs

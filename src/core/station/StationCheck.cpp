@@ -65,7 +65,7 @@ void StationCheck::reportLog() {
   report_ << QStringLiteral("Registo: ") +
                  (log.level == LogSettings::Level::Off
                       ? QStringLiteral("desligado (Log/Level=off)")
-                      : QDir::toNativeSeparators(logFilePath(root_, log, variant_)));
+                      : QDir::toNativeSeparators(logFilePath(root_, log, variant_.programName)));
 }
 
 void StationCheck::reportIdentity() {
