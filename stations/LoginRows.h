@@ -9,7 +9,8 @@
 
 namespace qs {
 
-// Rows of UTILEMPR and UTILPASSWORD written for one test, through the layer.
+// Rows of UTILEMPR and UTILPASSWORD written for one test or benchmark, through
+// the layer.
 struct LoginRows {
   // A UTILEMPR row of `user` in company `number`: every flag "N", COPIAS
   // "N"; `columns` adds or overrides columns (a null QVariant stores NULL).
