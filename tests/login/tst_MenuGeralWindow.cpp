@@ -543,6 +543,9 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   QVERIFY(!form.isVisible());
   QCOMPARE(form.session() == nullptr, released);
   if (!released) QVERIFY(form.session()->login());
+  // The schema module outlives the window's session: it must not keep the
+  // closed connection.
+  QCOMPARE(s.schema->connection() == nullptr, released);
 
   // Shown again (a script may), the fields move without a session to use.
   form.show();
@@ -589,6 +592,7 @@ void tst_MenuGeralWindow::oldSchemaGoesThroughTheUpgradeToTheLogin() {
     QVERIFY(!form.isVisible());
     QVERIFY(!form.loginReady());
     QVERIFY(!form.session());  // and with it the login
+    QVERIFY(!s.schema->connection());
   } else {
     QVERIFY(form.loginReady());
     QVERIFY(QTest::qWaitFor(
