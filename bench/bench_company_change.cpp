@@ -48,6 +48,7 @@
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
+#include "session/MenuSession.h"
 
 using namespace qs;
 
@@ -213,9 +214,9 @@ MenuGeralForm* logIn(MenuStation& s) {
     return nullptr;
   }
   s.logIn(QStringLiteral("bench"));
-  const Query& list = form.login()->companyList();
-  if (form.terminationRequested() || form.loginState().currentUserName != "BENCH" ||
-      list.rowCount() != kCompanies || form.loginState().currentCompanyNumber != 100) {
+  const Query& list = form.session()->login()->companyList();
+  if (form.terminationRequested() || form.session()->loginState().currentUserName != "BENCH" ||
+      list.rowCount() != kCompanies || form.session()->loginState().currentCompanyNumber != 100) {
     std::fprintf(stderr, "the login did not reach BENCH's %d companies: %s\n", kCompanies,
                  qPrintable(s.prompter.messages.join("; ")));
     return nullptr;
@@ -231,7 +232,7 @@ int firstChange(bool fromMemory) {
   MenuStation s;
   MenuGeralForm* form = logIn(s);
   if (!form) return 1;
-  Query& list = form->login()->companyList();
+  Query& list = form->session()->login()->companyList();
   const Layout want = layoutOf(1);
   QElapsedTimer timer;
   timer.start();
@@ -272,7 +273,7 @@ bool measureFirstChanges(std::vector<double>& change, std::vector<double>& basel
 // and each baseline layout goes from one company's buttons to the next's.
 bool measureChanges(MenuGeralForm& form, const QVector<Layout>& layouts,
                     std::vector<double>& change, std::vector<double>& baseline) {
-  Query& list = form.login()->companyList();
+  Query& list = form.session()->login()->companyList();
   QElapsedTimer timer;
   int row = list.currentRow();
   for (int done = 0; done < kChanges; done += kBlock) {
@@ -282,7 +283,7 @@ bool measureChanges(MenuGeralForm& form, const QVector<Layout>& layouts,
       list.setCurrentRow(row);
       paintWindow(form);
       change.push_back(timer.nsecsElapsed() / 1e6);
-      if (form.loginState().currentCompanyNumber != 100 + row ||
+      if (form.session()->loginState().currentCompanyNumber != 100 + row ||
           !buttonsMatch(form, row, layouts[row]))
         return false;
       if (i == kBlock / 2 && !screenShowsCurrentState(form)) return false;

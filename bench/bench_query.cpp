@@ -43,6 +43,7 @@
 #include "login/LoginSequence.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
+#include "session/MenuSession.h"
 
 using namespace qs;
 
@@ -463,7 +464,8 @@ Runs startUps(MenuStation& s, int companies, int runs) {
     check(
         forms.form->loginReady(),
         QStringLiteral("start-up did not reach the login: %1").arg(s.prompter.messages.join("; ")));
-    check(forms.form->login() && forms.form->login()->companies().rowCount() == companies,
+    check(forms.form->session() && forms.form->session()->login() &&
+              forms.form->session()->login()->companies().rowCount() == companies,
           QStringLiteral("start-up did not read %1 companies").arg(companies));
     forms.form.reset();  // before its schema module
   }

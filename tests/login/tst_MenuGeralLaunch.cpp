@@ -17,6 +17,7 @@
 #include "launch/Handover.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/CentralTables.h"
+#include "session/MenuSession.h"
 
 using namespace qs;
 
@@ -100,7 +101,7 @@ void tst_MenuGeralLaunch::everyButtonStartsItsModule() {
   QCOMPARE(s.starter.starts[0].arguments, QStringList());
   QCOMPARE(handoverRows(s),
            QStringList{"PC-TESTE|TESTE|1|" + module.applicationKey + "|2026|2026-12-18|ABC"});
-  QCOMPARE(form.loginState().applicationKey, module.applicationKey);
+  QCOMPARE(form.session()->loginState().applicationKey, module.applicationKey);
   QVERIFY(s.prompter.events.isEmpty());
   // The menu stays as it was.
   QVERIFY(form.isVisible());

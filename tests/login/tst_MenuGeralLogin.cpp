@@ -23,6 +23,7 @@
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
+#include "session/MenuSession.h"
 
 using namespace qs;
 
@@ -151,8 +152,8 @@ void tst_MenuGeralLogin::loginListsCompaniesAndShowsFirst() {
   QCOMPARE(QApplication::focusWidget(), s.find<QLineEdit>("Edit_Password"));
   QCOMPARE(gridNames(s), (QStringList{"Alfa", "Beta"}));
   QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), 0);
-  QCOMPARE(form.loginState().currentUserName, QStringLiteral("TESTE"));
-  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(form.session()->loginState().currentUserName, QStringLiteral("TESTE"));
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 10);
   QCOMPARE(s.visibleButtons(),
            (QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"}));
   QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
@@ -257,13 +258,13 @@ void tst_MenuGeralLogin::companyChangeLaysOutButtons() {
   auto* grid = s.find<CompanyGrid>("DBGrid1");
   grid->setFocus();
   QTest::keyClick(grid, Qt::Key_Down);
-  QCOMPARE(form.loginState().currentCompanyNumber, 20);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 20);
   QCOMPARE(s.visibleButtons(), shown);
   QCOMPARE(s.find<QToolButton>("BotBackup")->isVisible(), backup);
 
   // Back to the first company: every button where its row puts it again.
   QTest::keyClick(grid, Qt::Key_Up);
-  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 10);
   QCOMPARE(s.visibleButtons(), designLayout("A"));
   QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
   QVERIFY(s.prompter.events.isEmpty());  // no second access check
@@ -298,7 +299,7 @@ void tst_MenuGeralLogin::currentCompanyStaysHighlighted() {
   } else {
     QTest::keyClick(grid, Qt::Key_Space, Qt::ControlModifier);
   }
-  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 10);
   QVERIFY(rowHighlighted(grid, 0));
   QVERIFY(!rowHighlighted(grid, 1));
 }
@@ -402,7 +403,7 @@ void tst_MenuGeralLogin::popupOpensAtThePointer() {
   QTRY_VERIFY(menu->isVisible());
   QCOMPARE(menu->pos(), grid->viewport()->mapToGlobal(at));
   menu->hide();
-  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 10);
   QCOMPARE(grid->currentRowIndex(), 0);
   QCOMPARE(s.visibleButtons(),
            (QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"}));
@@ -431,7 +432,7 @@ void tst_MenuGeralLogin::dateButtonRestoresStartupDate() {
   s.start();
   auto* date = s.find<QDateEdit>("Edit_Data");
   QCOMPARE(date->date(), QDate(2026, 12, 31));
-  QCOMPARE(s.form->loginState().startupYear, 2026);
+  QCOMPARE(s.form->session()->loginState().startupYear, 2026);
 
   s.clock.set(QDate(2027, 1, 1));  // the program has run past midnight
   date->setDate(QDate(2026, 6, 1));
@@ -460,7 +461,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   addAlfaBeta(s.db.connection());
   MenuGeralForm& form = s.start();
   logIn(s, "teste");
-  QCOMPARE(form.loginState().currentCompanyNumber, 10);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 10);
 
   bool tabbing = false;
   QString title;
@@ -513,7 +514,7 @@ void tst_MenuGeralLogin::lookupDialogChoosesCompany() {
   // Tab walks the cells in the workstation's lookup; in the server's it
   // leaves the grid.
   QCOMPARE(tabbing, !server);
-  QCOMPARE(form.loginState().currentCompanyNumber, company);
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, company);
   QCOMPARE(s.find<CompanyGrid>("DBGrid1")->currentRowIndex(), company == 20 ? 1 : 0);
   const QStringList expected =
       company == 20 ? QStringList{"BotPos@300,40:Caixa"}
@@ -569,7 +570,7 @@ void tst_MenuGeralLogin::lookupLooks() {
   QVERIFY(flags & Qt::CustomizeWindowHint);  // the platform adds no buttons of its own
   QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   QVERIFY(fixedSize);
-  QCOMPARE(form.loginState().currentCompanyNumber, 20);  // cancelled
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 20);  // cancelled
 }
 
 void tst_MenuGeralLogin::hostileUserNames_data() {

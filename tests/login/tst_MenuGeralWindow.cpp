@@ -26,7 +26,7 @@
 #include "menu/TFSERVERMenuGeral.h"
 #include "schema/CentralTables.h"
 #include "schema/VersionUpgradeForm.h"
-#include "station/StartupSequence.h"
+#include "session/MenuSession.h"
 
 using namespace qs;
 using namespace qs::test;
@@ -149,8 +149,8 @@ void tst_MenuGeralWindow::loginStateAfterStartup() {
   QCOMPARE(s.visibleButtons(), QStringList{});
   QVERIFY(!s.find<QToolButton>("BotBackup")->isVisible());
   QCOMPARE(labelColour(s, "Label101"), kHighlight);
-  QCOMPARE(form.loginState().currentUserName, QString());
-  QCOMPARE(form.loginState().currentCompanyNumber, 0);
+  QCOMPARE(form.session()->loginState().currentUserName, QString());
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 0);
   QVERIFY(s.prompter.events.isEmpty());
 }
 
@@ -378,9 +378,9 @@ void tst_MenuGeralWindow::leavingPasswordResetsLaunchFlag() {
   MenuStation s;
   s.start();
   focusAndWait(s.find<QWidget>("Edit_Password"));
-  s.form->loginState().launchFailureFlag = 1;
+  s.form->session()->loginState().launchFailureFlag = 1;
   focusAndWait(s.find<QWidget>("Edit_Data"));
-  QCOMPARE(s.form->loginState().launchFailureFlag, 0);
+  QCOMPARE(s.form->session()->loginState().launchFailureFlag, 0);
 }
 
 void tst_MenuGeralWindow::laterActivationChangesNothing() {
@@ -521,7 +521,7 @@ void tst_MenuGeralWindow::missingColumnStopsStartup() {
   QVERIFY2(std::any_of(dropped.begin(), dropped.end(),
                        [&](const QString& c) { return error.contains(c, Qt::CaseInsensitive); }),
            qPrintable(error));
-  QVERIFY(!form.login());
+  QVERIFY(!form.session()->login());
 
   typeUserAndSeeNoCompanies(s);  // no user gets in
 }
@@ -538,11 +538,14 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   QFETCH(bool, released);
   MenuStation s(server ? Variant::server() : Variant::workstation());
   MenuGeralForm& form = s.start();
-  QVERIFY(form.startup() && form.startup()->connection());
+  QVERIFY(form.session() && form.session()->connection());
   QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
   QVERIFY(!form.isVisible());
-  QCOMPARE(form.startup() == nullptr, released);
-  QCOMPARE(form.login() == nullptr, released);
+  QCOMPARE(form.session() == nullptr, released);
+  if (!released) QVERIFY(form.session()->login());
+  // The schema module outlives the window's session: it must not keep the
+  // closed connection.
+  QCOMPARE(s.schema->connection() == nullptr, released);
 
   // Shown again (a script may), the fields move without a session to use.
   form.show();
@@ -588,8 +591,8 @@ void tst_MenuGeralWindow::oldSchemaGoesThroughTheUpgradeToTheLogin() {
   if (closeWindowFirst) {
     QVERIFY(!form.isVisible());
     QVERIFY(!form.loginReady());
-    QVERIFY(!form.startup());
-    QVERIFY(!form.login());
+    QVERIFY(!form.session());  // and with it the login
+    QVERIFY(!s.schema->connection());
   } else {
     QVERIFY(form.loginReady());
     QVERIFY(QTest::qWaitFor(

@@ -10,18 +10,20 @@
 #include "alias/AliasFile.h"
 #include "alias/AliasProvisioner.h"
 #include "schema/SchemaModule.h"
+#include "session/MenuSession.h"
 #include "station/StartupSequence.h"
 
 namespace qs {
 
 // A station root with its files, and a start-up sequence over it with a
-// recording prompter and UI.
+// recording prompter and UI, writing into a session of its own.
 struct StartupStation {
   StartupStation(const QString& rootPath, const Variant& v)
       : variant(v),
         root(rootPath),
         aliases(AliasFile(root.aliasFile()), variant.aliasOperations),
-        startup(variant, root, prompter, ui, aliases, schema) {}
+        session(schema),
+        startup(variant, root, prompter, ui, aliases, session) {}
 
   static void write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -60,6 +62,7 @@ struct StartupStation {
   RecordingStartupUi ui;
   AliasProvisioner aliases;
   TDTVERSAOPS schema;
+  MenuSession session;
   StartupSequence startup;
 };
 

@@ -61,7 +61,7 @@ class StartupCredentialsTest : public QObject {
     } catch (const std::exception& e) {
       QFAIL(e.what());
     }
-    QCOMPARE(station.startup.connection(), nullptr);
+    QCOMPARE(station.session.connection(), nullptr);
     QCOMPARE(station.ui.upgradeRuns, 0);
     QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
 
@@ -106,7 +106,7 @@ class StartupCredentialsTest : public QObject {
       // The server's own words follow.
       QVERIFY2(text.size() > text.indexOf("\n\n") + 2, qPrintable(text));
     }
-    QCOMPARE(station.startup.connection(), nullptr);
+    QCOMPARE(station.session.connection(), nullptr);
   }
 
   void latin1PasswordReachesTheServer() {
@@ -132,8 +132,8 @@ class StartupCredentialsTest : public QObject {
       pointAtPostgres(station, db);
       station.startup.setCredentials(latin1);
       error = station.run();
-      if (station.startup.connection()) {
-        Query who(*station.startup.connection(), QStringLiteral("SELECT current_user AS WHO"));
+      if (station.session.connection()) {
+        Query who(*station.session.connection(), QStringLiteral("SELECT current_user AS WHO"));
         who.open();
         user = who.text(QStringLiteral("WHO"));
       }

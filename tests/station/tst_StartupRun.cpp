@@ -152,20 +152,20 @@ class StartupRunTest : public QObject {
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(station.wentOn);
 
-    QVERIFY(station.startup.connection() != nullptr);
-    QCOMPARE(station.schema.connection(), station.startup.connection());
-    QCOMPARE(station.startup.settings().engine, engine);
-    QCOMPARE(station.startup.identity().computerName, QStringLiteral("PC01"));
+    QVERIFY(station.session.connection() != nullptr);
+    QCOMPARE(station.schema.connection(), station.session.connection());
+    QCOMPARE(station.session.settings().engine, engine);
+    QCOMPARE(station.session.identity().computerName, QStringLiteral("PC01"));
     QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
     QCOMPARE(station.prompter.events, QStringList());
-    QCOMPARE(station.startup.storedVersion(), stored);
+    QCOMPARE(station.session.storedVersion(), stored);
     QCOMPARE(station.ui.upgradeRuns, upgrade ? 1 : 0);
     QCOMPARE(station.ui.ending, QString());
     // TESTACTUAL_VERSAO leaves exactly one version row.
     QCOMPARE(versionRows(db.connection()), 1);
     if (postgres) {
       QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
-      Query who(*station.startup.connection(), "SELECT current_user AS WHO");
+      Query who(*station.session.connection(), "SELECT current_user AS WHO");
       who.open();
       QCOMPARE(who.text("WHO"), qEnvironmentVariable("QS_TEST_PG_USER"));
     }
@@ -189,7 +189,7 @@ class StartupRunTest : public QObject {
       const QString error = station.run();
       QVERIFY2(error.isEmpty(), qPrintable(error));
       QVERIFY(station.wentOn);
-      QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.000"));
+      QCOMPARE(station.session.storedVersion(), QStringLiteral("01.000"));
       QCOMPARE(versionRows(db.connection()), 1);
     }
     if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
@@ -270,7 +270,7 @@ class StartupRunTest : public QObject {
     const QString error = station.run();
     other->rollback();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.000"));
+    QCOMPARE(station.session.storedVersion(), QStringLiteral("01.000"));
     QCOMPARE(station.ui.upgradeRuns, 1);
   }
 
@@ -288,7 +288,7 @@ class StartupRunTest : public QObject {
     QVERIFY(station.wentOn);
     QCOMPARE(station.ui.caption, QStringLiteral("Servidor"));
     QCOMPARE(station.ui.serverLabel, QStringLiteral("OTHER"));
-    QCOMPARE(station.startup.storedVersion(), QStringLiteral("01.009"));
+    QCOMPARE(station.session.storedVersion(), QStringLiteral("01.009"));
     QCOMPARE(station.ui.upgradeRuns, 0);
     QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL")->param("SERVER NAME"),
              QStringLiteral("SRV01"));
@@ -380,9 +380,9 @@ class StartupRunTest : public QObject {
     }
 
     // Nothing was opened, run or written.
-    QCOMPARE(station.startup.connection(), nullptr);
+    QCOMPARE(station.session.connection(), nullptr);
     QCOMPARE(station.ui.upgradeRuns, 0);
-    QCOMPARE(station.startup.storedVersion(), QString());
+    QCOMPARE(station.session.storedVersion(), QString());
     QVERIFY(!hasTable(db.connection(), "ACTUAL_VERSAO"));
     if (failure == "no alias") QVERIFY(!QFile::exists(station.root.aliasFile()));
     if (failure == "wrong server")

@@ -218,6 +218,7 @@ void StationIdentityTest::readsStation() {
   AliasFile aliasFile(station.root.aliasFile());
   aliasFile.replaceAlias(seededAlias());
   StartupSequence& startup = station.startup;
+  const MenuSession& session = station.session;
   const RecordingPrompter& prompter = station.prompter;
   const RecordingStartupUi& ui = station.ui;
 
@@ -236,9 +237,9 @@ void StationIdentityTest::readsStation() {
 
   const bool goesOn = startup.identifyStation();
 
-  QCOMPARE(startup.identity().computerName, computerName);
-  QCOMPARE(startup.identity().stationType, stationType);
-  QCOMPARE(startup.identity().serverName, serverName);
+  QCOMPARE(session.identity().computerName, computerName);
+  QCOMPARE(session.identity().stationType, stationType);
+  QCOMPARE(session.identity().serverName, serverName);
   QCOMPARE(ui.serverLabel, label);
   QCOMPARE(ui.caption, caption);
   QCOMPARE(prompter.events, prompts.replaceInStrings("@", dir.path()));
@@ -251,7 +252,7 @@ void StationIdentityTest::readsStation() {
   QCOMPARE(ui.events.at(1), QStringLiteral("hideModuleButtons"));
   QCOMPARE(ui.upgradeRuns, 0);
   // Nothing is opened before the station is known.
-  QCOMPARE(startup.connection(), nullptr);
+  QCOMPARE(session.connection(), nullptr);
 }
 
 // A server name that could not be written into the alias file as it stands,
@@ -310,7 +311,7 @@ void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten() {
   QCOMPARE(station.ui.serverLabel, QString());
   QVERIFY(alias.open(QIODevice::ReadOnly));
   QCOMPARE(alias.readAll(), before);
-  QCOMPARE(station.startup.connection(), nullptr);
+  QCOMPARE(station.session.connection(), nullptr);
 }
 
 // A Menu.ini that is there but cannot be read is told, as the defaults in its
@@ -357,7 +358,7 @@ void StationIdentityTest::unreadableSettingsStopTheStart() {
   QVERIFY2(told.contains(ini) && told.contains(reason), qPrintable(told));
   QCOMPARE(station.ui.ending, QStringLiteral("close"));
   QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL"), seededAlias());
-  QCOMPARE(station.startup.connection(), nullptr);
+  QCOMPARE(station.session.connection(), nullptr);
 }
 
 QS_TEST_GUILESS_MAIN(StationIdentityTest)

@@ -14,6 +14,7 @@
 #include "schema/SchemaModule.h"
 #include "schema/SchemaVersion.h"
 #include "schema/UpgradeStep.h"
+#include "session/MenuSession.h"
 #include "station/CentralConnection.h"
 #include "station/StationFiles.h"
 
@@ -39,13 +40,17 @@ QString whereNoStationTypeWasFound(const StationRoot& root) {
 
 StartupSequence::StartupSequence(const Variant& variant, const StationRoot& root,
                                  Prompter& prompter, StartupUi& ui, AliasProvisioner& aliases,
-                                 SchemaModule& schema)
+                                 MenuSession& session)
     : variant_(variant),
       root_(root),
       prompter_(prompter),
       ui_(ui),
       aliases_(aliases),
-      schema_(schema) {}
+      session_(session),
+      schema_(session.schema_),
+      identity_(session.identity_),
+      settings_(session.settings_),
+      storedVersion_(session.storedVersion_) {}
 
 StartupSequence::~StartupSequence() = default;
 
@@ -168,7 +173,7 @@ void StartupSequence::connectCentral(bool readOnly) {
                                 root_, settings_, userName, password);
   params.readOnly = readOnly;
   try {
-    connection_ = Connection::open(params);
+    session_.keepConnection(Connection::open(params));
   } catch (const DbError& e) {
     // Without credentials the server's refusal ("no password supplied")
     // does not say what to mend; their source knows why they are missing.
@@ -179,7 +184,6 @@ void StartupSequence::connectCentral(bool readOnly) {
                                  "central: %1.\n\n%2")
                       .arg(credentials_->problem(), e.text()));
   }
-  schema_.setConnection(connection_.get());
 }
 
 void StartupSequence::openCentralDatabase() {
@@ -201,8 +205,9 @@ void StartupSequence::alterEmpresas() {
   // One transaction, so that a lock wait that runs out halfway leaves every
   // column as it was.
   try {
-    Transaction transaction(*connection_);
-    connection_->executeBatch(central::alterEmpresas(connection_->dialect()));
+    Connection& connection = *session_.connection();
+    Transaction transaction(connection);
+    connection.executeBatch(central::alterEmpresas(connection.dialect()));
     transaction.commit();
   } catch (const DbError& e) {
     if (e.category() != DbError::Category::Busy) throw;
@@ -218,7 +223,7 @@ void StartupSequence::alterEmpresas() {
 void StartupSequence::checkCentralDatabase() {
   connectCentral(true);
 
-  Query(*connection_, central::alterEmpresasProbe()).open();
+  Query(*session_.connection(), central::alterEmpresasProbe()).open();
   const std::optional<QString> stored = schema_.peekStoredVersion();
   versionRowMissing_ = !stored;
   storedVersion_ = stored.value_or(SchemaVersion::forMinor(0));

@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDate>
 #include <functional>
-#include <memory>
 
-#include "db/Connection.h"
 #include "platform/Prompter.h"
 #include "platform/Variant.h"
 #include "station/CentralCredentials.h"
-#include "station/MenuSettings.h"
 #include "station/StartupUi.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
@@ -16,15 +12,18 @@
 namespace qs {
 
 class AliasProvisioner;
+class MenuSession;
 class SchemaModule;
+struct MenuSettings;
 
 // The start-up of the main form up to the point where the company list is
 // opened: station identity, central alias, central connection, ALTEREMP,
-// version row and, when the stored schema is older, the upgrade form.
+// version row and, when the stored schema is older, the upgrade form. What
+// it reads and opens it writes into the session, which outlives it.
 class StartupSequence {
  public:
   StartupSequence(const Variant& variant, const StationRoot& root, Prompter& prompter,
-                  StartupUi& ui, AliasProvisioner& aliases, SchemaModule& schema);
+                  StartupUi& ui, AliasProvisioner& aliases, MenuSession& session);
   ~StartupSequence();
 
   // Runs from reading the station files to the version comparison (the
@@ -39,7 +38,9 @@ class StartupSequence {
   // told the UI to close or terminate. openCentralDatabase() opens the
   // central connection, runs ALTEREMP and the version check, and shows the
   // upgrade form when the stored schema is older; it runs after
-  // identifyStation(), which also reads Menu.ini.
+  // identifyStation(), which also reads Menu.ini. The session is left with
+  // the identity, the settings, the connection and the stored version as
+  // far as they were found.
   bool identifyStation();
   void openCentralDatabase();
 
@@ -64,24 +65,19 @@ class StartupSequence {
   // test gives another. Kept by reference.
   void setCredentials(const CentralCredentials& credentials) { credentials_ = &credentials; }
 
-  const StationIdentity& identity() const { return identity_; }
-  QString storedVersion() const { return storedVersion_; }
-  // The open central connection after a successful run; stays owned here.
-  Connection* connection() const { return connection_.get(); }
-  const MenuSettings& settings() const { return settings_; }
-
  private:
   const Variant& variant_;
   const StationRoot& root_;
   Prompter& prompter_;
   StartupUi& ui_;
   AliasProvisioner& aliases_;
+  MenuSession& session_;
+  // The session's schema module, and its parts that start-up fills in.
   SchemaModule& schema_;
-  StationIdentity identity_;
-  MenuSettings settings_;
-  QString storedVersion_;
+  StationIdentity& identity_;
+  MenuSettings& settings_;
+  QString& storedVersion_;
   bool versionRowMissing_ = false;
-  std::unique_ptr<Connection> connection_;
   TypeLineObserver typeLineObserver_;
   const CentralCredentials* credentials_ = &CentralCredentials::library();
 

@@ -28,7 +28,8 @@ StationCheck::StationCheck(const Variant& variant, const StationRoot& root)
     : variant_(variant),
       root_(root),
       aliases_(AliasFile(root.aliasFile()), variant.aliasOperations),
-      startup_(variant_, root_, *this, *this, aliases_, schema_) {
+      session_(schema_),
+      startup_(variant_, root_, *this, *this, aliases_, session_) {
   aliases_.holdWrites();
 }
 
@@ -69,7 +70,7 @@ void StationCheck::reportLog() {
 }
 
 void StationCheck::reportIdentity() {
-  const StationIdentity& identity = startup_.identity();
+  const StationIdentity& identity = session_.identity();
   report_ << QStringLiteral("Computador: ") + quoted(identity.computerName)
           << QStringLiteral("Tipo de computador: ") + quoted(identity.stationType)
           << QStringLiteral("Servidor: ") + quoted(identity.serverName);
@@ -94,12 +95,12 @@ void StationCheck::reportAlias() {
 
 void StationCheck::reportDatabase() {
   report_ << QStringLiteral("Base de dados central: ligação aberta (%1)")
-                 .arg(startup_.settings().engine);
+                 .arg(session_.settings().engine);
   if (startup_.versionRowMissing())
     report_ << QStringLiteral("Versão do esquema: sem registo de versão (o arranque cria-o com %1)")
-                   .arg(startup_.storedVersion());
+                   .arg(session_.storedVersion());
   else
-    report_ << QStringLiteral("Versão do esquema: ") + quoted(startup_.storedVersion());
+    report_ << QStringLiteral("Versão do esquema: ") + quoted(session_.storedVersion());
   report_
       << (startup_.upgradeDue()
               ? QStringLiteral("Actualização do esquema para %1: seria feita").arg(schemaVersion())

@@ -6,6 +6,7 @@
 #include "platform/Prompter.h"
 #include "platform/Variant.h"
 #include "schema/SchemaModule.h"
+#include "session/MenuSession.h"
 #include "station/StartupSequence.h"
 #include "station/StartupUi.h"
 #include "station/StationRoot.h"
@@ -51,6 +52,7 @@ class StationCheck : private Prompter, private StartupUi {
   const StationRoot& root_;
   AliasProvisioner aliases_;
   SchemaModule schema_;
+  MenuSession session_;
   StartupSequence startup_;
   QStringList messages_;
   QStringList report_;

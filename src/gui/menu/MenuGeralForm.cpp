@@ -11,8 +11,6 @@
 #include <QToolButton>
 
 #include "alias/AliasFile.h"
-#include "launch/LaunchSequence.h"
-#include "launch/ReportingProgramStarter.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
 #include "widgets/PlainText.h"
@@ -21,8 +19,8 @@
 #include "platform/Prompter.h"
 #include "platform/WindowActivation.h"
 #include "schema/SchemaModule.h"
+#include "session/MenuSession.h"
 #include "station/StartupSequence.h"
-#include "update/ModuleUpdate.h"
 
 namespace qs {
 
@@ -104,12 +102,12 @@ void MenuGeralForm::FormClose() {
 
 void MenuGeralForm::releaseSession() {
   eventsEnabled_ = false;
-  launch_.reset();  // before the queries it works on
-  update_.reset();
-  ui_.DBGrid1->setQuery(nullptr);
-  login_.reset();
-  schema_.setConnection(nullptr);
-  sequence_.reset();
+  ui_.DBGrid1->setQuery(nullptr);  // it shows the session's company list
+  session_.reset();
+}
+
+LoginSequence* MenuGeralForm::sessionLogin() const {
+  return session_ ? session_->login() : nullptr;
 }
 
 bool MenuGeralForm::eventFilter(QObject* watched, QEvent* event) {
@@ -140,10 +138,9 @@ void MenuGeralForm::FormActivate() {
   ++activationGuard_;  // before anything that could show a window
   startupRunning_ = true;
   guarded([this] {
-    state_.clearLogin();
-    sequence_ =
-        std::make_unique<StartupSequence>(variant_, root_, prompter_, *this, aliases_, schema_);
-    if (sequence_->run() && !closedDuringStartup_ && !terminationRequested_) finishStartup();
+    session_ = std::make_unique<MenuSession>(schema_);
+    StartupSequence startup(variant_, root_, prompter_, *this, aliases_, *session_);
+    if (startup.run() && !closedDuringStartup_ && !terminationRequested_) finishStartup();
   });
   startupRunning_ = false;
   startupDone_ = true;
@@ -151,18 +148,16 @@ void MenuGeralForm::FormActivate() {
 }
 
 void MenuGeralForm::finishStartup() {
-  // Kept only once both queries are open: a database they cannot read
-  // leaves the window without a login, as one that cannot be reached does.
-  auto login =
-      std::make_unique<LoginSequence>(*sequence_->connection(), state_, variant_.serverBuild);
-  login->openForLogin();
-  login_ = std::move(login);
-  ui_.DBGrid1->setQuery(&login_->companyList());
+  // A database the login cannot read leaves the window without a login, as
+  // one that cannot be reached does.
+  LoginSequence& login = session_->openLogin(variant_.serverBuild);
+  ui_.DBGrid1->setQuery(&login.companyList());
   ui_.Edit_Utilizador->clear();
   ui_.Edit_Password->clear();
   EnableEvents();
-  state_.setStartupDate(clock_.today());
-  ui_.Edit_Data->setDate(state_.startupDate);
+  LoginState& state = session_->loginState();
+  state.setStartupDate(clock_.today());
+  ui_.Edit_Data->setDate(state.startupDate);
   // Entering the user field is what empties the list and hides the buttons;
   // make sure it counts as an entry even if the field already had the focus.
   activeControl_ = nullptr;
@@ -195,8 +190,8 @@ void MenuGeralForm::terminateApplication() {
 
 void MenuGeralForm::runSchemaUpgrade() {
   // The progress form's boxes are its own, over it.
-  std::unique_ptr<QDialog> form(createUpgradeForm(schema_, sequence_->storedVersion(),
-                                                  sequence_->identity().serverName, clock_,
+  std::unique_ptr<QDialog> form(createUpgradeForm(schema_, session_->storedVersion(),
+                                                  session_->identity().serverName, clock_,
                                                   prompter_.inner(), this));
   execTakingActivationBack(*form, *this);
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "alias/AliasProvisioner.h"
-#include "login/LoginState.h"
 #include "menu/ActivatingPrompter.h"
 #include "menu/MenuGeralControls.h"
 #include "platform/Variant.h"
@@ -23,13 +22,11 @@ class Clock;
 struct CompanyLayout;
 class CopyProgressDialog;
 class LaunchSequence;
-class ModuleUpdate;
 class LoginSequence;
+class MenuSession;
 struct Module;
 class ProgramStarter;
-class ReportingProgramStarter;
 class SchemaModule;
-class StartupSequence;
 
 // The main menu window: start-up at its first activation, the login fields,
 // the company list and the module buttons. The two builds' windows are thin
@@ -46,10 +43,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
 
   const Variant& variant() const { return variant_; }
   const MenuGeralControls& controls() const { return ui_; }
-  LoginState& loginState() { return state_; }
-  // The company list and EMPRESAS, once start-up has opened them; else null.
-  LoginSequence* login() const { return login_.get(); }
-  StartupSequence* startup() const { return sequence_.get(); }
+  // The session from the start-up at the first activation until the window
+  // lets go of it (the workstation's when it closes); else null.
+  MenuSession* session() const { return session_.get(); }
   // True once start-up has left the window in its login state.
   bool loginReady() const { return loginReady_; }
   // True once the start-up at the first activation has run, whatever it gave.
@@ -113,6 +109,9 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void fieldEntered(QWidget* control);
   void fieldLeft(QWidget* control);
   void applyLayout(const CompanyLayout& layout);
+  // The session's company list and EMPRESAS, once start-up has opened them;
+  // else null.
+  LoginSequence* sessionLogin() const;
   void releaseSession();
   // The module launch (MenuGeralFormLaunch.cpp): a click on a module's
   // button runs launchModule with its row of the catalogue.
@@ -129,16 +128,11 @@ class MenuGeralForm : public QWidget, public StartupUi {
   Clock& clock_;
   ProgramStarter& starter_;
   AliasProvisioner aliases_;
-  LoginState state_;
   MenuGeralControls ui_;
-  std::unique_ptr<StartupSequence> sequence_;
-  std::unique_ptr<LoginSequence> login_;
-  // Made at the first module click of a session.
-  std::unique_ptr<ReportingProgramStarter> moduleStarter_;
-  std::unique_ptr<LaunchSequence> launch_;
-  // The launch's update step and the dialog of its long copies.
-  std::unique_ptr<ModuleUpdate> update_;
+  // The dialog of the launch's long copies, made at the first module click.
   CopyProgressDialog* copyProgress_ = nullptr;
+  // After everything it is given, so that it goes first.
+  std::unique_ptr<MenuSession> session_;
 
   quint16 activationGuard_ = 0;
   bool startupRunning_ = false;

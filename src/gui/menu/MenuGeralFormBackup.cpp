@@ -11,8 +11,8 @@
 #include "widgets/PictureLink.h"
 #include "platform/Prompter.h"
 #include "platform/WindowActivation.h"
+#include "session/MenuSession.h"
 #include "station/MenuSettings.h"
-#include "station/StartupSequence.h"
 
 namespace qs {
 
@@ -23,8 +23,9 @@ void MenuGeralForm::connectBackupAndLink() {
 
 void MenuGeralForm::BotBackupClick() {
   guarded([this] {
-    if (!login_) return;  // no session, so no company and no button
-    BackupSession backup(login_->companyList(), root_, *sequence_->connection());
+    LoginSequence* login = sessionLogin();
+    if (!login) return;  // no session, so no company and no button
+    BackupSession backup(login->companyList(), root_, *session_->connection());
     const QString path = backup.storedPath();
     if (!backup.scriptFile(path)) {
       prompter_.beep();

@@ -6,13 +6,10 @@
 #include <QToolButton>
 
 #include "launch/LaunchSequence.h"
-#include "launch/ReportingProgramStarter.h"
-#include "login/LoginSequence.h"
 #include "menu/MenuGeralForm.h"
 #include "modules/ModuleCatalogue.h"
-#include "station/StartupSequence.h"
+#include "session/MenuSession.h"
 #include "update/CopyProgressDialog.h"
-#include "update/ModuleUpdate.h"
 
 namespace qs {
 
@@ -28,25 +25,18 @@ void MenuGeralForm::connectModuleButtons() {
   }
 }
 
+// Made at the first module click of a session. Step 4 refreshes the module's
+// program from the server's share; a long copy shows its progress in a
+// dialog of this window.
 LaunchSequence& MenuGeralForm::launchSequence() {
-  if (!launch_) {
-    moduleStarter_ = std::make_unique<ReportingProgramStarter>(starter_, prompter_);
-    // Step 4 refreshes the module's program from the server's share; a long
-    // copy shows its progress in a dialog of this window.
-    update_ = std::make_unique<ModuleUpdate>(*sequence_->connection(), sequence_->identity(), root_,
-                                             state_, prompter_);
-    if (!copyProgress_) copyProgress_ = new CopyProgressDialog(this);
-    update_->setProgress(copyProgress_);
-    launch_ = std::make_unique<LaunchSequence>(
-        *login_, sequence_->identity().computerName, root_, aliases_, prompter_, *moduleStarter_,
-        [this](const QString& updateCode) { update_->FindVersaoServidor(updateCode); });
-  }
-  return *launch_;
+  if (LaunchSequence* launch = session_->launch()) return *launch;
+  if (!copyProgress_) copyProgress_ = new CopyProgressDialog(this);
+  return session_->prepareLaunch(root_, aliases_, prompter_, starter_, copyProgress_);
 }
 
 void MenuGeralForm::launchModule(const Module& module) {
   guarded([&] {
-    if (!login_) return;  // start-up never reached the login
+    if (!sessionLogin()) return;  // start-up never reached the login
     launchSequence().run(
         module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()});
   });

@@ -14,6 +14,7 @@
 #include "widgets/PlainText.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowActivation.h"
+#include "session/MenuSession.h"
 
 namespace qs {
 
@@ -23,7 +24,7 @@ void MenuGeralForm::EnableEvents() {
       eventsEnabled_ = true;
       // The list's current row stands for the hidden company-number field:
       // any move, reopening or closing re-lays the buttons.
-      Query& list = login_->companyList();
+      Query& list = sessionLogin()->companyList();
       connect(&list, &Query::currentRowChanged, this, &MenuGeralForm::Edit_EmpNroChange);
       connect(&list, &Query::rowsReset, this, &MenuGeralForm::Edit_EmpNroChange);
     }
@@ -67,8 +68,9 @@ void MenuGeralForm::fieldLeft(QWidget* control) {
 void MenuGeralForm::Edit_UtilizadorEnter() {
   guarded([this] {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, true);
-    if (!login_) return;  // the session was released when the window closed
-    login_->closeCompanyList();
+    LoginSequence* login = sessionLogin();
+    if (!login) return;  // the session was released when the window closed
+    login->closeCompanyList();
     BotoesInvisiveis();
   });
 }
@@ -76,13 +78,14 @@ void MenuGeralForm::Edit_UtilizadorEnter() {
 void MenuGeralForm::Edit_UtilizadorExit() {
   guarded([this] {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, false);
-    if (!login_) return;
-    login_->openCompanyListFor(ui_.Edit_Utilizador->text());
+    LoginSequence* login = sessionLogin();
+    if (!login) return;
+    login->openCompanyListFor(ui_.Edit_Utilizador->text());
     Edit_EmpNroChange();
     // A check that cannot be made refuses like one that fails: after the
     // error's text the program ends, instead of letting the user go on.
     bool granted = false;
-    if (!runGuarded(prompter_, [&] { granted = login_->checkAccess(prompter_); }) || !granted)
+    if (!runGuarded(prompter_, [&] { granted = login->checkAccess(prompter_); }) || !granted)
       terminateApplication();
   });
 }
@@ -93,7 +96,7 @@ void MenuGeralForm::Edit_PasswordEnter() {
 
 void MenuGeralForm::Edit_PasswordExit() {
   guarded([this] {
-    state_.launchFailureFlag = 0;
+    if (session_) session_->loginState().launchFailureFlag = 0;
     MenuGeralControls::setLabelHighlighted(ui_.Label102, false);
   });
 }
@@ -108,13 +111,16 @@ void MenuGeralForm::Edit_DataExit() {
 
 void MenuGeralForm::BotDataClick() {
   // The date of start-up, not today's: the program may have run past midnight.
-  guarded([this] { ui_.Edit_Data->setDate(state_.startupDate); });
+  guarded([this] {
+    if (session_) ui_.Edit_Data->setDate(session_->loginState().startupDate);
+  });
 }
 
 void MenuGeralForm::ProcurarEmpresa1Click() {
   guarded([this] {
-    if (!login_) return;  // start-up never reached the login
-    CompanyLookupDialog lookup(login_->companyList(), variant_.serverBuild, this);
+    LoginSequence* login = sessionLogin();
+    if (!login) return;  // start-up never reached the login
+    CompanyLookupDialog lookup(login->companyList(), variant_.serverBuild, this);
     execTakingActivationBack(lookup, *this);
   });
 }
@@ -127,8 +133,9 @@ void MenuGeralForm::BotoesInvisiveis() {
 
 void MenuGeralForm::Edit_EmpNroChange() {
   guarded([this] {
-    if (!login_) return;
-    const std::optional<CompanyLayout> layout = login_->companyChange(ui_.Edit_Utilizador->text());
+    LoginSequence* login = sessionLogin();
+    if (!login) return;
+    const std::optional<CompanyLayout> layout = login->companyChange(ui_.Edit_Utilizador->text());
     if (!layout) return;
     applyLayout(*layout);
   });
