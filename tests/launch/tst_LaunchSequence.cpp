@@ -104,7 +104,7 @@ void TestLaunchSequence::updateStepRunsFourthAndDoesNotDecide() {
     keyAtUpdate = s.state.applicationKey;
     rowsAtUpdate = s.handoverRows();
     if (fails) s.state.launchFailureFlag = 1;
-    if (throws) throw DbError(DbError::Category::Data, "Erro ao criar o ficheiro Ledger.exe");
+    if (throws) throw DbError(DbError::Kind::Data, "Erro ao criar o ficheiro Ledger.exe");
   };
 
   QCOMPARE(s.click("BotContab"), !throws);

@@ -129,7 +129,7 @@ Session runSession(const QString& engine) {
   QtPrompter prompter;
   answerNextBox();
   prompter.message("Caixa de teste");
-  runGuarded(s.prompter, [] { throw DbError(DbError::Category::Statement, "falha de teste"); });
+  runGuarded(s.prompter, [] { throw DbError(DbError::Kind::Statement, "falha de teste"); });
   ConnectionParams nowhere;
   nowhere.sqliteDataFolder = s.root.resolve("Nenhures");
   nowhere.serverName = "SRVTESTE";

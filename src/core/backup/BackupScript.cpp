@@ -87,7 +87,7 @@ QStringList BackupScript::batches(const QStringList& lines) {
 
 void BackupScript::run(Connection& connection, const QStringList& batches) {
   if (connection.inTransaction())
-    throw DbError(DbError::Category::Transaction,
+    throw DbError(DbError::Kind::Transaction,
                   QStringLiteral("A cópia de segurança não pode correr dentro de uma transacção."));
   // A Qt connection may be used only on the thread that made it, so the
   // script gets one of its own, made, used and closed on the worker thread.
