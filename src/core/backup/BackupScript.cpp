@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "backup/BackupError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "log/LogCategories.h"
+#include "platform/Error.h"
 #include "platform/RegularFile.h"
 #include "station/StationFiles.h"
 
@@ -64,8 +64,9 @@ QStringList BackupScript::read(const QString& path) {
                                                     : file.error;
   qCWarning(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path)
                                 << "não lido:" << reason;
-  throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason));
+  throw Error(Error::Category::Backup,
+              QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason));
 }
 
 QStringList BackupScript::batches(const QStringList& lines) {

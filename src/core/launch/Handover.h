@@ -36,7 +36,7 @@ class Handover {
   // and re-creates the company's aliases. Returns whether the row was
   // written: false when the company is missing (the user has been told) or
   // the user did not go on. Leaves the launch failure flag at 0 or 1 to
-  // match. Throws DbError or AliasError.
+  // match. Throws DbError or an alias Error.
   bool GravaParamUtil(const LaunchFields& fields);
 
   static QString missingCompanyMessage(int companyNumber);

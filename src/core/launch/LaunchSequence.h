@@ -20,7 +20,7 @@ struct Module;
 // What a click on a module button does: names the module, refreshes its
 // program, writes the handover record and starts the program from the
 // module's folder without arguments, not waiting for it. Nothing after a
-// failed handover step; a DbError or AliasError of any step escapes for the
+// failed handover step; a DbError or an alias Error of any step escapes for the
 // caller's error guard, and no later step runs.
 class LaunchSequence {
  public:

@@ -9,13 +9,32 @@
 #endif
 
 #include "log/LogCategories.h"
+#include "platform/Error.h"
 #include "platform/UserCancelled.h"
 
 namespace qs {
 namespace {
 
-// The exception's class as the source names it ("qs::DbError"), for the log.
+// The name the log gives an error: an Error's category by the name of the
+// class that used to stand for it ("qs::AliasError"), so that the log reads
+// as it always has; any other exception's class as the source names it.
 QString className(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const Error*>(&e)) {
+    switch (error->category()) {
+      case Error::Category::Database:
+        return QStringLiteral("qs::DbError");
+      case Error::Category::Alias:
+        return QStringLiteral("qs::AliasError");
+      case Error::Category::Backup:
+        return QStringLiteral("qs::BackupError");
+      case Error::Category::Schema:
+        return QStringLiteral("qs::SchemaVersionError");
+      case Error::Category::File:
+        return QStringLiteral("qs::FileCopyError");
+      case Error::Category::Demo:
+        return QStringLiteral("qs::DemoStationError");
+    }
+  }
   const char* name = typeid(e).name();
 #if defined(__GNUG__)
   int status = 0;
