@@ -384,7 +384,7 @@ class TestDemoStation : public QObject {
     }
     for (const Module& module : ModuleCatalogue::all()) {
       prompter.events.clear();
-      update.FindVersaoServidor(module.updateCode);
+      QCOMPARE(update.FindVersaoServidor(module.updateCode), StepResult::Done);
       const bool unpublished = module.updateCode == QLatin1String(DemoRows::kUnpublishedCode);
       QCOMPARE(prompter.events, unpublished ? missing : QStringList());
       if (unpublished) {
@@ -415,11 +415,11 @@ class TestDemoStation : public QObject {
     QVERIFY(QFile::remove(QDir(share).filePath(base.copiedFile)));
     QVERIFY(QFile::copy(newBuild, QDir(share).filePath(base.copiedFile)));
     prompter.events.clear();
-    update.FindVersaoServidor("MBASE");
+    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
     QCOMPARE(readAll(programOf(base)), installed);
 
     DemoStationMaker::publish(station, "MBASE", "1.4.3", newBuild);
-    update.FindVersaoServidor("MBASE");
+    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
     QCOMPARE(readAll(programOf(base)), QByteArray("the next build"));
     QVERIFY(DemoStationMaker::versions(station).contains(
         "MBASE Nucleus.Exe: published 1.4.3, installed on DEMO-PC 1.4.3"));

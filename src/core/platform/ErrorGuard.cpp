@@ -10,7 +10,6 @@
 
 #include "log/LogCategories.h"
 #include "platform/Error.h"
-#include "platform/UserCancelled.h"
 
 namespace qs {
 namespace {
@@ -53,9 +52,6 @@ bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
   try {
     handler();
     return true;
-  } catch (const UserCancelled& e) {
-    // Nothing to show: the user chose to stop.
-    qCInfo(lcError).noquote() << e.what();
   } catch (const std::exception& e) {
     // A message box without a word tells the user nothing.
     const QString text = QString::fromUtf8(e.what());

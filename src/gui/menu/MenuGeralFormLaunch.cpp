@@ -39,7 +39,7 @@ LaunchSequence& MenuGeralForm::launchSequence() {
     update_->setProgress(copyProgress_);
     launch_ = std::make_unique<LaunchSequence>(
         *login_, sequence_->identity().computerName, root_, aliases_, prompter_, *moduleStarter_,
-        [this](const QString& updateCode) { update_->FindVersaoServidor(updateCode); });
+        [this](const QString& updateCode) { return update_->FindVersaoServidor(updateCode); });
   }
   return *launch_;
 }
