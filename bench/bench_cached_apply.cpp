@@ -52,10 +52,10 @@ void throughLayer(Connection& c, const QString& computer) {
 
 void plain(Connection& c, const QString& computer) {
   QSqlDatabase db = c.database();
-  if (!db.transaction()) throw DbError(DbError::Category::Transaction, db.lastError().text());
+  if (!db.transaction()) throw DbError(DbError::Kind::Transaction, db.lastError().text());
   QSqlQuery q(db);
   if (!q.prepare(central::paramutilUpdates().insertSql))
-    throw DbError(DbError::Category::Statement, q.lastError().text());
+    throw DbError(DbError::Kind::Statement, q.lastError().text());
   for (int i = 0; i < kRows; ++i) {
     q.bindValue(QStringLiteral(":COMP_NAME"), computer);
     q.bindValue(QStringLiteral(":UTIL"), QStringLiteral("ANA"));
@@ -64,9 +64,9 @@ void plain(Connection& c, const QString& computer) {
     q.bindValue(QStringLiteral(":ANO"), QStringLiteral("2026"));
     q.bindValue(QStringLiteral(":DATA"), kWhen);
     q.bindValue(QStringLiteral(":PASSWOR"), QStringLiteral("segredo"));
-    if (!q.exec()) throw DbError(DbError::Category::Statement, q.lastError().text());
+    if (!q.exec()) throw DbError(DbError::Kind::Statement, q.lastError().text());
   }
-  if (!db.commit()) throw DbError(DbError::Category::Transaction, db.lastError().text());
+  if (!db.commit()) throw DbError(DbError::Kind::Transaction, db.lastError().text());
 }
 
 // The rows of `computer` as a fresh connection reads them: kRows, each with
@@ -77,9 +77,9 @@ void checkWritten(TestDatabase& db, const QString& computer) {
   q.setForwardOnly(true);
   if (!q.prepare(QStringLiteral("SELECT COMP_NAME, UTIL, EMPNRO, APLICACAO, ANO, DATA, PASSWOR "
                                 "FROM PARAMUTIL WHERE COMP_NAME = :c ORDER BY APLICACAO")))
-    throw DbError(DbError::Category::Statement, q.lastError().text());
+    throw DbError(DbError::Kind::Statement, q.lastError().text());
   q.bindValue(QStringLiteral(":c"), computer);
-  if (!q.exec()) throw DbError(DbError::Category::Statement, q.lastError().text());
+  if (!q.exec()) throw DbError(DbError::Kind::Statement, q.lastError().text());
   int i = 0;
   for (; q.next(); ++i) {
     const bool whole = i < kRows && q.value(0).toString() == computer &&
@@ -89,11 +89,11 @@ void checkWritten(TestDatabase& db, const QString& computer) {
                        q.value(5).toDateTime() == kWhen &&
                        q.value(6).toString() == QLatin1String("segredo");
     if (!whole)
-      throw DbError(DbError::Category::Data,
+      throw DbError(DbError::Kind::Data,
                     QStringLiteral("%1: row %2 was not written as given").arg(computer).arg(i));
   }
   if (i != kRows)
-    throw DbError(DbError::Category::Data,
+    throw DbError(DbError::Kind::Data,
                   QStringLiteral("%1: %2 rows written, not %3").arg(computer).arg(i).arg(kRows));
 }
 

@@ -65,7 +65,7 @@ double median(std::vector<double> v) {
 }
 
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
-  throw DbError(DbError::Category::Statement, what + ": " + error.text());
+  throw DbError(DbError::Kind::Statement, what + ": " + error.text());
 }
 
 // Starts the module for real and counts the starts.
@@ -111,7 +111,7 @@ class PlainClick {
       if (row.value("DESC_PROG").toString() == module_.updateCode)
         installed = row.value("VERSAO").toString();
     if (published.isEmpty() || published != installed)
-      throw DbError(DbError::Category::Data, "the plain click would have to copy the module");
+      throw DbError(DbError::Kind::Data, "the plain click would have to copy the module");
 
     // The old rows of this computer and key, each deleted in its own transaction.
     for (const QSqlRecord& row : selectHandover())
@@ -133,7 +133,7 @@ class PlainClick {
     const QSqlRecord* company = nullptr;
     for (const QSqlRecord& r : companies_)
       if (r.value("EMPNRO").toInt() == 1) company = &r;
-    if (!company) throw DbError(DbError::Category::Data, "no company 1");
+    if (!company) throw DbError(DbError::Kind::Data, "no company 1");
 
     transaction();
     QSqlQuery insert(db_);
@@ -158,7 +158,7 @@ class PlainClick {
     writeAlias(text("BDESPECIF02"), text("BDESPECIF02"), text("MTBDESPECIF02"));
 
     if (!QProcess::startDetached(QDir(folder_).filePath(module_.startedFile), {}, folder_))
-      throw DbError(DbError::Category::Data, "the module did not start");
+      throw DbError(DbError::Kind::Data, "the module did not start");
   }
 
  private:
@@ -204,10 +204,10 @@ class PlainClick {
     const QByteArray bytes = text.toUtf8();
     if (file.exists() && bytes == stored) return;
     QLockFile lock(aliasPath_ + ".lock");
-    if (!lock.tryLock(10000)) throw DbError(DbError::Category::Data, "alias lock");
+    if (!lock.tryLock(10000)) throw DbError(DbError::Kind::Data, "alias lock");
     QSaveFile save(aliasPath_);
     if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
-      throw DbError(DbError::Category::Data, "alias file: " + save.errorString());
+      throw DbError(DbError::Kind::Data, "alias file: " + save.errorString());
   }
 
   QSqlDatabase db_;
@@ -227,7 +227,7 @@ void write(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    throw DbError(DbError::Category::Data, "cannot write " + path);
+    throw DbError(DbError::Kind::Data, "cannot write " + path);
 }
 
 // One workstation, PC-TESTE, on a central database of `engine` at "01.009":

@@ -98,7 +98,10 @@ int stationMain(const QString& databaseName, const QString& rootPath, int statio
     } starter;
     starter.timer = &timer;
     LaunchBenchStation s(*connection, rootPath, computerOf(station), starter,
-                         [&timer](const QString&) { timer.start(); });
+                         [&timer](const QString&) {
+                           timer.start();
+                           return StepResult::Done;
+                         });
     for (int i = 0; i < kLaunches; ++i) {
       const QString& button = kButtons[(station + i * 3) % kButtons.size()];
       const int company = 1 + (station + i) % 3;

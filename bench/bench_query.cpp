@@ -247,9 +247,9 @@ std::unique_ptr<Query> makeCompanyList(Connection& c) {
 QVector<QVector<QVariant>> plainRead(Connection& c, const QString& sql) {
   QSqlQuery q(c.database());
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) throw DbError(DbError::Category::Statement, q.lastError().text());
+  if (!q.prepare(sql)) throw DbError(DbError::Kind::Statement, q.lastError().text());
   if (sql.contains(QLatin1String(":WUtil"))) q.bindValue(QStringLiteral(":WUtil"), kUser);
-  if (!q.exec()) throw DbError(DbError::Category::Statement, q.lastError().text());
+  if (!q.exec()) throw DbError(DbError::Kind::Statement, q.lastError().text());
   const int columns = q.record().count();
   QVector<QVector<QVariant>> rows;
   while (q.next()) {
@@ -588,7 +588,7 @@ int main(int argc, char** argv) {
     if (TestDatabase::postgresConfigured()) {
       QString reason;
       if (!TestDatabase::postgresAvailable(&reason))
-        throw DbError(DbError::Category::Connection, reason);
+        throw DbError(DbError::Kind::Connection, reason);
       benchQueries(QStringLiteral("postgresql"));
     } else {
       std::printf("PostgreSQL: left out (QS_TEST_PG_HOST not set)\n");

@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "modules/ModuleCatalogue.h"
+#include "platform/Error.h"
 #include "platform/RegularFile.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -24,14 +25,14 @@ namespace {
 
 void makeFolder(const QString& path) {
   if (!QDir().mkpath(path))
-    throw DemoStationError(QStringLiteral("Cannot create folder %1").arg(path));
+    throw Error(Error::Category::Demo, QStringLiteral("Cannot create folder %1").arg(path));
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
   makeFolder(QFileInfo(path).absolutePath());
   const QString error = RegularFile::save(path, bytes);
   if (!error.isEmpty())
-    throw DemoStationError(QStringLiteral("Cannot write %1: %2").arg(path, error));
+    throw Error(Error::Category::Demo, QStringLiteral("Cannot write %1: %2").arg(path, error));
 }
 
 // A byte-for-byte copy that may be run: the demo module stands in for every
@@ -41,8 +42,8 @@ void copyProgram(const QString& from, const QString& to) {
   QFile::remove(to);
   QFile source(from);
   if (!source.copy(to))
-    throw DemoStationError(
-        QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, source.errorString()));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("Cannot copy %1 to %2: %3").arg(from, to, source.errorString()));
   QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                 QFile::ExeOther);
@@ -55,7 +56,8 @@ DemoStationMaker::DemoStationMaker(QString rootPath, QString moduleProgram)
 
 void DemoStationMaker::make() {
   if (!QFileInfo(moduleProgram_).isFile())
-    throw DemoStationError(QStringLiteral("No demo module program at %1").arg(moduleProgram_));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("No demo module program at %1").arg(moduleProgram_));
   // Before anything is written: a station in use keeps its files and settings.
   refuseAnExistingStation();
   writeStationFiles();
@@ -158,7 +160,8 @@ QString DemoStationMaker::databaseFile() const {
 void DemoStationMaker::refuseAnExistingStation() const {
   // Where the station's own Menu.ini puts its database, before ours replaces it.
   if (QFileInfo::exists(databaseFile()))
-    throw DemoStationError(QStringLiteral("%1 already holds a central database").arg(root_.path()));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("%1 already holds a central database").arg(root_.path()));
 }
 
 void DemoStationMaker::createDatabase() const {
@@ -171,8 +174,8 @@ void DemoStationMaker::createDatabase() const {
   QFile database(databaseFile());
   if (!database.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                      QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    throw DemoStationError(
-        QStringLiteral("Cannot write %1: %2").arg(databaseFile(), database.errorString()));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("Cannot write %1: %2").arg(databaseFile(), database.errorString()));
   database.close();
   auto connection = openCentral(root_);
   DemoRows::create(*connection);
@@ -187,13 +190,14 @@ void DemoStationMaker::publish(const StationRoot& root, const QString& updateCod
                                const QString& version, const QString& program) {
   const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
   if (!module)
-    throw DemoStationError(QStringLiteral("No module has the update code %1").arg(updateCode));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("No module has the update code %1").arg(updateCode));
   const int width = central::versao().column(QStringLiteral("VERSAO"))->width;
   if (version.isEmpty() || version.size() > width)
-    throw DemoStationError(
-        QStringLiteral("A version is 1 to %1 characters: %2").arg(width).arg(version));
+    throw Error(Error::Category::Demo,
+                QStringLiteral("A version is 1 to %1 characters: %2").arg(width).arg(version));
   if (!QFileInfo(program).isFile())
-    throw DemoStationError(QStringLiteral("No program at %1").arg(program));
+    throw Error(Error::Category::Demo, QStringLiteral("No program at %1").arg(program));
   auto connection = openCentral(root);
   // The file first: a workstation that reads the new version finds it there.
   copyProgram(program,

@@ -6,18 +6,11 @@
 #include <QStringList>
 
 #include "DemoRows.h"
-#include "platform/Error.h"
 #include "station/StationRoot.h"
 
 namespace qs {
 
 class Connection;
-
-// A file of the demo station that could not be written or copied.
-class DemoStationError : public Error {
- public:
-  explicit DemoStationError(const QString& text) : Error(Category::Demo, text) {}
-};
 
 // Makes a demo station root: station files, settings, the alias file, a
 // central SQLite database at schema "01.000" with demo companies, users,
@@ -37,7 +30,7 @@ class DemoStationMaker {
   DemoStationMaker(QString rootPath, QString moduleProgram);
 
   // Makes the whole station. Refuses a root that already holds a central
-  // database. Throws DemoStationError, DbError or AliasError.
+  // database. Throws a demo Error, a DbError or an alias Error.
   void make();
 
   // The schema upgrade sets COPIAS to 'N' and PATHCOPIAS to '' in every row;
@@ -48,7 +41,7 @@ class DemoStationMaker {
   // Publishes a new version of the module with `updateCode` as an
   // administrator would: `program` copied onto the share under the update's
   // file name, then VERSAO and DATAHORA of its published row set. Throws
-  // DemoStationError or DbError.
+  // a demo Error or a DbError.
   static void publish(const StationRoot& root, const QString& updateCode, const QString& version,
                       const QString& program);
   // One line per module: its update code and file, the version published
@@ -74,7 +67,7 @@ class DemoStationMaker {
   void createDatabase() const;
   // The central database file that Menu.ini of the root names.
   QString databaseFile() const;
-  // Throws DemoStationError when the root already holds a central database.
+  // Throws a demo Error when the root already holds a central database.
   void refuseAnExistingStation() const;
 
   StationRoot root_;

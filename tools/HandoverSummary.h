@@ -21,7 +21,7 @@ class HandoverSummary {
   // One line per handover row of this computer: user, company, application
   // key, year and working date; the row of `applicationKey` (the module's
   // own) first, marked "» ". The password is never part of it. Throws
-  // DbError or AliasError when the central database cannot be read.
+  // DbError or an alias Error when the central database cannot be read.
   static QStringList read(const StationRoot& root, const QString& applicationKey);
 
   // The application key of the module the menu starts as `fileName` (a bare

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
       });
       return 0;
     }
-  } catch (const qs::AliasError& e) {
+  } catch (const qs::Error& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }

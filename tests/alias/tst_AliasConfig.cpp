@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "AliasSamples.h"
+#include "ThrownError.h"
 #include "alias/AliasConfig.h"
 
 using namespace qs;
@@ -98,7 +99,7 @@ void TestAliasConfig::parseRefusesDamagedText_data() {
 
 void TestAliasConfig::parseRefusesDamagedText() {
   QFETCH(QString, text);
-  QVERIFY_THROWS_EXCEPTION(AliasError, AliasConfig::parse(text));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias, AliasConfig::parse(text));
 }
 
 void TestAliasConfig::parseAcceptsHandEditedText() {
@@ -141,7 +142,8 @@ void TestAliasConfig::replaceKeepsOrder() {
 void TestAliasConfig::addRefusesDuplicateName() {
   AliasConfig config;
   config.addAlias(mssql(QStringLiteral("A")));
-  QVERIFY_THROWS_EXCEPTION(AliasError, config.addAlias(mssql(QStringLiteral("A"), "OTHER")));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         config.addAlias(mssql(QStringLiteral("A"), "OTHER")));
   QCOMPARE(config.aliases(), QVector<Alias>{mssql(QStringLiteral("A"))});
 }
 

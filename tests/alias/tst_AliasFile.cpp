@@ -16,6 +16,7 @@
 #include "FifoInPlace.h"
 #include "NearlyFullFolder.h"
 #include "TestMain.h"
+#include "ThrownError.h"
 #include "alias/AliasFile.h"
 
 using namespace qs;
@@ -119,7 +120,7 @@ void TestAliasFile::refusedAliasWritesNothing() {
   AliasFile file(path_);
 
   // On an absent file: refused, and the file is not created.
-  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(alias));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias, file.replaceAlias(alias));
   QVERIFY(!QFile::exists(path_));
 
   file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
@@ -129,11 +130,12 @@ void TestAliasFile::refusedAliasWritesNothing() {
   try {
     file.replaceAlias(alias);
     QFAIL("the alias was accepted");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(named), qPrintable(e.text()));
   }
-  QVERIFY_THROWS_EXCEPTION(AliasError,
-                           file.update([&alias](AliasConfig& config) { config.addAlias(alias); }));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         file.update([&alias](AliasConfig& config) { config.addAlias(alias); }));
   QCOMPARE(bytesOf(path_), before);
 }
 
@@ -248,11 +250,13 @@ void TestAliasFile::damagedFileIsRefused() {
   try {
     file.read();
     QFAIL("the damaged file was read");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
   }
   // A change must not paper over the damage by writing a fresh file.
-  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
   QCOMPARE(bytesOf(path_), bytes);
 }
 
@@ -264,7 +268,8 @@ void TestAliasFile::fileSystemErrorCarriesSystemText() {
   try {
     file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
     QFAIL("a folder was taken for the alias file");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(qt_error_string(EISDIR)), qPrintable(e.text()));
   }
 }
@@ -304,7 +309,8 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
   try {
     file.replaceAlias(alias);
     QFAIL("the alias file was reported saved on a full disk");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(noRoomForTheLock ? file.lockPath() : path), qPrintable(e.text()));
     QVERIFY2(e.text().contains(disk.fullDiskError()), qPrintable(e.text()));
   }
@@ -327,14 +333,15 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
   try {
     file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
     QFAIL("a FIFO was taken for the alias file");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
     QVERIFY2(e.text().contains(QStringLiteral("não é um ficheiro normal")), qPrintable(e.text()));
   }
   QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
   QVERIFY(!QFileInfo(path_).isFile());  // still the FIFO: nothing replaced it
   QVERIFY(!QFile::exists(file.lockPath()));
-  QVERIFY_THROWS_EXCEPTION(AliasError, file.read());
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias, file.read());
 }
 
 // A program killed between writing and renaming leaves its temporary file;
@@ -374,7 +381,8 @@ void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecover
   try {
     file.replaceAlias(mssql(QStringLiteral("CONTAB")));
     QFAIL("the change went through while another program held the lock");
-  } catch (const AliasError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Alias);
     QVERIFY2(e.text().contains(QStringLiteral("outro programa")), qPrintable(e.text()));
   }
   QCOMPARE(bytesOf(path_), before);
@@ -401,7 +409,8 @@ void TestAliasFile::emptyLockLeftByAKilledWriterIsTakenOver() {
   QVERIFY(lock.open(QIODevice::WriteOnly));
 
   file.setLockTimeoutMs(300);  // a fresh one may still be someone's: wait
-  QVERIFY_THROWS_EXCEPTION(AliasError, file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         file.replaceAlias(mssql(QStringLiteral("QVXGERAL"))));
   QVERIFY(!QFile::exists(path_));
 
   QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-60),

@@ -84,7 +84,7 @@ void TestAliasProcesses::killedWhileSavingLeavesAWholeFile() {
     QSet<QString> after;
     try {
       after = namesIn(path);
-    } catch (const AliasError& e) {
+    } catch (const Error& e) {
       QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(round).arg(e.text())));
     }
     QVERIFY2(after.contains(before),

@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ThrownError.h"
 #include "alias/AliasProvisioner.h"
 
 using namespace qs;
@@ -109,8 +110,8 @@ void TestAliasProvisioner::refusedServerNameWritesNothing() {
   file.replaceAlias(kOther);
   const QByteArray before = bytesOf(path_);
   AliasProvisioner provisioner(file, true);
-  QVERIFY_THROWS_EXCEPTION(
-      AliasError, provisioner.createAliasNameQvxGeral(QStringLiteral("SRV01\n[EVIL]\nDRIVER=X")));
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias, provisioner.createAliasNameQvxGeral(
+                                                     QStringLiteral("SRV01\n[EVIL]\nDRIVER=X")));
   QCOMPARE(bytesOf(path_), before);
 }
 

@@ -9,10 +9,10 @@
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
-#include "backup/BackupError.h"
 #include "backup/BackupScript.h"
 #include "db/DbError.h"
 #include "db/Query.h"
+#include "platform/Error.h"
 
 using namespace qs;
 
@@ -101,7 +101,8 @@ void tst_BackupScript::unreadableScriptSaysWhy() {
   try {
     BackupScript::read(path);
     QFAIL("read as a script");
-  } catch (const BackupError& e) {
+  } catch (const Error& e) {
+    QCOMPARE(e.category(), Error::Category::Backup);
     const QString start =
         QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: ")
             .arg(QDir::toNativeSeparators(path));

@@ -292,18 +292,18 @@ void TestCachedQuery::appliesInTurnWaitForEachOther() {
   auto q = f.query();
   appendHandover(*q, "CONTAB", 1);
 
-  std::optional<DbError::Category> failed;
+  std::optional<DbError::Kind> failed;
   q->applyUpdatesInTurn("PC01|CONTAB", [&] {
     try {
       other.applyUpdatesInTurn(lock, {});
     } catch (const DbError& e) {
-      failed = e.category();
+      failed = e.kind();
     }
     return true;
   });
   QCOMPARE(failed.has_value(), waits);
   if (waits) {
-    QCOMPARE(*failed, DbError::Category::Busy);
+    QCOMPARE(*failed, DbError::Kind::Busy);
     QCOMPARE(other.pendingChangeCount(), 1);
     other.applyUpdatesInTurn(lock, {});
   }
@@ -558,7 +558,7 @@ void TestCachedQuery::writesEveryValueAsTheDriverBindsIt() {
     q.applyUpdates();
     QFAIL("a second row of key 0 was written");
   } catch (const DbError& e) {
-    QCOMPARE(e.text(), DbError::fromSql(DbError::Category::Statement, plain.lastError(),
+    QCOMPARE(e.text(), DbError::fromSql(DbError::Kind::Statement, plain.lastError(),
                                         c.database().driverName())
                            .text());
   }

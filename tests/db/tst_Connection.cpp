@@ -89,7 +89,7 @@ void TestConnection::missingSqliteFileIsNeverCreated() {
     Connection::open(p);
     QFAIL("a missing database file was opened");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     QVERIFY2(e.text().contains(QDir::toNativeSeparators(file)), qPrintable(e.text()));
   }
   QVERIFY(!QFileInfo::exists(file));
@@ -150,7 +150,7 @@ void TestConnection::sqliteStaysInItsDataFolder() {
     Connection::open(p);
     QFAIL("a database outside its server's folder was opened");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     QVERIFY2(e.text().contains(QStringLiteral("motor sqlite")), qPrintable(e.text()));
   }
   QCOMPARE(QSqlDatabase::connectionNames().size(), 0);
@@ -163,7 +163,7 @@ void TestConnection::unknownEngineIsRefused() {
     Connection::open(p);
     QFAIL("an unknown engine was accepted");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     QVERIFY2(e.text().contains("oracle"), qPrintable(e.text()));
   }
   QVERIFY_THROWS_EXCEPTION(DbError, makeEngine(QStringLiteral("SQLITE")));
@@ -178,7 +178,7 @@ void TestConnection::refusedPostgresLogin() {
     Connection::open(p);
     QFAIL("a login with an unknown user was accepted");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     // The server's own words, naming the user it refused.
     QVERIFY2(e.text().contains("qs_no_such_user"), qPrintable(e.text()));
   }
@@ -242,7 +242,7 @@ void TestConnection::sqlServerWithoutServerFailsFast() {
     Connection::open(sqlServerParams(port));
     QFAIL("a SQL Server connection without a server succeeded");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     if (e.text().contains("Can't open lib") || e.text().contains("Data source name not found")) {
       if (ci) QFAIL(qPrintable("CI=true: FreeTDS is not registered: " + e.text()));
       QSKIP(qPrintable("FreeTDS is not registered with unixODBC: " + e.text()));
@@ -335,7 +335,7 @@ void TestConnection::sqlServerLogin() {
     Connection::open(p);
     QFAIL("a SQL Server login succeeded against a listener that hangs up");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Connection);
+    QCOMPARE(e.kind(), DbError::Kind::Connection);
     if (!refusal.isEmpty()) {
       QVERIFY2(e.text().contains(refusal + " da base de dados central não pode ser enviado"),
                qPrintable(e.text()));
@@ -398,7 +398,7 @@ void TestConnection::batchErrorCarriesEngineText() {
         {"INSERT INTO B2 (N) VALUES (1)", "INSERT INTO NAOEXISTE (N) VALUES (2)"}));
     QFAIL("a batch with a missing table succeeded");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Statement);
+    QCOMPARE(e.kind(), DbError::Kind::Statement);
     QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
   }
   // The connection is still usable afterwards.
@@ -474,7 +474,7 @@ void TestConnection::statementErrorCarriesEngineText() {
     db.connection().execute("UPDATE TABELAAUSENTE SET N = :N", {{"N", 1}});
     QFAIL("a statement on a missing table succeeded");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Statement);
+    QCOMPARE(e.kind(), DbError::Kind::Statement);
     QVERIFY2(e.text().contains("tabelaausente", Qt::CaseInsensitive), qPrintable(e.text()));
   }
 }

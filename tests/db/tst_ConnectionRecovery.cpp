@@ -129,13 +129,12 @@ class TestConnectionRecovery : public QObject {
 void TestConnectionRecovery::errorTextIsNeverEmpty() {
   // Qt's drivers give no text at all for a connection the server closed.
   for (const QString& text : {QString(), QStringLiteral(""), QStringLiteral(" \n")}) {
-    const DbError e(DbError::Category::Statement, text);
+    const DbError e(DbError::Kind::Statement, text);
     QCOMPARE(e.text(), DbError::lostConnectionText());
     QCOMPARE(QString::fromUtf8(e.what()), DbError::lostConnectionText());
   }
   QVERIFY(DbError::lostConnectionText().contains(QStringLiteral("ligação")));
-  QCOMPARE(DbError(DbError::Category::Data, QStringLiteral("texto")).text(),
-           QStringLiteral("texto"));
+  QCOMPARE(DbError(DbError::Kind::Data, QStringLiteral("texto")).text(), QStringLiteral("texto"));
 }
 
 void TestConnectionRecovery::lostConnectionComesBackAtTheNextAction_data() {
@@ -259,7 +258,7 @@ void TestConnectionRecovery::connectionThatCannotBeOpenedAgainSaysWhyAndTriesAga
       runAction(c, QStringLiteral("query with a parameter"));
       QFAIL("an action went through on a connection that could not be opened");
     } catch (const DbError& e) {
-      QCOMPARE(e.category(), DbError::Category::Connection);
+      QCOMPARE(e.kind(), DbError::Kind::Connection);
       QVERIFY2(e.text().contains(DbError::lostConnectionText()), qPrintable(e.text()));
       QVERIFY2(e.text().contains(QStringLiteral("not currently accepting connections")),
                qPrintable(e.text()));
@@ -316,7 +315,7 @@ void TestConnectionRecovery::lockWaitEndsAsBusy() {
     waiter->execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
     QFAIL("a statement went through a lock another connection holds");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Busy);
+    QCOMPARE(e.kind(), DbError::Kind::Busy);
   }
   QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 4000,
            qPrintable(QString::number(timer.elapsed()) + " ms"));

@@ -382,7 +382,7 @@ void TestQuery::openErrorCarriesEngineText() {
     q.open();
     QFAIL("a query on a missing table opened");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Statement);
+    QCOMPARE(e.kind(), DbError::Kind::Statement);
     QVERIFY2(e.text().contains("naoexiste", Qt::CaseInsensitive), qPrintable(e.text()));
   }
   QVERIFY(!q.isOpen());
@@ -408,7 +408,7 @@ void TestQuery::errorAfterSomeRowsFailsTheOpen() {
     QFAIL(qPrintable(
         QStringLiteral("the open read %1 rows and reported no error").arg(q.rowCount())));
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Statement);
+    QCOMPARE(e.kind(), DbError::Kind::Statement);
     QVERIFY2(e.text().contains(postgres ? "division by zero" : "overflow"), qPrintable(e.text()));
   }
   QVERIFY(!q.isOpen());
@@ -420,16 +420,16 @@ void TestQuery::missingRequiredColumnFailsTheOpen_data() {
   QTest::addColumn<QString>("engine");
   QTest::addColumn<QString>("sql");
   QTest::addColumn<QString>("missing");  // the column the error names; empty: it opens
-  QTest::addColumn<int>("category");
+  QTest::addColumn<int>("kind");
   for (const QString& engine : testEngines()) {
     QTest::addRow("%s/every column there", qPrintable(engine))
         << engine << "SELECT * FROM EMPRESAS" << QString() << 0;
     QTest::addRow("%s/dropped from the table", qPrintable(engine))
         << engine << "SELECT * FROM SEMSITE"
-        << "WEBSITE" << int(DbError::Category::Statement);
+        << "WEBSITE" << int(DbError::Kind::Statement);
     QTest::addRow("%s/left out by the statement", qPrintable(engine))
         << engine << "SELECT EMPNRO, NOME FROM EMPRESAS"
-        << "WEBSITE" << int(DbError::Category::Data);
+        << "WEBSITE" << int(DbError::Kind::Data);
   }
 }
 
@@ -439,7 +439,7 @@ void TestQuery::missingRequiredColumnFailsTheOpen() {
   QFETCH(QString, engine);
   QFETCH(QString, sql);
   QFETCH(QString, missing);
-  QFETCH(int, category);
+  QFETCH(int, kind);
   QS_REQUIRE_ENGINE(engine);
   TestDatabase db(engine);
   Connection& c = db.connection();
@@ -463,7 +463,7 @@ void TestQuery::missingRequiredColumnFailsTheOpen() {
     q.open();
     QFAIL("a query without one of its columns opened");
   } catch (const DbError& e) {
-    QCOMPARE(int(e.category()), category);
+    QCOMPARE(int(e.kind()), kind);
     QVERIFY2(e.text().contains(missing, Qt::CaseInsensitive), qPrintable(e.text()));
   }
   QVERIFY(!q.isOpen());

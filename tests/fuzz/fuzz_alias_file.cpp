@@ -7,7 +7,7 @@
 #include "alias/AliasConfig.h"
 
 using qs::AliasConfig;
-using qs::AliasError;
+using qs::Error;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -17,14 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AliasConfig config;
   try {
     config = AliasConfig::parse(text);
-  } catch (const AliasError&) {
+  } catch (const Error& e) {
+    if (e.category() != Error::Category::Alias) throw;
     return 0;
   }
   const QString formatted = config.format();
   try {
     const AliasConfig again = AliasConfig::parse(formatted);
     if (again.aliases() != config.aliases() || again.format() != formatted) std::abort();
-  } catch (const AliasError&) {
+  } catch (const Error&) {
     std::abort();  // what it wrote itself, it cannot read
   }
   return 0;

@@ -69,7 +69,7 @@ void LaunchStation::open() {
       std::make_unique<LaunchSequence>(*login, QString::fromLatin1(kComputer), root, provisioner,
                                        prompter, starter, [this](const QString& code) {
                                          updates << code;
-                                         if (onUpdate) onUpdate(code);
+                                         return onUpdate ? onUpdate(code) : StepResult::Done;
                                        });
 }
 
@@ -80,10 +80,12 @@ void LaunchStation::choose(const QString& user, int company) {
   login->companyChange(user);
 }
 
-bool LaunchStation::click(const QString& button, const LaunchFields& f) {
+std::optional<LaunchResult> LaunchStation::click(const QString& button, const LaunchFields& f) {
   const Module* module = ModuleCatalogue::byButton(button);
   if (!module) qFatal("no button %s", qPrintable(button));
-  return runGuarded(prompter, [&] { launch->run(*module, f); });
+  std::optional<LaunchResult> result;
+  runGuarded(prompter, [&] { result = launch->run(*module, f); });
+  return result;
 }
 
 QStringList LaunchStation::handoverRows() {

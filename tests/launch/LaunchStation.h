@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <memory>
+#include <optional>
 
 #include "RecordingProgramStarter.h"
 #include "RecordingPrompter.h"
@@ -46,8 +47,8 @@ struct LaunchStation {
   // Leaving the user field with `user`, then moving to `company`'s row.
   void choose(const QString& user, int company);
   // A click on `button` with the fields; the error guard shows what escapes.
-  // Returns false when the click ended with an error.
-  bool click(const QString& button, const LaunchFields& f = fields());
+  // Returns what the launch came to; nothing when it ended with an error.
+  std::optional<LaunchResult> click(const QString& button, const LaunchFields& f = fields());
 
   // Every PARAMUTIL row as "COMP|UTIL|EMPNRO|APLICACAO|ANO|yyyy-MM-dd HH:mm|PASSWOR", sorted.
   QStringList handoverRows();
@@ -63,9 +64,10 @@ struct LaunchStation {
   RecordingPrompter prompter;
   RecordingProgramStarter starter;
   AliasProvisioner provisioner;
-  // The update codes the update step was given, and what it did then.
+  // The update codes the update step was given, and what it did then and
+  // answered (Done when empty).
   QStringList updates;
-  std::function<void(const QString&)> onUpdate;
+  std::function<StepResult(const QString&)> onUpdate;
   std::unique_ptr<LoginSequence> login;
   std::unique_ptr<LaunchSequence> launch;
 };

@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
       try {
         state.applicationKey = QStringLiteral("CONTAB");
         state.updateCode = QStringLiteral("CONTA");
-        update.FindVersaoServidor(state.updateCode);
-        handover.GravaParamUtil(fields);
+        // No copy is cancelled here; the events say how the steps went.
+        static_cast<void>(update.FindVersaoServidor(state.updateCode));
+        static_cast<void>(handover.GravaParamUtil(fields));
         say(prompter.events.isEmpty() ? QStringLiteral("done")
                                       : QStringLiteral("error: ") + prompter.events.join(" / "));
         prompter.events.clear();

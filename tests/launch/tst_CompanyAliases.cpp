@@ -4,7 +4,6 @@
 #include "LaunchStation.h"
 #include "PgSkip.h"
 #include "TestMain.h"
-#include "alias/AliasError.h"
 #include "db/CachedQuery.h"
 
 using namespace qs;

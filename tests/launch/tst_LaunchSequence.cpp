@@ -25,8 +25,8 @@ class TestLaunchSequence : public QObject {
  private slots:
   void startsTheModuleFromItsFolder_data();
   void startsTheModuleFromItsFolder();
-  void updateStepRunsFourthAndDoesNotDecide_data();
-  void updateStepRunsFourthAndDoesNotDecide();
+  void eachStepsResultDecides_data();
+  void eachStepsResultDecides();
   void aStartFailureIsShownNamingTheFile_data();
   void aStartFailureIsShownNamingTheFile();
   void theDemoModuleReadsTheRowItsClickWrote_data();
@@ -74,48 +74,87 @@ void TestLaunchSequence::startsTheModuleFromItsFolder() {
   QVERIFY(s.prompter.events.isEmpty());
 }
 
-void TestLaunchSequence::updateStepRunsFourthAndDoesNotDecide_data() {
-  QTest::addColumn<bool>("fails");   // the update leaves the failure flag at 1
-  QTest::addColumn<bool>("throws");  // the update raises a file error
-  QTest::addColumn<int>("starts");
+// Each step's result: whether the module starts and what the user is shown.
+// The update step comes fourth, the handover row is written after it.
+void TestLaunchSequence::eachStepsResultDecides_data() {
+  QTest::addColumn<QString>("update");  // what the update step does
+  QTest::addColumn<int>("company");
+  QTest::addColumn<bool>("otherYear");    // a working date of another year, not confirmed
+  QTest::addColumn<bool>("startFails");   // the starter cannot start the program
+  QTest::addColumn<QString>("result");    // what the click came to; "error": none
+  QTest::addColumn<int>("starts");        // tried
   QTest::addColumn<QStringList>("rows");  // afterwards
+  QTest::addColumn<QStringList>("events");
 
-  const QString old = "PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA";
+  const QStringList old{"PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA"};
+  const QStringList written{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"};
+  const QStringList none;
   QTest::addRow("an update that did its job")
-      << false << false << 1 << QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"};
+      << "done" << 1 << false << false << "Started" << 1 << written << none;
   QTest::addRow("a failed copy: the module starts all the same")
-      << true << false << 1 << QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"};
-  QTest::addRow("an error in the update ends the click") << false << true << 0 << QStringList{old};
+      << "done, flag at 1" << 1 << false << false << "Started" << 1 << written << none;
+  QTest::addRow("a cancelled copy ends the click quietly")
+      << "cancelled" << 1 << false << false << "Cancelled" << 0 << old << none;
+  QTest::addRow("an update that stopped ends the click")
+      << "stopped" << 1 << false << false << "Stopped" << 0 << old << none;
+  QTest::addRow("an error in the update ends the click")
+      << "error" << 1 << false << false << "error" << 0 << old
+      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"};
+  // The handover step deletes the old row before it finds out.
+  QTest::addRow("a company EMPRESAS lacks: told, nothing started")
+      << "done" << 99 << false << false << "Stopped" << 0 << none
+      << QStringList{"beep", "message: " + Handover::missingCompanyMessage(99)};
+  QTest::addRow("another year not confirmed: nothing started")
+      << "done" << 1 << true << false << "Cancelled" << 0 << none
+      << QStringList{"question: " + Handover::otherYearQuestion()};
+  QTest::addRow("a program that cannot start")
+      << "done" << 1 << false << true << "Stopped" << 1 << written << none;
 }
 
-void TestLaunchSequence::updateStepRunsFourthAndDoesNotDecide() {
-  QFETCH(bool, fails);
-  QFETCH(bool, throws);
+void TestLaunchSequence::eachStepsResultDecides() {
+  QFETCH(QString, update);
+  QFETCH(int, company);
+  QFETCH(bool, otherYear);
+  QFETCH(bool, startFails);
+  QFETCH(QString, result);
   QFETCH(int, starts);
   QFETCH(QStringList, rows);
+  QFETCH(QStringList, events);
 
   LaunchStation s;
   s.addHandoverRow("PC-TESTE", "RUI", 2, "CONTAB");
   s.open();
-  s.choose("ANA", 1);
+  s.choose("ANA", company);
+  s.starter.succeed = !startFails;
+  if (otherYear) s.prompter.answers.enqueue(false);
   QString keyAtUpdate;
   QStringList rowsAtUpdate;
   s.onUpdate = [&](const QString&) {
     keyAtUpdate = s.state.applicationKey;
     rowsAtUpdate = s.handoverRows();
-    if (fails) s.state.launchFailureFlag = 1;
-    if (throws) throw DbError(DbError::Category::Data, "Erro ao criar o ficheiro Ledger.exe");
+    if (update == "done, flag at 1") s.state.launchFailureFlag = 1;
+    if (update == "error")
+      throw DbError(DbError::Kind::Data, "Erro ao criar o ficheiro Ledger.exe");
+    return update == "cancelled" ? StepResult::Cancelled
+           : update == "stopped" ? StepResult::Stopped
+                                 : StepResult::Done;
   };
 
-  QCOMPARE(s.click("BotContab"), !throws);
+  const QDate day = otherYear ? QDate(2025, 12, 18) : LaunchStation::startupDate();
+  const std::optional<LaunchResult> clicked =
+      s.click("BotContab", LaunchStation::fields("ANA", day));
+  const QString came = !clicked                            ? "error"
+                       : *clicked == LaunchResult::Started ? "Started"
+                       : *clicked == LaunchResult::Stopped ? "Stopped"
+                                                           : "Cancelled";
+  QCOMPARE(came, result);
   QCOMPARE(s.updates, QStringList{"CONTA"});
   // Steps 2 and 3 have named the module; the handover step has not begun.
   QCOMPARE(keyAtUpdate, QStringLiteral("CONTAB"));
   QCOMPARE(rowsAtUpdate, QStringList{"PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA"});
   QCOMPARE(s.starter.starts.size(), starts);
   QCOMPARE(s.handoverRows(), rows);
-  QCOMPARE(s.prompter.messages,
-           throws ? QStringList{"Erro ao criar o ficheiro Ledger.exe"} : QStringList{});
+  QCOMPARE(s.prompter.events, events);
 }
 
 void TestLaunchSequence::aStartFailureIsShownNamingTheFile_data() {
@@ -208,10 +247,10 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   const QString report = dir.filePath("report.txt");
   qputenv("QS_DEMO_MODULE_REPORT", report.toUtf8());
   qunsetenv("QUILLETSOFT_ROOT");
-  const bool started =
+  const LaunchResult result =
       launch.run(*ModuleCatalogue::byButton(button), {"ANA", "SEGREDO", QDate(2026, 12, 18)});
   qunsetenv("QS_DEMO_MODULE_REPORT");
-  QVERIFY(started);
+  QCOMPARE(result, LaunchResult::Started);
   QVERIFY(prompter.events.isEmpty());
 
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 30000);

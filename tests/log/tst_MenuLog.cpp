@@ -23,6 +23,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "log/DiagnosticLog.h"
+#include "platform/Error.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
@@ -130,7 +131,8 @@ Session runSession(const QString& engine) {
   QtPrompter prompter;
   answerNextBox();
   prompter.message("Caixa de teste");
-  runGuarded(s.prompter, [] { throw DbError(DbError::Category::Statement, "falha de teste"); });
+  runGuarded(s.prompter, [] { throw DbError(DbError::Kind::Statement, "falha de teste"); });
+  runGuarded(s.prompter, [] { throw Error(Error::Category::Alias, "alias de teste"); });
   ConnectionParams nowhere;
   nowhere.sqliteDataFolder = s.root.resolve("Nenhures");
   nowhere.serverName = "SRVTESTE";
@@ -219,6 +221,8 @@ class tst_MenuLog : public QObject {
                                 << QStringList{MenuSettings::defaultWebAddress(), "/bin/true"};
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
+    // An Error without a class of its own is named by its category.
+    QTest::addRow("alias error") << "qs.error" << QStringList{"qs::Error (alias):", "alias de teste"};
   }
   void events() {
     QFETCH(QString, category);

@@ -11,11 +11,11 @@
 #include "RecordingPrompter.h"
 #include "SchemaTestSupport.h"
 #include "TestMain.h"
+#include "ThrownError.h"
 #include "platform/ErrorGuard.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
-#include "schema/SchemaVersionError.h"
 
 using namespace qs;
 using namespace qs::test;
@@ -263,7 +263,7 @@ void TestSchemaUpgrade::storedVersionDecidesTheSteps() {
   FixedClock clock;
   SchemaUpgrade upgrade(schema, clock);
   if (outcome == "error") {
-    QVERIFY_THROWS_EXCEPTION(SchemaVersionError, upgrade.run(storedVersion, kServer));
+    QS_VERIFY_THROWS_ERROR(Error::Category::Schema, upgrade.run(storedVersion, kServer));
   } else {
     const auto result = upgrade.run(storedVersion, kServer);
     const auto expected = outcome == "completed"  ? SchemaUpgrade::Result::Completed

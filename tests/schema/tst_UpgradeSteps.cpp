@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "db/Engine.h"
+#include "platform/Error.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaVersion.h"
-#include "schema/SchemaVersionError.h"
 #include "schema/UpgradeStep.h"
 
 using namespace qs;
@@ -257,7 +257,8 @@ void TestUpgradeSteps::minorNumber() {
     try {
       SchemaVersion::minorNumber(version);
       QFAIL("no conversion error");
-    } catch (const SchemaVersionError& e) {
+    } catch (const Error& e) {
+      QCOMPARE(e.category(), Error::Category::Schema);
       QVERIFY2(e.text().contains('"' + version + '"'), qPrintable(e.text()));
     }
   } else {

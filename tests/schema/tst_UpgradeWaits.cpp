@@ -114,7 +114,7 @@ void TestUpgradeWaits::givesUpOnAnUpgradeThatDoesNotEnd() {
     upgrade.run(QStringLiteral("01.000"), QStringLiteral("SRV"));
     QFAIL("the upgrade went on while another station held the version row");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Busy);
+    QCOMPARE(e.kind(), DbError::Kind::Busy);
     QVERIFY2(e.text().startsWith(QStringLiteral(
                  "Outro posto está a actualizar a base de dados central e não terminou em 2 s; o "
                  "passo para a versão 01.001 ficou por fazer.")),
@@ -144,7 +144,7 @@ void TestUpgradeWaits::busyTableIsNamedAndTheStepUndone() {
     upgrade.run(QStringLiteral("01.000"), QStringLiteral("SRV"));
     QFAIL("the upgrade altered a table another program holds");
   } catch (const DbError& e) {
-    QCOMPARE(e.category(), DbError::Category::Busy);
+    QCOMPARE(e.kind(), DbError::Kind::Busy);
     QVERIFY2(e.text().startsWith(QStringLiteral(
                  "A tabela UTILEMPR está a ser usada por outro programa e não pôde ser alterada "
                  "em 1 s; nada do passo para a versão 01.001 foi feito.")),

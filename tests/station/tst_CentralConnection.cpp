@@ -141,7 +141,7 @@ class CentralConnectionTest : public QObject {
       CentralConnection::params(root, MenuSettings(), "menu", "secret");
       QFAIL("an alias that names no database was taken");
     } catch (const DbError& e) {
-      QCOMPARE(e.category(), DbError::Category::Connection);
+      QCOMPARE(e.kind(), DbError::Kind::Connection);
       QVERIFY2(e.text().contains(text), qPrintable(e.text()));
       QVERIFY2(e.text().contains(root.aliasFile()), qPrintable(e.text()));
       QVERIFY(!e.text().contains("secret"));

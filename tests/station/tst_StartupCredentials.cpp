@@ -54,7 +54,7 @@ class StartupCredentialsTest : public QObject {
       station.startup.run();
       QFAIL("start-up went on with a refused login");
     } catch (const DbError& e) {
-      QCOMPARE(e.category(), DbError::Category::Connection);
+      QCOMPARE(e.kind(), DbError::Kind::Connection);
       QVERIFY(!e.text().isEmpty());
       // The error is shown to the user: it must not carry the password.
       QVERIFY2(!e.text().contains(QString::fromLatin1(wrong.pass)), qPrintable(e.text()));
@@ -97,7 +97,7 @@ class StartupCredentialsTest : public QObject {
       station.startup.run();
       QFAIL("start-up went on without credentials");
     } catch (const DbError& e) {
-      QCOMPARE(e.category(), DbError::Category::Connection);
+      QCOMPARE(e.kind(), DbError::Kind::Connection);
       const QString text = e.text();
       QVERIFY2(text.startsWith(QStringLiteral("Não há utilizador nem palavra-passe para a base de "
                                               "dados central: ") +

@@ -241,7 +241,7 @@ class StartupRunTest : public QObject {
       station.startup.run();
       QFAIL("start-up went through a table another program holds");
     } catch (const DbError& e) {
-      QCOMPARE(e.category(), DbError::Category::Busy);
+      QCOMPARE(e.kind(), DbError::Kind::Busy);
       QVERIFY2(e.text().contains(QStringLiteral("A tabela EMPRESAS está a ser usada")),
                qPrintable(e.text()));
       QVERIFY2(e.text().contains(QStringLiteral(" 1 s")), qPrintable(e.text()));
@@ -374,7 +374,7 @@ class StartupRunTest : public QObject {
       QFAIL("start-up went on without a central database");
     } catch (const DbError& e) {
       QVERIFY2(e.text().contains(text), qPrintable(e.text()));
-      QCOMPARE(e.category(), DbError::Category::Connection);
+      QCOMPARE(e.kind(), DbError::Kind::Connection);
     } catch (const std::exception& e) {
       QFAIL(e.what());
     }

@@ -5,7 +5,6 @@
 #include "DemoStationMaker.h"
 #include "HandoverSummary.h"
 #include "TestMain.h"
-#include "alias/AliasError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 

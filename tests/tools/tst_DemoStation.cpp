@@ -10,6 +10,7 @@
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "TestMain.h"
+#include "ThrownError.h"
 #include "alias/AliasFile.h"
 #include "backup/BackupScript.h"
 #include "db/Query.h"
@@ -332,7 +333,7 @@ class TestDemoStation : public QObject {
     QList<QByteArray> before;
     for (const QString& file : files) before << readAll(file);
 
-    QVERIFY_THROWS_EXCEPTION(DemoStationError, DemoStationMaker(path, QS_DEMO_MODULE).make());
+    QS_VERIFY_THROWS_ERROR(Error::Category::Demo, DemoStationMaker(path, QS_DEMO_MODULE).make());
     for (int i = 0; i < files.size(); ++i) QCOMPARE(readAll(files.at(i)), before.at(i));
     // No second central database beside the moved one.
     if (!dataFolder.isEmpty()) QVERIFY(!QFileInfo::exists(QDir(path).filePath("Dados")));
@@ -347,8 +348,8 @@ class TestDemoStation : public QObject {
   void refusesAMissingModuleProgramBeforeWritingAnything() {
     QTemporaryDir dir;
     const QString path = dir.filePath("station");
-    QVERIFY_THROWS_EXCEPTION(DemoStationError,
-                             DemoStationMaker(path, dir.filePath("no-such-program")).make());
+    QS_VERIFY_THROWS_ERROR(Error::Category::Demo,
+                           DemoStationMaker(path, dir.filePath("no-such-program")).make());
     QVERIFY(!QFileInfo::exists(path));
   }
 
@@ -383,7 +384,7 @@ class TestDemoStation : public QObject {
     }
     for (const Module& module : ModuleCatalogue::all()) {
       prompter.events.clear();
-      update.FindVersaoServidor(module.updateCode);
+      QCOMPARE(update.FindVersaoServidor(module.updateCode), StepResult::Done);
       const bool unpublished = module.updateCode == QLatin1String(DemoRows::kUnpublishedCode);
       QCOMPARE(prompter.events, unpublished ? missing : QStringList());
       if (unpublished) {
@@ -414,11 +415,11 @@ class TestDemoStation : public QObject {
     QVERIFY(QFile::remove(QDir(share).filePath(base.copiedFile)));
     QVERIFY(QFile::copy(newBuild, QDir(share).filePath(base.copiedFile)));
     prompter.events.clear();
-    update.FindVersaoServidor("MBASE");
+    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
     QCOMPARE(readAll(programOf(base)), installed);
 
     DemoStationMaker::publish(station, "MBASE", "1.4.3", newBuild);
-    update.FindVersaoServidor("MBASE");
+    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
     QCOMPARE(readAll(programOf(base)), QByteArray("the next build"));
     QVERIFY(DemoStationMaker::versions(station).contains(
         "MBASE Nucleus.Exe: published 1.4.3, installed on DEMO-PC 1.4.3"));

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/UserCancelled.h"
 #include "update/CopyProgressDialog.h"
 #include "update/FileCopy.h"
 #include "TestMain.h"
@@ -116,7 +115,7 @@ class TestCopyProgressDialog : public QObject {
       else
         QTest::mouseClick(dialog.findChild<QPushButton*>("BotCancelar"), Qt::LeftButton);
     });
-    QVERIFY_THROWS_EXCEPTION(UserCancelled, copy.copy(source, programs));
+    QVERIFY(!copy.copy(source, programs));
     QVERIFY(dialog.cancelled());
     QVERIFY(!dialog.isVisible());
     QCOMPARE(QDir(programs).entryList(QDir::Files | QDir::Hidden), QStringList{"Nucleus.Exe"});

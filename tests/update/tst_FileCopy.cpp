@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/UserCancelled.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopy.h"
 #include "update/FileCopyError.h"
@@ -220,8 +219,7 @@ class TestFileCopy : public QObject {
     progress.stopAt = 2;
     FileCopy copy(8192);
     copy.setProgress(&progress);
-    QVERIFY_THROWS_EXCEPTION(UserCancelled,
-                             copy.copy(folders.onShare("Nucleus.Exe"), folders.programs));
+    QVERIFY(!copy.copy(folders.onShare("Nucleus.Exe"), folders.programs));
     QCOMPARE(progress.calls,
              (QStringList{"begin Nucleus.Exe 100000", "8192/100000", "16384/100000", "end"}));
     QCOMPARE(filesIn(folders.programs), QStringList{"Nucleus.Exe"});

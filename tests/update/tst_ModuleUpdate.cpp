@@ -57,8 +57,12 @@ class FaultyProgress : public CopyProgress {
   int pieces = 0;
 };
 
-void click(UpdateStation& station, const QString& code) {
-  runGuarded(station.prompter, [&] { station.update().FindVersaoServidor(code); });
+// The update step of one click, through the error guard: what it answered;
+// nothing when it ended with an error (shown).
+std::optional<StepResult> click(UpdateStation& station, const QString& code) {
+  std::optional<StepResult> result;
+  runGuarded(station.prompter, [&] { result = station.update().FindVersaoServidor(code); });
+  return result;
 }
 
 }  // namespace
@@ -176,10 +180,11 @@ class TestModuleUpdate : public QObject {
     }
     station.state.launchFailureFlag = -1;
 
-    click(station, c.code);
+    // A program missing on the share does not end the launch.
+    QCOMPARE(click(station, c.code), std::optional(StepResult::Done));
     if (c.clickAgain) {
       station.putOnShare(c.code, "another build");
-      click(station, c.code);
+      QCOMPARE(click(station, c.code), std::optional(StepResult::Done));
     }
 
     QCOMPARE(station.prompter.events, c.events);
@@ -303,9 +308,10 @@ class TestModuleUpdate : public QObject {
                                                      QFile::ReadOther | QFile::WriteOther));
     station.update().setProgress(&progress);
 
+    std::optional<StepResult> result;
     {
       const faults::OrdinaryFileAccess ordinary(fault.startsWith("read-only") || fault == "closed");
-      click(station, "MBASE");
+      result = click(station, "MBASE");
     }
     limit.reset();
     QFile::setPermissions(station.programs(),
@@ -315,10 +321,13 @@ class TestModuleUpdate : public QObject {
     QCOMPARE(station.programBytes("Nucleus.exe"), QByteArray("old Nucleus.exe"));
     QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
     if (names.isEmpty()) {
+      // The launch ends there, quietly.
+      QCOMPARE(result, std::optional(StepResult::Cancelled));
       QCOMPARE(station.prompter.events, QStringList());
       QCOMPARE(progress.pieces, 1);
       return;
     }
+    QVERIFY(!result.has_value());
     QCOMPARE(station.prompter.messages.size(), 1);
     const QString message = station.prompter.messages.first();
     const QString named = names == "source" ? source : destination;

@@ -33,10 +33,10 @@ QString shown(const QString& text) {
 // an escape makes a name that looks like another one.
 bool hasControl(const QString& text) { return std::any_of(text.begin(), text.end(), isControl); }
 
-[[noreturn]] void refuse(const QString& text) { throw AliasError(text); }
+[[noreturn]] void refuse(const QString& text) { throw Error(Error::Category::Alias, text); }
 
 [[noreturn]] void badLine(int lineNumber, const QString& what) {
-  throw AliasError(
+  refuse(
       QStringLiteral("Configuração de aliases inválida na linha %1: %2").arg(lineNumber).arg(what));
 }
 
@@ -89,8 +89,7 @@ AliasConfig AliasConfig::parse(const QString& text) {
   // format() ends every line, so a text without a final line end was cut off
   // in the middle of a line.
   if (!text.endsWith(QLatin1Char('\n')))
-    throw AliasError(
-        QStringLiteral("Configuração de aliases inválida: o texto acaba a meio de uma linha."));
+    refuse(QStringLiteral("Configuração de aliases inválida: o texto acaba a meio de uma linha."));
 
   QStringList lines = text.split(QLatin1Char('\n'));
   lines.removeLast();  // the empty text after the final line end
@@ -146,7 +145,7 @@ AliasConfig AliasConfig::parse(const QString& text) {
     }
   }
   if (expectDriver)
-    throw AliasError(QStringLiteral(
+    refuse(QStringLiteral(
         "Configuração de aliases inválida: o texto acaba antes da linha DRIVER= do último alias."));
   return config;
 }

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "alias/Alias.h"
-#include "alias/AliasError.h"
+#include "platform/Error.h"
 
 namespace qs {
 
@@ -17,7 +17,7 @@ namespace qs {
 // Every line ends in LF (CR LF is read too). Names are compared exactly.
 class AliasConfig {
  public:
-  // Throws AliasError when the text is not a valid configuration.
+  // Throws an alias Error when the text is not a valid configuration.
   static AliasConfig parse(const QString& text);
   QString format() const;
 
@@ -25,15 +25,15 @@ class AliasConfig {
   std::optional<Alias> find(const QString& name) const;
   // Removes the alias of that name, if any.
   void deleteAlias(const QString& name);
-  // Adds an alias at the end. Throws AliasError, changing nothing, when the
+  // Adds an alias at the end. Throws an alias Error, changing nothing, when the
   // name, driver or a parameter would break the format.
   void addAlias(const Alias& alias);
   // Replaces the alias of the same name where it stands, or adds it at the
   // end when there is none, so the other aliases keep their order. Throws
-  // AliasError, changing nothing, as addAlias does.
+  // an alias Error, changing nothing, as addAlias does.
   void replaceAlias(const Alias& alias);
 
-  // Throws AliasError naming the offending text when the alias cannot be
+  // Throws an alias Error naming the offending text when the alias cannot be
   // written in the format.
   static void validate(const Alias& alias);
 

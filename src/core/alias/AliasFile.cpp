@@ -50,19 +50,22 @@ AliasFile::Stored AliasFile::readStored() const {
   const RegularFile::Contents contents = RegularFile::read(path_);
   if (contents.status == RegularFile::Status::Missing) return {};
   if (contents.status == RegularFile::Status::Failed)
-    throw AliasError(QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
-                         .arg(path_, contents.error));
+    throw Error(Error::Category::Alias,
+                QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
+                    .arg(path_, contents.error));
   const QByteArray& bytes = contents.bytes;
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(bytes);
   if (decoder.hasError())
-    throw AliasError(
+    throw Error(
+        Error::Category::Alias,
         QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(path_));
   try {
     return {AliasConfig::parse(text), bytes};
-  } catch (const AliasError& e) {
-    throw AliasError(
-        QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(path_, e.text()));
+  } catch (const Error& e) {
+    if (e.category() != Error::Category::Alias) throw;
+    throw Error(Error::Category::Alias,
+                QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(path_, e.text()));
   }
 }
 
@@ -76,7 +79,7 @@ void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
   // process id: that one is taken over once it is this old, well within the
   // wait, instead of Qt's default of 30 s.
   lock.setStaleLockTime(kEmptyLockAgeMs);
-  if (!lock.tryLock(lockTimeoutMs_)) throw AliasError(lockFailure(lock, path_));
+  if (!lock.tryLock(lockTimeoutMs_)) throw Error(Error::Category::Alias, lockFailure(lock, path_));
   Stored stored = readStored();
   change(stored.config);
   const QByteArray bytes = stored.config.format().toUtf8();
@@ -98,10 +101,10 @@ void AliasFile::replaceAlias(const Alias& alias) {
 void AliasFile::save(const QByteArray& bytes) const {
   const QString error = RegularFile::save(path_, bytes);
   if (!error.isEmpty())
-    throw AliasError(
-        QStringLiteral(
-            "Não foi possível gravar o ficheiro de aliases %1, que ficou como estava: %2")
-            .arg(path_, error));
+    throw Error(Error::Category::Alias,
+                QStringLiteral(
+                    "Não foi possível gravar o ficheiro de aliases %1, que ficou como estava: %2")
+                    .arg(path_, error));
 }
 
 }  // namespace qs

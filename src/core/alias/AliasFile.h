@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "alias/AliasConfig.h"
-#include "alias/AliasError.h"
+#include "platform/Error.h"
 
 namespace qs {
 
@@ -17,7 +17,7 @@ namespace qs {
 //
 // The file is UTF-8. The lock is the file "<path>.lock" beside it; a lock left
 // by a process that died is taken over, and a lock held by a live process is
-// waited for up to lockTimeoutMs before the change fails with AliasError.
+// waited for up to lockTimeoutMs before the change fails with an alias Error.
 class AliasFile {
  public:
   static constexpr int kDefaultLockTimeoutMs = 10000;
@@ -33,11 +33,11 @@ class AliasFile {
   void setLockTimeoutMs(int ms) { lockTimeoutMs_ = ms; }
 
   // The current configuration; an absent file is an empty configuration.
-  // Throws AliasError when the file cannot be read or does not parse.
+  // Throws an alias Error when the file cannot be read or does not parse.
   AliasConfig read() const;
   std::optional<Alias> find(const QString& name) const;
   // Runs `change` on the configuration and saves it, all under the lock.
-  // Throws AliasError; when `change` throws, nothing is written. A change
+  // Throws an alias Error; when `change` throws, nothing is written. A change
   // that leaves the file's bytes as they are leaves the file alone: no
   // write, no disk sync, the same file with the same modification time.
   void update(const std::function<void(AliasConfig&)>& change);

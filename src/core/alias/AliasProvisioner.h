@@ -21,7 +21,7 @@ class AliasProvisioner {
   // The changes held back so far, in order; empty when none.
   const QVector<Alias>& heldAliases() const { return held_; }
   // The alias of that name as the file holds it once the held changes are
-  // made; nullopt when there is none. Throws AliasError like reading.
+  // made; nullopt when there is none. Throws an alias Error like reading.
   std::optional<Alias> find(const QString& name) const;
 
   // The central alias "QVXGERAL" for the given server; nothing when the
@@ -30,7 +30,7 @@ class AliasProvisioner {
 
   // Re-creates one alias of the suite: driver "MSSQL" and the four
   // parameters DATABASE NAME, TDS PACKET SIZE, SERVER NAME, USER NAME in that
-  // order, saved at once. Does nothing when disabled. Throws AliasError.
+  // order, saved at once. Does nothing when disabled. Throws an alias Error.
   void createMssqlAlias(const QString& aliasName, const QString& databaseName,
                         const QString& serverName);
 

@@ -1,9 +1,9 @@
 #include "alias/CompanyAliases.h"
 
 #include "alias/AliasConfig.h"
-#include "alias/AliasError.h"
 #include "alias/AliasProvisioner.h"
 #include "db/CachedQuery.h"
+#include "platform/Error.h"
 
 namespace qs {
 
@@ -51,11 +51,13 @@ void CompanyAliases::checkCompanyAlias(const CompanyDatabase& database, const QS
     try {
       AliasConfig::validate(
           AliasProvisioner::mssqlAlias(aliasName, step.databaseName, step.server));
-    } catch (const AliasError& e) {
-      throw AliasError(QStringLiteral("%1 Empresa %2 (%3), coluna %4.")
-                           .arg(e.text())
-                           .arg(companies_.integer(QStringLiteral("EMPNRO")))
-                           .arg(companies_.text(QStringLiteral("NOME")), step.column));
+    } catch (const Error& e) {
+      if (e.category() != Error::Category::Alias) throw;
+      throw Error(Error::Category::Alias,
+                  QStringLiteral("%1 Empresa %2 (%3), coluna %4.")
+                      .arg(e.text())
+                      .arg(companies_.integer(QStringLiteral("EMPNRO")))
+                      .arg(companies_.text(QStringLiteral("NOME")), step.column));
     }
   }
 }

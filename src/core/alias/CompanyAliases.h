@@ -20,7 +20,7 @@ class Query;
 // company row is written.
 //
 // Each operation saves the alias file by itself. A database or alias file
-// error (DbError, AliasError) ends it and escapes; an alias that would break
+// error (a DbError, an alias Error) ends it and escapes; an alias that would break
 // the file is refused before anything is written, the company row included,
 // with the company and the column that holds the refused text named.
 //
@@ -66,7 +66,7 @@ class CompanyAliases {
 
  private:
   void createCompanyAlias(const CompanyDatabase& database);
-  // Throws AliasError when the alias file would refuse the alias, its text
+  // Throws an alias Error when the alias file would refuse the alias, its text
   // naming the company and the column of the refused text (`databaseFrom`:
   // the column the database name comes from).
   void checkCompanyAlias(const CompanyDatabase& database, const QString& aliasName,

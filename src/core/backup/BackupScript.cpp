@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 
-#include "backup/BackupError.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "log/LogCategories.h"
+#include "platform/Error.h"
 #include "platform/RegularFile.h"
 #include "station/StationFiles.h"
 
@@ -64,8 +64,9 @@ QStringList BackupScript::read(const QString& path) {
                                                     : file.error;
   qCWarning(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path)
                                 << "não lido:" << reason;
-  throw BackupError(QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason));
+  throw Error(Error::Category::Backup,
+              QStringLiteral("Não foi possível ler o ficheiro de cópia de segurança %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason));
 }
 
 QStringList BackupScript::batches(const QStringList& lines) {
@@ -87,7 +88,7 @@ QStringList BackupScript::batches(const QStringList& lines) {
 
 void BackupScript::run(Connection& connection, const QStringList& batches) {
   if (connection.inTransaction())
-    throw DbError(DbError::Category::Transaction,
+    throw DbError(DbError::Kind::Transaction,
                   QStringLiteral("A cópia de segurança não pode correr dentro de uma transacção."));
   // A Qt connection may be used only on the thread that made it, so the
   // script gets one of its own, made, used and closed on the worker thread.

@@ -14,7 +14,7 @@ class Connection;
 class BackupScript {
  public:
   // The lines of the file, read and decoded as the station's text files
-  // are. Throws BackupError with the file system's reason when it cannot be
+  // are. Throws a backup Error with the file system's reason when it cannot be
   // read.
   static QStringList read(const QString& path);
 

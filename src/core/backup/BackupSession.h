@@ -31,7 +31,7 @@ class BackupSession {
   BackupCommands commands() const;
 
   // The batches of the script the current row names, read now; none when
-  // no file is there. Throws BackupError.
+  // no file is there. Throws a backup Error.
   std::optional<QStringList> readScript() const;
   // Runs them on a connection of their own with the central connection's
   // login (BackupScript::run). Throws the engine's DbError.

@@ -58,7 +58,7 @@ struct Prepared {
   QVector<Binding> bindings;
 };
 
-DbError dataError(const QString& text) { return DbError(DbError::Category::Data, text); }
+DbError dataError(const QString& text) { return DbError(DbError::Kind::Data, text); }
 
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
@@ -290,7 +290,7 @@ void CachedQuery::runChanges() {
   const ModifyShape modify(updates_.modifySql);
   const auto prepare = [&](const QString& text) {
     if (text.trimmed().isEmpty())
-      throw DbError(DbError::Category::Statement,
+      throw DbError(DbError::Kind::Statement,
                     QStringLiteral("A consulta não tem instrução para esta alteração."));
     Prepared p{std::make_unique<Statement>(connection().database(), text), {}};
     p.statement->writeRowsThrough(connection().engine());
@@ -301,7 +301,7 @@ void CachedQuery::runChanges() {
       const bool old = index < 0 && name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
       if (old) index = columnIndex(name.mid(4));
       if (index < 0)
-        throw DbError(DbError::Category::Statement,
+        throw DbError(DbError::Kind::Statement,
                       QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(name));
       p.bindings.append({i, index, old});
     }
@@ -359,7 +359,7 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   const ModifyShape modify(updates_.modifySql);
   const int item = modify.itemOf(column);
   if (item < 0)
-    throw DbError(DbError::Category::Statement,
+    throw DbError(DbError::Kind::Statement,
                   QStringLiteral("A instrução de alteração não escreve o campo %1.").arg(column));
   const QString name = modify.items.at(item).column;
   const QString stillEmpty = QStringLiteral("(%1 is null or %1 = '')").arg(name);
@@ -381,7 +381,7 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
                         : -1;
     if (!own && old < 0)
       throw DbError(
-          DbError::Category::Statement,
+          DbError::Kind::Statement,
           QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
     fill.bindAt(p, own ? fitToColumn(index, value) : row.fetched.value(old));
   }
@@ -431,7 +431,7 @@ int CachedQuery::rowIndexOf(int id) const {
   if (hint >= 0 && hint < rows_.size() && rows_.at(hint).id == id) return hint;
   for (int i = 0; i < rows_.size(); ++i)
     if (rows_.at(i).id == id) return state_->editRowHint = i;
-  throw DbError(DbError::Category::Data, QStringLiteral("Registo em edição não encontrado."));
+  throw DbError(DbError::Kind::Data, QStringLiteral("Registo em edição não encontrado."));
 }
 
 }  // namespace qs

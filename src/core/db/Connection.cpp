@@ -71,7 +71,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
                                 << described(params) + QStringLiteral(": ") + failure;
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
-      throw DbError(DbError::Category::Connection, failure);
+      throw DbError(DbError::Kind::Connection, failure);
     }
   }
   std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));
@@ -124,7 +124,7 @@ bool Connection::lostBy(const DbError& e) {
   // connection as it was. Inside a transaction the server refuses every
   // probe once a statement has failed, so only what the engine sees without
   // asking counts there.
-  if (e.category() == DbError::Category::Busy) return false;
+  if (e.kind() == DbError::Kind::Busy) return false;
   const bool lost = inTransaction_ ? engine_->closedByServer(db_) : !engine_->reachesDatabase(db_);
   if (lost) {
     qCWarning(lcDb).noquote() << "ligação perdida:"
@@ -154,7 +154,7 @@ void Connection::runWrite(const std::function<void()>& action) {
     if (!lostBy(e) || inTransaction_) throw;
     // The command may have been done and only its answer lost: running it
     // again could do it twice.
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   DbError::lostDuringCommandText() + QStringLiteral("\n\n") + e.text());
   }
 }
@@ -165,7 +165,7 @@ void Connection::reopen() {
     const QString reason = db_.lastError().text();
     qCWarning(lcDb).noquote() << "ligação não reaberta:"
                               << described(params_) + QStringLiteral(": ") + reason;
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   DbError::lostConnectionText() +
                       (reason.trimmed().isEmpty() ? QString() : QLatin1Char(' ') + reason));
   }
@@ -187,40 +187,40 @@ void Connection::executeBatch(const QString& text) {
 
 void Connection::begin(const QString& statement) {
   if (inTransaction_)
-    throw DbError(DbError::Category::Transaction,
+    throw DbError(DbError::Kind::Transaction,
                   QStringLiteral("Já existe uma transacção em curso nesta ligação."));
   // Beginning changes nothing yet: after a loss it may be tried again.
   runRead([&] {
     if (statement.isEmpty()) {
       if (!db_.transaction())
-        throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+        throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
       return;
     }
     QSqlQuery begin(db_);
     if (!begin.exec(statement))
-      throw DbError::fromSql(DbError::Category::Transaction, begin.lastError(), db_.driverName());
+      throw DbError::fromSql(DbError::Kind::Transaction, begin.lastError(), db_.driverName());
   });
   inTransaction_ = true;
 }
 
 void Connection::commit() {
   if (!inTransaction_)
-    throw DbError(DbError::Category::Transaction,
+    throw DbError(DbError::Kind::Transaction,
                   QStringLiteral("Não há transacção em curso para confirmar."));
   if (db_.commit()) {
     inTransaction_ = false;
     return;
   }
   const DbError failure =
-      DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
-  if (failure.category() == DbError::Category::Busy ||
+      DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
+  if (failure.kind() == DbError::Kind::Busy ||
       (!engine_->closedByServer(db_) && engine_->reachesDatabase(db_)))
     throw failure;
   // The server may have committed before the connection went: the
   // transaction is over either way, and the next action reconnects.
   inTransaction_ = false;
   db_.close();
-  throw DbError(DbError::Category::Connection,
+  throw DbError(DbError::Kind::Connection,
                 DbError::lostDuringCommandText() + QStringLiteral("\n\n") + failure.text());
 }
 
@@ -230,7 +230,7 @@ void Connection::rollback() {
   // and SQLite end it even when the rollback reports an error.
   inTransaction_ = false;
   if (!db_.rollback())
-    throw DbError::fromSql(DbError::Category::Transaction, db_.lastError(), db_.driverName());
+    throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
 }
 
 Transaction::Transaction(Connection& connection, const QString& beginStatement)

@@ -21,8 +21,8 @@ bool isLockTimeout(const QSqlError& error, const QString& driverName) {
 
 }  // namespace
 
-DbError DbError::fromSql(Category category, const QSqlError& error, const QString& driverName) {
-  return DbError(isLockTimeout(error, driverName) ? Category::Busy : category, error.text());
+DbError DbError::fromSql(Kind kind, const QSqlError& error, const QString& driverName) {
+  return DbError(isLockTimeout(error, driverName) ? Kind::Busy : kind, error.text());
 }
 
 QString DbError::lostConnectionText() {

@@ -8,24 +8,22 @@ class QSqlError;
 
 namespace qs {
 
-// Every failure of the database layer: the category says what failed, the
-// text is the engine's own message (or the layer's where no engine spoke).
-// The text is never empty. As an Error its category is Database; its own
-// category() (which hides the base's) says how the database failed.
+// Every failure of the database layer: as an Error its category is Database,
+// its kind says what failed, the text is the engine's own message (or the
+// layer's where no engine spoke). The text is never empty.
 class DbError : public Error {
  public:
   // Busy: a lock wait ran out, because another connection holds what the
   // statement needs.
-  enum class Category { Connection, Statement, Transaction, Data, Busy };
+  enum class Kind { Connection, Statement, Transaction, Data, Busy };
 
-  DbError(Category category, const QString& text)
-      : Error(Error::Category::Database, shown(text)), category_(category) {}
+  DbError(Kind kind, const QString& text) : Error(Category::Database, shown(text)), kind_(kind) {}
 
-  // The error a Qt driver (`driverName`, "QPSQL") reported, in `category`
+  // The error a Qt driver (`driverName`, "QPSQL") reported, of `kind`
   // unless the engine says a lock wait ran out.
-  static DbError fromSql(Category category, const QSqlError& error, const QString& driverName);
+  static DbError fromSql(Kind kind, const QSqlError& error, const QString& driverName);
 
-  Category category() const { return category_; }
+  Kind kind() const { return kind_; }
 
   // What is said when the driver gives no text: that is how Qt's drivers
   // report a connection the server has closed.
@@ -40,7 +38,7 @@ class DbError : public Error {
     return text.trimmed().isEmpty() ? lostConnectionText() : text;
   }
 
-  Category category_;
+  Kind kind_;
 };
 
 }  // namespace qs

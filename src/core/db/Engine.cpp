@@ -57,13 +57,13 @@ void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // stands, unprepared: nothing in a batch is bound.
   QSqlQuery query(db);
   if (!query.exec(text))
-    throw DbError::fromSql(DbError::Category::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
   // The server answers a batch with one result per statement, and an error in
   // a later statement only shows once its result is reached.
   while (query.nextResult()) {
   }
   if (query.lastError().isValid())
-    throw DbError::fromSql(DbError::Category::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
 }
 
 std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {
@@ -93,7 +93,7 @@ std::unique_ptr<Engine> makeEngine(const QString& name) {
   if (name == QLatin1String("sqlite")) return std::make_unique<SqliteEngine>();
   if (name == QLatin1String("postgresql")) return std::make_unique<PostgresEngine>();
   if (name == QLatin1String("sqlserver")) return std::make_unique<SqlServerEngine>();
-  throw DbError(DbError::Category::Connection,
+  throw DbError(DbError::Kind::Connection,
                 QStringLiteral("Motor de base de dados desconhecido: \"%1\" (use sqlite, "
                                "postgresql ou sqlserver).")
                     .arg(name));

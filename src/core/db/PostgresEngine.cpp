@@ -63,14 +63,14 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
   QSqlQuery query(db);
   if (!query.prepare(QStringLiteral(
           "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
-    throw DbError(DbError::Category::Connection, query.lastError().text());
+    throw DbError(DbError::Kind::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
   query.bindValue(QStringLiteral(":Lock"),
                   QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
-  if (!query.exec()) throw DbError(DbError::Category::Connection, query.lastError().text());
+  if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
-    throw DbError(DbError::Category::Connection, query.lastError().text());
+    throw DbError(DbError::Kind::Connection, query.lastError().text());
 }
 
 namespace {
@@ -93,7 +93,7 @@ struct LibPq {
     static const LibPq pq = load();
     if (!pq.exec || !pq.resultStatus || !pq.resultErrorMessage || !pq.resultErrorField ||
         !pq.errorMessage || !pq.clear || !pq.consumeInput || !pq.status)
-      throw DbError(DbError::Category::Connection,
+      throw DbError(DbError::Kind::Connection,
                     QStringLiteral("A biblioteca do PostgreSQL (libpq) não foi encontrada."));
     return pq;
   }
@@ -163,7 +163,7 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   PGconn* connection = nativeHandle(db);
   if (!connection)
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   QStringLiteral("A ligação PostgreSQL não está aberta."));
   // PQexec runs every statement of the text and answers with the last
   // result, or with the error of the statement that failed.
@@ -179,7 +179,7 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   const char* state = result ? pq.resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   const bool busy = state && qstrcmp(state, "55P03") == 0;
   pq.clear(result);
-  if (!ok) throw DbError(busy ? DbError::Category::Busy : DbError::Category::Statement, error);
+  if (!ok) throw DbError(busy ? DbError::Kind::Busy : DbError::Kind::Statement, error);
 }
 
 }  // namespace qs

@@ -228,7 +228,7 @@ void Query::open() {
       // A result cut short by an error is no result: the rows before it
       // would pass for all there are.
       if (const std::optional<QSqlError> error = reader->failure())
-        throw DbError::fromSql(DbError::Category::Statement, *error,
+        throw DbError::fromSql(DbError::Kind::Statement, *error,
                                connection_.database().driverName());
       break;
     }
@@ -264,7 +264,7 @@ void Query::checkRequiredColumns(QSqlQuery& result) const {
     probe.exec();
   }
   // The table has them, the statement did not read them.
-  throw DbError(DbError::Category::Data,
+  throw DbError(DbError::Kind::Data,
                 QStringLiteral("Campo não encontrado: %1").arg(missing.first()));
 }
 
@@ -311,7 +311,7 @@ int Query::columnIndex(const QString& name) const {
 int Query::requireColumn(const QString& name) const {
   const int index = columnIndex(name);
   if (index < 0)
-    throw DbError(DbError::Category::Data, QStringLiteral("Campo não encontrado: %1").arg(name));
+    throw DbError(DbError::Kind::Data, QStringLiteral("Campo não encontrado: %1").arg(name));
   return index;
 }
 
@@ -340,9 +340,9 @@ QDateTime Query::dateTime(const QString& column) const {
 
 bool Query::locate(const QStringList& keyColumns, const QVariantList& values) {
   if (keyColumns.size() != values.size())
-    throw DbError(DbError::Category::Data, QStringLiteral("Procura com %1 campos e %2 valores.")
-                                               .arg(keyColumns.size())
-                                               .arg(values.size()));
+    throw DbError(DbError::Kind::Data, QStringLiteral("Procura com %1 campos e %2 valores.")
+                                           .arg(keyColumns.size())
+                                           .arg(values.size()));
   QVector<int> indexes;
   for (const QString& column : keyColumns) indexes << requireColumn(column);
   for (int row = 0; row < rows_.size(); ++row) {

@@ -21,7 +21,7 @@ int ServerAddress::portNumber() const {
   bool ok = false;
   const int number = port.toInt(&ok);
   if (!ok || number <= 0 || number > 65535)
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   QStringLiteral("Porta inválida no nome do servidor: %1").arg(serverName));
   return number;
 }

@@ -90,7 +90,7 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
     const std::optional<QString> text = odbcValue(value);
     // The value itself is not shown: it may be the password.
     if (!text)
-      throw DbError(DbError::Category::Connection,
+      throw DbError(DbError::Kind::Connection,
                     QStringLiteral("%1 da base de dados central não pode ser enviado ao SQL "
                                    "Server: tem \"};\" ou o carácter NUL, que o controlador "
                                    "ODBC não consegue transmitir.")
@@ -135,7 +135,7 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
   if (!query.exec(lockTimeoutStatement(params.lockTimeoutSeconds)))
-    throw DbError(DbError::Category::Connection, query.lastError().text());
+    throw DbError(DbError::Kind::Connection, query.lastError().text());
 }
 
 }  // namespace qs

@@ -102,12 +102,12 @@ QString SqliteEngine::serverFolderProblem(const QString& dataFolder, const QStri
 
 QString SqliteEngine::databaseFile(const ConnectionParams& params) {
   const QString problem = serverFolderProblem(params.sqliteDataFolder, params.serverName);
-  if (!problem.isEmpty()) throw DbError(DbError::Category::Connection, problem);
+  if (!problem.isEmpty()) throw DbError(DbError::Kind::Connection, problem);
   const QString folder = serverFolderOf(params.sqliteDataFolder, params.serverName);
   const QString file =
       QDir::cleanPath(folder + QLatin1Char('/') + params.databaseName + QStringLiteral(".sqlite"));
   if (QFileInfo(file).path() != folder)
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   QStringLiteral("O nome da base de dados \"%1\" não pode ser usado com o motor "
                                  "sqlite: não é um nome de ficheiro.")
                       .arg(params.databaseName));
@@ -119,7 +119,7 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
   // Opening a file that is not there would create an empty database under a
   // mistyped server name; only an existing file is a database.
   if (!QFileInfo(file).isFile())
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   QStringLiteral("O ficheiro da base de dados não existe: %1")
                       .arg(QDir::toNativeSeparators(file)));
   SqlitePrivateFiles::install();
@@ -135,7 +135,7 @@ void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) c
   // takes the file as it is and has SQLite refuse every change.
   if (!query.exec(params.readOnly ? QStringLiteral("PRAGMA query_only=ON")
                                   : QStringLiteral("PRAGMA journal_mode=WAL")))
-    throw DbError(DbError::Category::Connection, query.lastError().text());
+    throw DbError(DbError::Kind::Connection, query.lastError().text());
 }
 
 void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
@@ -143,15 +143,14 @@ void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // them all, in order, stopping at the first error.
   sqlite3* handle = nativeHandle(db);
   if (!handle)
-    throw DbError(DbError::Category::Connection,
-                  QStringLiteral("A ligação SQLite não está aberta."));
+    throw DbError(DbError::Kind::Connection, QStringLiteral("A ligação SQLite não está aberta."));
   char* message = nullptr;
   const int rc = sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
     const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw DbError(
-        (rc & 0xff) == SQLITE_BUSY ? DbError::Category::Busy : DbError::Category::Statement, error);
+    throw DbError((rc & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Statement,
+                  error);
   }
 }
 

@@ -22,7 +22,7 @@ Statement::Statement(const QSqlDatabase& db, const QString& sql)
   if (names_.isEmpty()) return;
   for (const QString& name : names_) placeholders_ << QLatin1Char(':') + name;
   if (!query_.prepare(sql))
-    throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
+    throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), driverName_);
 }
 
 Statement::~Statement() = default;
@@ -51,11 +51,11 @@ void Statement::bindAt(int index, const QVariant& value) {
 void Statement::exec() {
   if (writer_) {
     if (!writer_->exec())
-      throw DbError::fromSql(DbError::Category::Statement, writer_->error(), driverName_);
+      throw DbError::fromSql(DbError::Kind::Statement, writer_->error(), driverName_);
     return;
   }
   const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
-  if (!ok) throw DbError::fromSql(DbError::Category::Statement, query_.lastError(), driverName_);
+  if (!ok) throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), driverName_);
 }
 
 QStringList Statement::parameterNamesOf(const QString& sql) {

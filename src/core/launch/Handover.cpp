@@ -82,7 +82,7 @@ void Handover::DeleteParamUtil() {
   reopen();
 }
 
-bool Handover::GravaParamUtil(const LaunchFields& fields) {
+StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
   LoginState& state = login_.state();
   DeleteParamUtil();
   state.launchFailureFlag = 0;
@@ -96,14 +96,14 @@ bool Handover::GravaParamUtil(const LaunchFields& fields) {
     prompter_.message(missingCompanyMessage(companyNumber));
     paramUtil_->close();
     state.launchFailureFlag = 1;
-    return false;
+    return StepResult::Stopped;
   }
 
   const QDate day = fields.workingDate;
   if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
     qCInfo(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
     state.launchFailureFlag = 1;
-    return false;
+    return StepResult::Cancelled;
   }
 
   paramUtil_->append();
@@ -136,7 +136,7 @@ bool Handover::GravaParamUtil(const LaunchFields& fields) {
 
   aliases_.storeServerNames();
   aliases_.CreateAlias();
-  return true;
+  return StepResult::Done;
 }
 
 }  // namespace qs

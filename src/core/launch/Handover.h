@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "launch/LaunchFields.h"
+#include "launch/LaunchResult.h"
 
 namespace qs {
 
@@ -33,11 +34,11 @@ class Handover {
   // about a working date outside the start-up year, writes the new row in
   // one transaction (which deletes this computer's rows of the key again,
   // taking turns with any other menu of this computer writing the same key)
-  // and re-creates the company's aliases. Returns whether the row was
-  // written: false when the company is missing (the user has been told) or
-  // the user did not go on. Leaves the launch failure flag at 0 or 1 to
-  // match. Throws DbError or AliasError.
-  bool GravaParamUtil(const LaunchFields& fields);
+  // and re-creates the company's aliases. Done once the row is written;
+  // Stopped when the company is missing (the user has been told), Cancelled
+  // when the user did not go on. Leaves the launch failure flag at 1 when
+  // not Done, else at 0. Throws DbError or an alias Error.
+  [[nodiscard]] StepResult GravaParamUtil(const LaunchFields& fields);
 
   static QString missingCompanyMessage(int companyNumber);
   static QString otherYearQuestion();

@@ -18,7 +18,16 @@ LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName
       aliases_(provisioner, login.companies(), login.companyList()),
       handover_(login, computerName, aliases_, prompter) {}
 
-bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
+namespace {
+
+// How a launch ends at a step that did not answer Done.
+LaunchResult endedBy(StepResult step) {
+  return step == StepResult::Cancelled ? LaunchResult::Cancelled : LaunchResult::Stopped;
+}
+
+}  // namespace
+
+LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   DiagnosticLog::keepOut(fields.password);
   // One arg() for all: a % in the user's text is not taken for a place.
   qCInfo(lcLaunch).noquote()
@@ -29,13 +38,22 @@ bool LaunchSequence::run(const Module& module, const LaunchFields& fields) {
   if (module.earlyAliases) aliases_.createEarlyAliases();
   state_.applicationKey = module.applicationKey;
   state_.updateCode = module.updateCode;
-  if (update_) update_(state_.updateCode);
-  if (!handover_.GravaParamUtil(fields)) {
+  if (update_) {
+    const StepResult updated = update_(state_.updateCode);
+    // The line the log has always had for an operation the user broke off.
+    if (updated == StepResult::Cancelled)
+      qCInfo(lcError).noquote() << "Operação cancelada pelo utilizador";
+    if (updated != StepResult::Done) return endedBy(updated);
+  }
+  const StepResult handedOver = handover_.GravaParamUtil(fields);
+  if (handedOver != StepResult::Done) {
     qCInfo(lcLaunch).noquote() << module.word
                                << "não iniciado: a actualização ou a passagem falhou";
-    return false;
+    return endedBy(handedOver);
   }
-  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {});
+  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {})
+             ? LaunchResult::Started
+             : LaunchResult::Stopped;
 }
 
 }  // namespace qs

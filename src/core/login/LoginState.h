@@ -13,7 +13,10 @@ struct LoginState {
   int currentCompanyNumber = 0;  // EMPRESA of the current company row
   QString applicationKey;        // the module being launched
   QString updateCode;            // its name in the version tables
-  int launchFailureFlag = 0;     // 0 or 1
+  // 1 when the copy step found no program or the handover step wrote no row;
+  // each sets it to 0 first. Kept as the launch has always set it, but
+  // nothing decides by it: each step answers its own result.
+  int launchFailureFlag = 0;
   QDate startupDate;             // the date at the first activation
   int startupYear = 0;           // its year
 

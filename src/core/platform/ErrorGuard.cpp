@@ -9,13 +9,24 @@
 #endif
 
 #include "log/LogCategories.h"
-#include "platform/UserCancelled.h"
+#include "platform/Error.h"
 
 namespace qs {
 namespace {
 
-// The exception's class as the source names it ("qs::DbError"), for the log.
-QString className(const std::exception& e) {
+const char* categoryName(Error::Category category) {
+  switch (category) {
+    case Error::Category::Database: return "database";
+    case Error::Category::Alias: return "alias";
+    case Error::Category::Backup: return "backup";
+    case Error::Category::Schema: return "schema";
+    case Error::Category::File: return "file";
+    case Error::Category::Demo: return "demo";
+  }
+  return "?";
+}
+
+QString demangled(const std::exception& e) {
   const char* name = typeid(e).name();
 #if defined(__GNUG__)
   int status = 0;
@@ -28,15 +39,22 @@ QString className(const std::exception& e) {
 #endif
 }
 
+// The name the log gives an error: its class as the source names it
+// ("qs::DbError"), and for a plain Error its category too
+// ("qs::Error (alias)").
+QString className(const std::exception& e) {
+  if (typeid(e) == typeid(Error))
+    return demangled(e) + QStringLiteral(" (%1)").arg(QLatin1String(
+                              categoryName(static_cast<const Error&>(e).category())));
+  return demangled(e);
+}
+
 }  // namespace
 
 bool runGuarded(Prompter& prompter, const std::function<void()>& handler) {
   try {
     handler();
     return true;
-  } catch (const UserCancelled& e) {
-    // Nothing to show: the user chose to stop.
-    qCInfo(lcError).noquote() << e.what();
   } catch (const std::exception& e) {
     // A message box without a word tells the user nothing.
     const QString text = QString::fromUtf8(e.what());

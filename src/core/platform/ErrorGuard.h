@@ -9,8 +9,8 @@ namespace qs {
 
 // Runs one event handler; an exception that escapes it is shown with its own
 // text in an error box and ends that handler, so none crosses the event loop.
-// A UserCancelled ends the handler without a box. Returns false when the
-// handler ended with an error or was cancelled.
+// Returns false when the handler ended with an error. (An operation the user
+// cancels is no error: it ends its handler by returning.)
 bool runGuarded(Prompter& prompter, const std::function<void()>& handler);
 
 }  // namespace qs

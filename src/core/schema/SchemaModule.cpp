@@ -58,7 +58,7 @@ SchemaModule::SchemaModule(QObject* parent) : QObject(parent) {}
 
 Connection& SchemaModule::requireConnection() const {
   if (!connection_)
-    throw DbError(DbError::Category::Connection,
+    throw DbError(DbError::Kind::Connection,
                   QStringLiteral("O módulo de versões não tem ligação à base de dados central."));
   return *connection_;
 }
@@ -120,11 +120,11 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
       connection.executeBatch(set.batch(connection.dialect()));
     }
   } catch (const DbError& e) {
-    if (e.category() != DbError::Category::Busy) throw;
+    if (e.kind() != DbError::Kind::Busy) throw;
     QStringList tables;
     for (const SchemaChange& change : set.changes)
       if (!tables.contains(change.table)) tables << change.table;
-    throw DbError(e.category(),
+    throw DbError(e.kind(),
                   QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser "
                                  "alterada em %3 s; nada do passo para a versão %4 foi feito. "
                                  "Tente de novo quando esse programa a largar.\n\n%5")
@@ -158,7 +158,7 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
     if (wait >= upgradeWaits_) {
       qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
                                     << "desistiu de esperar por outro posto, espera" << wait;
-      throw DbError(DbError::Category::Busy,
+      throw DbError(DbError::Kind::Busy,
                     QStringLiteral("Outro posto está a actualizar a base de dados central e não "
                                    "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
                                    "Volte a abrir o menu quando esse posto tiver terminado.")
@@ -182,7 +182,7 @@ std::optional<bool> SchemaModule::tryStep(const UpgradeStep& step, const QString
     connection.execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO WHERE ") +
                        kVersionRow);
   } catch (const DbError& e) {
-    if (e.category() == DbError::Category::Busy) return std::nullopt;  // rolled back
+    if (e.kind() == DbError::Kind::Busy) return std::nullopt;  // rolled back
     throw;
   }
   const QString current = readStoredVersion();

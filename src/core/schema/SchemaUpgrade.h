@@ -22,7 +22,7 @@ class SchemaUpgrade {
 
   // Runs steps n+1 .. 9 for the stored version's minor number n, calling
   // `stepStarting` with each step's version before it runs. Unless the stored
-  // version is the schema version, throws SchemaVersionError before anything
+  // version is the schema version, throws a schema Error before anything
   // runs when n cannot be formed; throws the DbError of a failed step (that
   // step rolled back, earlier steps kept).
   Result run(const QString& storedVersion, const QString& serverName,

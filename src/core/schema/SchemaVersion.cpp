@@ -1,7 +1,7 @@
 #include "schema/SchemaVersion.h"
 
+#include "platform/Error.h"
 #include "schema/SchemaModule.h"
-#include "schema/SchemaVersionError.h"
 
 namespace qs {
 
@@ -15,7 +15,8 @@ int SchemaVersion::minorNumber(const QString& version) {
     // Only ASCII digits count: QChar::isDigit would take other scripts' digits.
     const QChar c = i < version.size() ? version.at(i) : QChar();
     if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-      throw SchemaVersionError(
+      throw Error(
+          Error::Category::Schema,
           QStringLiteral("\"%1\" não é uma versão válida da base de dados: os caracteres 4 a 6 "
                          "têm de ser algarismos.")
               .arg(version));

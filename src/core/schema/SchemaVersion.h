@@ -10,7 +10,7 @@ class SchemaVersion {
   // The version that upgrade step `minor` reaches: "01.001" for 1.
   static QString forMinor(int minor);
   // The 4th to 6th characters of `version`, each a decimal digit, as a number
-  // 0..999. Throws SchemaVersionError when they are not (or it is shorter).
+  // 0..999. Throws a schema Error when they are not (or it is shorter).
   static int minorNumber(const QString& version);
 };
 

@@ -38,7 +38,7 @@ LaunchSequence& MenuSession::prepareLaunch(const StationRoot& root, AliasProvisi
   update_->setProgress(progress);
   launch_ = std::make_unique<LaunchSequence>(
       *login_, identity_.computerName, root, aliases, prompter, *moduleStarter_,
-      [this](const QString& updateCode) { update_->FindVersaoServidor(updateCode); });
+      [this](const QString& updateCode) { return update_->FindVersaoServidor(updateCode); });
   return *launch_;
 }
 

@@ -17,7 +17,7 @@ ConnectionParams CentralConnection::params(const std::optional<Alias>& alias,
   const QString aliasName = QString::fromLatin1(kAliasName);
   if (!alias)
     throw DbError(
-        DbError::Category::Connection,
+        DbError::Kind::Connection,
         QStringLiteral("O alias %1 não está definido em %2.").arg(aliasName, root.aliasFile()));
 
   ConnectionParams p;
@@ -29,11 +29,11 @@ ConnectionParams CentralConnection::params(const std::optional<Alias>& alias,
   // database nobody meant.
   if (p.serverName.isEmpty())
     throw DbError(
-        DbError::Category::Connection,
+        DbError::Kind::Connection,
         QStringLiteral("O alias %1 em %2 não tem SERVER NAME.").arg(aliasName, root.aliasFile()));
   if (p.databaseName.isEmpty())
     throw DbError(
-        DbError::Category::Connection,
+        DbError::Kind::Connection,
         QStringLiteral("O alias %1 em %2 não tem DATABASE NAME.").arg(aliasName, root.aliasFile()));
   p.userName = userName;
   p.password = password;

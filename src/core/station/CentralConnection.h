@@ -19,7 +19,7 @@ class CentralConnection {
   static constexpr auto kAliasName = kCentralAliasName;
 
   // What opening the central database needs. Throws DbError when the alias is
-  // missing or names no server or no database; AliasError when the alias file
+  // missing or names no server or no database; an alias Error when the alias file
   // cannot be read.
   static ConnectionParams params(const StationRoot& root, const MenuSettings& settings,
                                  const QString& userName, const QString& password);

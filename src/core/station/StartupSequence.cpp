@@ -177,9 +177,8 @@ void StartupSequence::connectCentral(bool readOnly) {
   } catch (const DbError& e) {
     // Without credentials the server's refusal ("no password supplied")
     // does not say what to mend; their source knows why they are missing.
-    if (!userName.isEmpty() || !password.isEmpty() || e.category() != DbError::Category::Connection)
-      throw;
-    throw DbError(e.category(),
+    if (!userName.isEmpty() || !password.isEmpty() || e.kind() != DbError::Kind::Connection) throw;
+    throw DbError(e.kind(),
                   QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
                                  "central: %1.\n\n%2")
                       .arg(credentials_->problem(), e.text()));
@@ -210,8 +209,8 @@ void StartupSequence::alterEmpresas() {
     connection.executeBatch(central::alterEmpresas(connection.dialect()));
     transaction.commit();
   } catch (const DbError& e) {
-    if (e.category() != DbError::Category::Busy) throw;
-    throw DbError(e.category(),
+    if (e.kind() != DbError::Kind::Busy) throw;
+    throw DbError(e.kind(),
                   QStringLiteral("A tabela EMPRESAS está a ser usada por outro programa e não pôde "
                                  "ser alargada em %1 s; nada foi alterado. Tente de novo quando "
                                  "esse programa a largar.\n\n%2")

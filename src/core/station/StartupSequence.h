@@ -29,7 +29,7 @@ class StartupSequence {
   // Runs from reading the station files to the version comparison (the
   // upgrade form included). Returns true when start-up goes on to the login;
   // false when it stopped after telling the UI to close or terminate. A
-  // DbError or AliasError escapes for the caller's error guard.
+  // DbError or an alias Error escapes for the caller's error guard.
   bool run();
 
   // The two halves of run(), for callers that need the station identity

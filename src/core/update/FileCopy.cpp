@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/FileReplacement.h"
-#include "platform/UserCancelled.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
 
@@ -95,7 +94,7 @@ QString FileCopy::destinationPath(const QString& source, const QString& destinat
   return QDir(target.absoluteFilePath()).filePath(name);
 }
 
-void FileCopy::copy(const QString& source, const QString& destination,
+bool FileCopy::copy(const QString& source, const QString& destination,
                     const QString& nameInFolder) const {
 #ifdef Q_OS_UNIX
   letFileSizeLimitFailWrites();
@@ -134,7 +133,7 @@ void FileCopy::copy(const QString& source, const QString& destination,
     }
     if (!progress.advance(done, total)) {
       replacement.cancel();
-      throw UserCancelled();
+      return false;
     }
     if (read < bufferSize_) break;
   }
@@ -148,6 +147,7 @@ void FileCopy::copy(const QString& source, const QString& destination,
   // commit() writes the file through to the disk before it renames it.
   const QString committed = replacement.commit();
   if (!committed.isEmpty()) throw fail(committed);
+  return true;
 }
 
 }  // namespace qs

@@ -34,9 +34,9 @@ class FileCopy {
   // folder the file keeps the source's name, or takes `nameInFolder` when
   // given. Throws FileCopyError: Open (naming the source) when it cannot be
   // read, before the destination is touched; Create (naming the destination)
-  // for any failure after that. Throws UserCancelled when the progress breaks
-  // the copy off.
-  void copy(const QString& source, const QString& destination,
+  // for any failure after that. Returns true once the file is in place, false
+  // when the progress broke the copy off: the destination is then as it was.
+  bool copy(const QString& source, const QString& destination,
             const QString& nameInFolder = {}) const;
 
   // The file copy() writes: `destination` made absolute, with the source's

@@ -8,7 +8,6 @@
 #include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/Prompter.h"
-#include "platform/UserCancelled.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 #include "update/FileCopy.h"
@@ -76,15 +75,15 @@ bool ModuleUpdate::installedRowStored(const QString& updateCode) const {
   return rows.locate({kCompName, kDescProg}, {identity_.computerName, updateCode});
 }
 
-void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
-  if (identity_.stationType != QLatin1String("P")) return;
+StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
+  if (identity_.stationType != QLatin1String("P")) return StepResult::Done;
 
   // Both read again at every click: a version published meanwhile counts now.
   versaoGeral_->close();
   versaoGeral_->open();
   refreshInstalledRows();
 
-  if (!versaoGeral_->locate({kDescProg}, {updateCode})) return;
+  if (!versaoGeral_->locate({kDescProg}, {updateCode})) return StepResult::Done;
   const QString publishedVersion = versaoGeral_->text(kVersao).left(6);
   const QVariant publishedAt = versaoGeral_->value(kDataHora);  // NULL stays NULL
   const QString sourceFolder = versaoGeral_->text(kServidor);
@@ -111,25 +110,32 @@ void ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
                                     .arg(updateCode, installed ? versao_->text(kVersao) : QString(),
                                          publishedVersion,
                                          current ? QStringLiteral(", sem cópia") : QString());
-  if (current) return;
+  if (current) return StepResult::Done;
 
-  if (!CopiarFicheiro(sourceFolder, updateCode)) {
-    prompter_.beep();
-    prompter_.message(failedUpdateMessage());
-    return;
+  switch (CopiarFicheiro(sourceFolder, updateCode)) {
+    case StepResult::Done:
+      break;
+    case StepResult::Stopped:
+      // The old program is started all the same.
+      prompter_.beep();
+      prompter_.message(failedUpdateMessage());
+      return StepResult::Done;
+    case StepResult::Cancelled:
+      return StepResult::Cancelled;
   }
 
   // Start-up refuses computer names longer than COMP_NAME, so the row is
   // there; without it there would be nothing to record the copy on.
-  if (!installed) return;
+  if (!installed) return StepResult::Done;
   versao_->edit();
   versao_->setField(kDataHora, publishedAt);
   versao_->setField(kVersao, publishedVersion);
   versao_->applyUpdates();
   versao_->close();
+  return StepResult::Done;
 }
 
-bool ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
+StepResult ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
   state_.launchFailureFlag = 0;
   const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
   // SERVIDOR is expected to end with its separator: none is added.
@@ -139,7 +145,7 @@ bool ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
     prompter_.beep();
     prompter_.message(missingProgramMessage());
     state_.launchFailureFlag = 1;
-    return false;
+    return StepResult::Stopped;
   }
 
   const QString programs = root_.programsFolder();
@@ -151,21 +157,23 @@ bool ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& up
   copy.setProgress(progress_);
   QElapsedTimer timer;
   timer.start();
+  bool copied = false;
   try {
-    copy.copy(source, programs, nameInProgramsFolder(module));
-  } catch (const UserCancelled&) {
-    qCInfo(lcUpdate).noquote() << updateCode << "cópia cancelada pelo utilizador";
-    throw;
+    copied = copy.copy(source, programs, nameInProgramsFolder(module));
   } catch (const std::exception& e) {
     qCWarning(lcUpdate).noquote() << updateCode << "cópia falhou:" << QString::fromUtf8(e.what());
     throw;
+  }
+  if (!copied) {
+    qCInfo(lcUpdate).noquote() << updateCode << "cópia cancelada pelo utilizador";
+    return StepResult::Cancelled;
   }
   qCInfo(lcUpdate).noquote() << QStringLiteral("%1: %2 bytes copiados de %3 em %4 s")
                                     .arg(updateCode)
                                     .arg(QFileInfo(source).size())
                                     .arg(source)
                                     .arg(double(timer.elapsed()) / 1000.0, 0, 'f', 3);
-  return true;
+  return StepResult::Done;
 }
 
 }  // namespace qs

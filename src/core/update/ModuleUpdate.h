@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "launch/LaunchResult.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
 
@@ -32,15 +33,17 @@ class ModuleUpdate {
 
   // The update step for the module with `updateCode`. Does nothing on a
   // server station. Reports a program missing on the share with two messages
-  // and records nothing. Throws FileCopyError or DbError, UserCancelled when
-  // the copy was cancelled; the version is then not recorded.
-  void FindVersaoServidor(const QString& updateCode);
+  // and records nothing; the launch goes on (Done). Cancelled when the user
+  // broke the copy off: nothing is shown and the version is not recorded.
+  // Throws FileCopyError or DbError.
+  [[nodiscard]] StepResult FindVersaoServidor(const QString& updateCode);
 
   // The copy step: the update table's file of `updateCode`, appended to
-  // `sourceFolder` with no separator, copied into the programs folder. Returns
-  // false (the user has been told) when no such file exists, true once it is
-  // copied; sets the launch failure flag to 1 or 0 to match.
-  bool CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
+  // `sourceFolder` with no separator, copied into the programs folder. Done
+  // once it is copied; Stopped (the user has been told) when no such file
+  // exists; Cancelled when the user broke the copy off, the program left as
+  // it was. Sets the launch failure flag to 1 when Stopped, else to 0.
+  [[nodiscard]] StepResult CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
 
   // VERSAOGERAL: the published rows. VERSAO: this computer's installed rows.
   Query& VERSAOGERAL() { return *versaoGeral_; }
