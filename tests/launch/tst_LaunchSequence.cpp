@@ -2,6 +2,8 @@
 // it shows, and one real start of the demo module.
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,31 @@
 #include "schema/SchemaUpgrade.h"
 
 using namespace qs;
+
+namespace {
+
+// The launch's info lines while it lives.
+struct LaunchLines {
+  LaunchLines() {
+    current = this;
+    QLoggingCategory::setFilterRules(QStringLiteral("qs.launch.info=true"));
+    before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
+                                       const QString& text) {
+      if (QLatin1String(context.category) == QLatin1String("qs.launch"))
+        current->lines << text;
+    });
+  }
+  ~LaunchLines() {
+    qInstallMessageHandler(before);
+    QLoggingCategory::setFilterRules(QString());
+    current = nullptr;
+  }
+  QStringList lines;
+  QtMessageHandler before;
+  static inline LaunchLines* current = nullptr;
+};
+
+}  // namespace
 
 class TestLaunchSequence : public QObject {
   Q_OBJECT
@@ -85,30 +112,37 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
   QTest::addColumn<int>("starts");        // tried
   QTest::addColumn<QStringList>("rows");  // afterwards
   QTest::addColumn<QStringList>("events");
+  QTest::addColumn<QString>("logged");    // the launch's last line; empty: none but the start
 
   const QStringList old{"PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA"};
   const QStringList written{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"};
   const QStringList none;
   QTest::addRow("an update that did its job")
-      << "done" << 1 << false << false << "Started" << 1 << written << none;
+      << "done" << 1 << false << false << "Started" << 1 << written << none << "";
   QTest::addRow("a failed copy: the module starts all the same")
-      << "done, flag at 1" << 1 << false << false << "Started" << 1 << written << none;
+      << "done, flag at 1" << 1 << false << false << "Started" << 1 << written << none << "";
   QTest::addRow("a cancelled copy ends the click quietly")
-      << "cancelled" << 1 << false << false << "Cancelled" << 0 << old << none;
+      << "cancelled" << 1 << false << false << "Cancelled" << 0 << old << none
+      << "CONTAB não iniciado: cancelado pelo utilizador";
   QTest::addRow("an update that stopped ends the click")
-      << "stopped" << 1 << false << false << "Stopped" << 0 << old << none;
+      << "stopped" << 1 << false << false << "Stopped" << 0 << old << none
+      << "CONTAB não iniciado";
+  // The error guard logs the error.
   QTest::addRow("an error in the update ends the click")
       << "error" << 1 << false << false << "error" << 0 << old
-      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"};
+      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"} << "";
   // The handover step deletes the old row before it finds out.
   QTest::addRow("a company EMPRESAS lacks: told, nothing started")
       << "done" << 99 << false << false << "Stopped" << 0 << none
-      << QStringList{"beep", "message: " + Handover::missingCompanyMessage(99)};
+      << QStringList{"beep", "message: " + Handover::missingCompanyMessage(99)}
+      << "CONTAB não iniciado";
   QTest::addRow("another year not confirmed: nothing started")
       << "done" << 1 << true << false << "Cancelled" << 0 << none
-      << QStringList{"question: " + Handover::otherYearQuestion()};
+      << QStringList{"question: " + Handover::otherYearQuestion()}
+      << "CONTAB não iniciado: cancelado pelo utilizador";
   QTest::addRow("a program that cannot start")
-      << "done" << 1 << false << true << "Stopped" << 1 << written << none;
+      << "done" << 1 << false << true << "Stopped" << 1 << written << none
+      << "CONTAB não iniciado";
 }
 
 void TestLaunchSequence::eachStepsResultDecides() {
@@ -120,6 +154,7 @@ void TestLaunchSequence::eachStepsResultDecides() {
   QFETCH(int, starts);
   QFETCH(QStringList, rows);
   QFETCH(QStringList, events);
+  QFETCH(QString, logged);
 
   LaunchStation s;
   s.addHandoverRow("PC-TESTE", "RUI", 2, "CONTAB");
@@ -141,6 +176,7 @@ void TestLaunchSequence::eachStepsResultDecides() {
   };
 
   const QDate day = otherYear ? QDate(2025, 12, 18) : LaunchStation::startupDate();
+  const LaunchLines lines;
   const std::optional<LaunchResult> clicked =
       s.click("BotContab", LaunchStation::fields("ANA", day));
   const QString came = !clicked                            ? "error"
@@ -155,6 +191,12 @@ void TestLaunchSequence::eachStepsResultDecides() {
   QCOMPARE(s.starter.starts.size(), starts);
   QCOMPARE(s.handoverRows(), rows);
   QCOMPARE(s.prompter.events, events);
+  // The click's own line and, when the module did not start, what the click
+  // came to.
+  const QStringList named =
+      lines.lines.filter(QRegularExpression(QStringLiteral("^CONTAB (não|\\(BotContabClick\\))")));
+  QVERIFY2(!named.isEmpty(), qPrintable(lines.lines.join('\n')));
+  QCOMPARE(named.size() > 1 ? named.last() : QString(), logged);
 }
 
 void TestLaunchSequence::aStartFailureIsShownNamingTheFile_data() {

@@ -35,22 +35,26 @@ LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& field
              .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
                   QString::number(state_.currentCompanyNumber),
                   QString::number(fields.workingDate.year()));
+  const LaunchResult result = runSteps(module, fields);
+  // A start is logged by the starter with the process; a step that stopped
+  // has logged why.
+  if (result == LaunchResult::Stopped)
+    qCInfo(lcLaunch).noquote() << module.word << "não iniciado";
+  else if (result == LaunchResult::Cancelled)
+    qCInfo(lcLaunch).noquote() << module.word << "não iniciado: cancelado pelo utilizador";
+  return result;
+}
+
+LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& fields) {
   if (module.earlyAliases) aliases_.createEarlyAliases();
   state_.applicationKey = module.applicationKey;
   state_.updateCode = module.updateCode;
   if (update_) {
     const StepResult updated = update_(state_.updateCode);
-    // The line the log has always had for an operation the user broke off.
-    if (updated == StepResult::Cancelled)
-      qCInfo(lcError).noquote() << "Operação cancelada pelo utilizador";
     if (updated != StepResult::Done) return endedBy(updated);
   }
   const StepResult handedOver = handover_.GravaParamUtil(fields);
-  if (handedOver != StepResult::Done) {
-    qCInfo(lcLaunch).noquote() << module.word
-                               << "não iniciado: a actualização ou a passagem falhou";
-    return endedBy(handedOver);
-  }
+  if (handedOver != StepResult::Done) return endedBy(handedOver);
   return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {})
              ? LaunchResult::Started
              : LaunchResult::Stopped;

@@ -44,6 +44,9 @@ class LaunchSequence {
   Handover& handover() { return handover_; }
 
  private:
+  // The steps of run(), which logs what they came to.
+  LaunchResult runSteps(const Module& module, const LaunchFields& fields);
+
   LoginState& state_;
   StationRoot root_;
   ProgramStarter& starter_;
