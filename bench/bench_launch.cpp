@@ -130,10 +130,18 @@ class PlainClick {
     selectHandover();
     selectHandover();
 
+    // The company's row as the database holds it at the click.
     const QSqlRecord* company = nullptr;
     for (const QSqlRecord& r : companies_)
       if (r.value("EMPNRO").toInt() == 1) company = &r;
     if (!company) throw DbError(DbError::Kind::Data, "no company 1");
+    QSqlQuery again(db_);
+    again.prepare(QStringLiteral("SELECT * FROM EMPRESAS WHERE EMPNRO = :N"));
+    again.bindValue(":N", 1);
+    if (!again.exec()) fail("EMPRESAS again", again.lastError());
+    if (!again.next()) throw DbError(DbError::Kind::Data, "company 1 is gone");
+    const QSqlRecord stored = again.record();
+    company = &stored;
 
     transaction();
     QSqlQuery insert(db_);

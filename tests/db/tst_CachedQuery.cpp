@@ -87,6 +87,8 @@ class TestCachedQuery : public QObject {
   void aModifyWritesOnlyTheColumnsItChanged();
   void fillIfEmptyKeepsWhatAnotherProgramStored_data();
   void fillIfEmptyKeepsWhatAnotherProgramStored();
+  void refreshReadsTheRowAsStoredNow_data() { addEngineRows(); }
+  void refreshReadsTheRowAsStoredNow();
   void appliesInTurnWaitForEachOther_data();
   void appliesInTurnWaitForEachOther();
   void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
@@ -257,6 +259,36 @@ void TestCachedQuery::fillIfEmptyKeepsWhatAnotherProgramStored() {
   // The row keeps the stored value: nothing to undo, nothing to write again.
   q->cancelUpdates();
   QCOMPARE(q->text("PASSWOR"), stored);
+}
+
+void TestCachedQuery::refreshReadsTheRowAsStoredNow() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  auto other = f.db.openAnother();
+
+  other->execute("UPDATE PARAMUTIL SET ANO = '1999'");
+  QVERIFY(q->refreshCurrent());
+  QCOMPARE(q->text("ANO"), QStringLiteral("1999"));
+  // What was read is the row as fetched: nothing to undo, nothing to write.
+  QVERIFY(!q->hasPendingChanges());
+  q->cancelUpdates();
+  QCOMPARE(q->text("ANO"), QStringLiteral("1999"));
+
+  // This program's own change is never read over.
+  q->edit();
+  q->setField("PASSWOR", "nova");
+  q->post();
+  QVERIFY_THROWS_EXCEPTION(DbError, q->refreshCurrent());
+  QCOMPARE(q->text("PASSWOR"), QStringLiteral("nova"));
+  QCOMPARE(q->pendingChangeCount(), 1);
+
+  // A row gone from the table stays as it was read last.
+  q->cancelUpdates();
+  other->execute("DELETE FROM PARAMUTIL");
+  QVERIFY(!q->refreshCurrent());
+  QCOMPARE(q->text("ANO"), QStringLiteral("1999"));
 }
 
 void TestCachedQuery::appliesInTurnWaitForEachOther_data() {

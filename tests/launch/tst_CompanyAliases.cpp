@@ -32,6 +32,8 @@ class TestCompanyAliases : public QObject {
   void launchRecreatesTheCompanysAliases();
   void anotherProgramsEditsOfTheRowStay_data();
   void anotherProgramsEditsOfTheRowStay();
+  void companiesAddedOrDeletedMeanwhile_data();
+  void companiesAddedOrDeletedMeanwhile();
   void aStoppedLaunchLeavesTheFileAsItWas_data();
   void aStoppedLaunchLeavesTheFileAsItWas();
   void earlyAliasesOnlyForTheCompanyOfTheirServers_data();
@@ -142,7 +144,7 @@ void TestCompanyAliases::anotherProgramsEditsOfTheRowStay_data() {
 
   const QVariantMap edits{{"NOME", "Alfa mudada por outro programa"},
                           {"TELEFONE", "253 000 111"},
-                          {"MTBDFACTURA", "SRVNOVO"}};
+                          {"MTBDCONTAB", "SRVNOVO"}};
   QVariantMap filled = edits;
   filled.insert({{"BDDESIGNCONTAB", "CONTAB01"},
                  {"BDDESIGNFACTURA", "FACTURA01"},
@@ -155,12 +157,13 @@ void TestCompanyAliases::anotherProgramsEditsOfTheRowStay_data() {
   QVariantMap otherNameAfter = filled;
   otherNameAfter.insert(otherName);
   for (const QString& engine : kEngines) {
+    // The server moved meanwhile is the one the alias names.
     QTest::addRow("%s: names, phone and a server stay, database names filled", qPrintable(engine))
-        << engine << edits << filled << "CONTAB01=CONTAB01@SRVCONTAB1";
+        << engine << edits << filled << "CONTAB01=CONTAB01@SRVNOVO";
     // Filled by another program since start-up: its name stays, and is the
     // one the alias takes.
     QTest::addRow("%s: a database name filled meanwhile stays", qPrintable(engine))
-        << engine << editsAndName << otherNameAfter << "CONTAB01=CONT_OUTRO@SRVCONTAB1";
+        << engine << editsAndName << otherNameAfter << "CONTAB01=CONT_OUTRO@SRVNOVO";
   }
 }
 
@@ -185,6 +188,53 @@ void TestCompanyAliases::anotherProgramsEditsOfTheRowStay() {
     QCOMPARE(s.companyText(1, it.key()), it.value().toString());
   QVERIFY(s.aliases().contains(contab));
   QVERIFY(s.prompter.events.isEmpty());
+}
+
+// EMPRESAS changed by another program between start-up and the click: the
+// click goes by the table as it is then.
+void TestCompanyAliases::companiesAddedOrDeletedMeanwhile_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<int>("company");
+  QTest::addColumn<QString>("meanwhile");  // run by the other program
+  QTest::addColumn<int>("starts");
+  QTest::addColumn<QString>("contab");  // the accounting alias afterwards; empty: none
+
+  for (const QString& engine : kEngines) {
+    QTest::addRow("%s: a company added since start-up starts", qPrintable(engine))
+        << engine << 99
+        << "INSERT INTO EMPRESAS (EMPNRO, NOME, BDCONTAB, BDDESIGNCONTAB, MTBDCONTAB) "
+           "VALUES (99, 'Zeta', 'CONTAB99', 'CONT_99', 'SRVNOVO')"
+        << 1 << "CONTAB99=CONT_99@SRVNOVO";
+    QTest::addRow("%s: a company deleted since start-up is missing", qPrintable(engine))
+        << engine << 1 << "DELETE FROM EMPRESAS WHERE EMPNRO = 1" << 0 << "";
+  }
+}
+
+void TestCompanyAliases::companiesAddedOrDeletedMeanwhile() {
+  QFETCH(QString, engine);
+  QFETCH(int, company);
+  QFETCH(QString, meanwhile);
+  QFETCH(int, starts);
+  QFETCH(QString, contab);
+  QS_REQUIRE_ENGINE(engine);
+
+  LaunchStation s(engine);
+  s.open();
+  s.db.openAnother()->execute(meanwhile);
+  s.choose("ANA", company);
+  const std::optional<LaunchResult> result = s.click("BotContab");
+
+  QCOMPARE(s.starter.starts.size(), starts);
+  if (starts) {
+    QCOMPARE(result, std::optional(LaunchResult::Started));
+    QVERIFY2(s.aliases().contains(contab), qPrintable(s.aliases().join('\n')));
+    QVERIFY(s.prompter.events.isEmpty());
+  } else {
+    QCOMPARE(result, std::optional(LaunchResult::Stopped));
+    QVERIFY(s.handoverRows().isEmpty());
+    QCOMPARE(s.prompter.events,
+             (QStringList{"beep", "message: " + Handover::missingCompanyMessage(company)}));
+  }
 }
 
 void TestCompanyAliases::aStoppedLaunchLeavesTheFileAsItWas_data() {

@@ -388,8 +388,7 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   fill.exec();
   const bool written = fill.query().numRowsAffected() > 0;
   Query read(connection(), readSql, table());
-  for (const QString& parameter : Statement::parameterNamesOf(readSql))
-    read.setParam(parameter, row.fetched.value(columnIndex(parameter.mid(4))));
+  bindOldValues(read, row);
   read.open();
   if (!read.hasCurrentRow())
     throw dataError(QStringLiteral("O registo já não existe na tabela %1.").arg(modify.table));
@@ -408,6 +407,43 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   for (Row& kept : state_->baseline)
     if (kept.id == row.id) kept.values[index] = kept.fetched[index] = stored;
   return written;
+}
+
+void CachedQuery::bindOldValues(Query& read, const Row& row) const {
+  for (const QString& parameter : Statement::parameterNamesOf(read.sql())) {
+    const int old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
+                        ? columnIndex(parameter.mid(4))
+                        : -1;
+    if (old < 0)
+      throw DbError(
+          DbError::Kind::Statement,
+          QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
+    read.setParam(parameter, row.fetched.value(old));
+  }
+}
+
+bool CachedQuery::refreshCurrent() {
+  if (current_ < 0) throw dataError(QStringLiteral("Não há registo corrente para ler."));
+  Row& row = rows_[current_];
+  if ((state_->editing && state_->editRowId == row.id) || state_->changeOf(row.id) >= 0)
+    throw dataError(QStringLiteral("O registo corrente tem alterações por gravar."));
+  const ModifyShape modify(updates_.modifySql);
+  if (modify.table.isEmpty() || modify.tail.isEmpty())
+    throw DbError(DbError::Kind::Statement,
+                  QStringLiteral("A instrução de alteração não diz como encontrar o registo."));
+  const QString readSql =
+      QStringLiteral("select %1 from %2 %3").arg(columns_.join(QStringLiteral(", ")), modify.table,
+                                                 modify.tail);
+  Query read(connection(), readSql, table());
+  bindOldValues(read, row);
+  read.open();
+  if (!read.hasCurrentRow()) return false;
+  for (int c = 0; c < columns_.size(); ++c)
+    row.values[c] = row.fetched[c] = read.value(columns_.at(c));
+  for (Row& kept : state_->baseline)
+    if (kept.id == row.id) kept = row;
+  emit currentRowChanged(current_);
+  return true;
 }
 
 void CachedQuery::markWritten() {

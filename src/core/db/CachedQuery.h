@@ -68,6 +68,12 @@ class CachedQuery : public Query {
   // the one another program stored first. Returns whether this program's
   // value was written. Throws DbError, also when the row is gone.
   bool fillIfEmpty(const QString& column, const QVariant& value);
+  // Reads the current row again as the database holds it now, found by the
+  // modify statement's condition with the values the row was fetched with,
+  // so that what other programs wrote to it since is seen. Only for a row
+  // without a pending change of this program. Returns false, and leaves the
+  // row as it was, when the table no longer holds it. Throws DbError.
+  bool refreshCurrent();
   // Forgets every pending change and reloads nothing: the rows are again as
   // they were fetched or last applied.
   void cancelUpdates();
@@ -81,6 +87,8 @@ class CachedQuery : public Query {
   void markWritten();
   void runChanges();
   int rowIndexOf(int id) const;
+  // Binds each :OLD_ parameter of `read` to the value `row` was fetched with.
+  void bindOldValues(Query& read, const Row& row) const;
 
   UpdateSql updates_;
   // Implementation state lives in the .cpp.

@@ -82,6 +82,16 @@ void Handover::DeleteParamUtil() {
   reopen();
 }
 
+// EMPRESAS was read at start-up, and other programs and stations change it
+// meanwhile: the company's row is read again, so that the handover and the
+// aliases take its servers and databases as they are now. A company added
+// since start-up is found by reading the whole table again.
+bool Handover::locateAsStored(CachedQuery& companies, int companyNumber) {
+  if (companies.locate({kEmpNro}, {companyNumber}) && companies.refreshCurrent()) return true;
+  companies.open();
+  return companies.locate({kEmpNro}, {companyNumber});
+}
+
 StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
   LoginState& state = login_.state();
   DeleteParamUtil();
@@ -90,7 +100,7 @@ StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
 
   const int companyNumber = login_.companyList().integer(QStringLiteral("EMPRESA"));
   CachedQuery& companies = login_.companies();
-  if (!companies.locate({kEmpNro}, {companyNumber})) {
+  if (!locateAsStored(companies, companyNumber)) {
     qCWarning(lcLaunch).noquote() << "não iniciado: empresa" << companyNumber << "inexistente";
     prompter_.beep();
     prompter_.message(missingCompanyMessage(companyNumber));

@@ -45,6 +45,9 @@ class Handover {
 
  private:
   void reopen();
+  // Puts EMPRESAS on company `companyNumber` as the database holds it now;
+  // false when the table holds no such company.
+  static bool locateAsStored(CachedQuery& companies, int companyNumber);
   // Whether row `row` of `rows` is one of this computer's rows of the
   // current application key.
   bool isOldRow(const Query& rows, int row) const;
