@@ -41,8 +41,8 @@
 
 #include "BenchSummary.h"
 #include "LoginRows.h"
-#include "OwnXvfb.h"
 #include "MenuStation.h"
+#include "OwnXvfb.h"
 #include "ShownText.h"
 #include "db/Query.h"
 #include "login/CompanyGrid.h"

@@ -19,6 +19,7 @@
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
 #include "schema/UpgradeStep.h"
+#include "station/LogSettings.h"
 #include "station/StationRoot.h"
 
 namespace qs {

@@ -27,11 +27,11 @@
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "backup/BackupSession.h"
-#include "widgets/BevelPanel.h"
 #include "backup/TFMENU_BACKUPPS.h"
 #include "db/Query.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
+#include "widgets/BevelPanel.h"
 
 using namespace qs;
 

@@ -8,8 +8,8 @@
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "TestMain.h"
-#include "widgets/PictureLink.h"
 #include "station/MenuSettings.h"
+#include "widgets/PictureLink.h"
 
 using namespace qs;
 

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 6) return 2;
-  qs::DiagnosticLog::install(QString::fromLocal8Bit(argv[1]), qs::LogSettings::Level::Info,
+  qs::DiagnosticLog::install(QString::fromLocal8Bit(argv[1]), qs::LogLevel::Info,
                              {std::atoll(argv[4]), std::atoi(argv[5])});
   const int lines = std::atoi(argv[3]);
   // About as long as a line of the program: some 100 bytes in all.

@@ -14,8 +14,8 @@
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "log/LogLine.h"
-#include "log/LogSettings.h"
 #include "platform/Variant.h"
+#include "station/LogSettings.h"
 #include "station/StationRoot.h"
 
 using namespace qs;

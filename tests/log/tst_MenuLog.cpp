@@ -19,7 +19,6 @@
 #include "MenuStation.h"
 #include "PgSkip.h"
 #include "TestMain.h"
-#include "weblink/WebLink.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "log/DiagnosticLog.h"
@@ -30,7 +29,9 @@
 #include "schema/CentralTables.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
+#include "station/LogSettings.h"
 #include "station/MenuSettings.h"
+#include "weblink/WebLink.h"
 
 using namespace qs;
 

@@ -18,12 +18,12 @@
 #include "SampleRows.h"
 #include "TestMain.h"
 #include "db/Query.h"
-#include "widgets/CachedCellDelegate.h"
 #include "login/CompanyGrid.h"
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "session/MenuSession.h"
+#include "widgets/CachedCellDelegate.h"
 
 using namespace qs;
 

@@ -19,14 +19,14 @@
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "ShownText.h"
-#include "db/Query.h"
 #include "TestMain.h"
+#include "db/Query.h"
 #include "login/CompanyGrid.h"
-#include "widgets/PictureLink.h"
 #include "menu/TFSERVERMenuGeral.h"
 #include "schema/CentralTables.h"
 #include "schema/VersionUpgradeForm.h"
 #include "session/MenuSession.h"
+#include "widgets/PictureLink.h"
 
 using namespace qs;
 using namespace qs::test;

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "station/StartupUi.h"
+#include "session/StartupUi.h"
 
 namespace qs {
 

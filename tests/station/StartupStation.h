@@ -11,7 +11,7 @@
 #include "alias/AliasProvisioner.h"
 #include "schema/SchemaModule.h"
 #include "session/MenuSession.h"
-#include "station/StartupSequence.h"
+#include "session/StartupSequence.h"
 
 namespace qs {
 

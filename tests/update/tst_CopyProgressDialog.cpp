@@ -11,9 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestMain.h"
 #include "update/CopyProgressDialog.h"
 #include "update/FileCopy.h"
-#include "TestMain.h"
 
 using namespace qs;
 

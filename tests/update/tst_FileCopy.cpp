@@ -12,10 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TestMain.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopy.h"
 #include "update/FileCopyError.h"
-#include "TestMain.h"
 
 using namespace qs;
 

@@ -8,8 +8,8 @@
 
 #include "FileFaults.h"
 #include "PgSkip.h"
-#include "UpdateStation.h"
 #include "TestMain.h"
+#include "UpdateStation.h"
 #include "db/CachedQuery.h"
 #include "platform/ErrorGuard.h"
 #include "update/CopyProgress.h"

@@ -8,7 +8,7 @@
 #include "app/MenuCommandLine.h"
 #include "app/MenuWindowModule.h"
 #include "platform/ProcessHardening.h"
-#include "station/StationCheck.h"
+#include "session/StationCheck.h"
 #include "station/StationRoot.h"
 
 namespace qs {

@@ -68,7 +68,7 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-void DiagnosticLog::install(const QString& path, LogSettings::Level level, LogLimits limits) {
+void DiagnosticLog::install(const QString& path, LogLevel level, LogLimits limits) {
   State& s = state();
   {
     const std::lock_guard<std::mutex> lock(s.mutex);
@@ -77,7 +77,7 @@ void DiagnosticLog::install(const QString& path, LogSettings::Level level, LogLi
   }
   // Plain qDebug() ("default") follows the program's level too; Qt's own
   // categories keep their debug lines off unless QT_LOGGING_RULES says.
-  QLoggingCategory::setFilterRules(level == LogSettings::Level::Debug
+  QLoggingCategory::setFilterRules(level == LogLevel::Debug
                                        ? QStringLiteral("qs.*.info=true\nqs.*.debug=true\n"
                                                         "default.debug=true")
                                        : QStringLiteral("qs.*.info=true\nqs.*.debug=false\n"

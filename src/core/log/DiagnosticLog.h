@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "log/LogFile.h"
-#include "log/LogSettings.h"
+#include "log/LogLevel.h"
 
 namespace qs {
 
@@ -22,7 +22,7 @@ class DiagnosticLog {
   // From now on every message goes to the file at `path`; debug lines of the
   // program's categories only at Level::Debug. Returns at once whether or not
   // the file can be written: see LogFile for what happens then.
-  static void install(const QString& path, LogSettings::Level level, LogLimits limits = {});
+  static void install(const QString& path, LogLevel level, LogLimits limits = {});
   // Back to the handler that was there before install(), and no filter.
   static void uninstall();
   // The file being written; empty when none is installed.

@@ -10,7 +10,6 @@
 #include <QToolButton>
 
 #include "backup/BackupSession.h"
-#include "widgets/BevelPanel.h"
 #include "pictures/BackupPictures.h"
 #include "pictures/FormColours.h"
 #include "pictures/FormFonts.h"
@@ -18,6 +17,7 @@
 #include "platform/ErrorGuard.h"
 #include "platform/Variant.h"
 #include "platform/WindowActivation.h"
+#include "widgets/BevelPanel.h"
 
 namespace qs {
 

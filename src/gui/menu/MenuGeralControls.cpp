@@ -13,9 +13,6 @@
 #include <QToolButton>
 
 #include "login/CompanyGrid.h"
-#include "widgets/MaskCharacterStyle.h"
-#include "widgets/UpperCaseValidator.h"
-#include "widgets/PictureLink.h"
 #include "modules/ModuleCatalogue.h"
 #include "pictures/FormColours.h"
 #include "pictures/FormFonts.h"
@@ -24,6 +21,9 @@
 #include "pictures/StoredPictures.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Variant.h"
+#include "widgets/MaskCharacterStyle.h"
+#include "widgets/PictureLink.h"
+#include "widgets/UpperCaseValidator.h"
 
 namespace qs {
 

@@ -13,14 +13,14 @@
 #include "alias/AliasFile.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
-#include "widgets/PlainText.h"
 #include "platform/Clock.h"
 #include "platform/ErrorGuard.h"
 #include "platform/Prompter.h"
 #include "platform/WindowActivation.h"
 #include "schema/SchemaModule.h"
 #include "session/MenuSession.h"
-#include "station/StartupSequence.h"
+#include "session/StartupSequence.h"
+#include "widgets/PlainText.h"
 
 namespace qs {
 

@@ -9,7 +9,7 @@
 #include "menu/ActivatingPrompter.h"
 #include "menu/MenuGeralControls.h"
 #include "platform/Variant.h"
-#include "station/StartupUi.h"
+#include "session/StartupUi.h"
 #include "station/StationRoot.h"
 
 class QDialog;

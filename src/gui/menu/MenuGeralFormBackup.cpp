@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "backup/BackupSession.h"
-#include "weblink/WebLink.h"
 #include "login/LoginSequence.h"
 #include "menu/MenuGeralForm.h"
-#include "widgets/PictureLink.h"
 #include "platform/Prompter.h"
 #include "platform/WindowActivation.h"
 #include "session/MenuSession.h"
 #include "station/MenuSettings.h"
+#include "weblink/WebLink.h"
+#include "widgets/PictureLink.h"
 
 namespace qs {
 

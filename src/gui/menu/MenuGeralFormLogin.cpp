@@ -11,10 +11,10 @@
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "menu/MenuGeralForm.h"
-#include "widgets/PlainText.h"
 #include "platform/ErrorGuard.h"
 #include "platform/WindowActivation.h"
 #include "session/MenuSession.h"
+#include "widgets/PlainText.h"
 
 namespace qs {
 

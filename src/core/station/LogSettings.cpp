@@ -1,4 +1,4 @@
-#include "log/LogSettings.h"
+#include "station/LogSettings.h"
 
 #include <QDir>
 #include <QFileInfo>

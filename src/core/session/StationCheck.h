@@ -7,8 +7,8 @@
 #include "platform/Variant.h"
 #include "schema/SchemaModule.h"
 #include "session/MenuSession.h"
-#include "station/StartupSequence.h"
-#include "station/StartupUi.h"
+#include "session/StartupSequence.h"
+#include "session/StartupUi.h"
 #include "station/StationRoot.h"
 
 namespace qs {

@@ -1,4 +1,4 @@
-#include "station/StartupSequence.h"
+#include "session/StartupSequence.h"
 
 #include <QFileInfo>
 

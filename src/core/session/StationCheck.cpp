@@ -1,12 +1,12 @@
-#include "station/StationCheck.h"
+#include "session/StationCheck.h"
 
 #include <QDir>
 
 #include "alias/AliasConfig.h"
-#include "log/LogSettings.h"
 #include "platform/ErrorGuard.h"
 #include "schema/UpgradeStep.h"
 #include "station/CentralConnection.h"
+#include "station/LogSettings.h"
 
 namespace qs {
 namespace {

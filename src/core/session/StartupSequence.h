@@ -4,8 +4,8 @@
 
 #include "platform/Prompter.h"
 #include "platform/Variant.h"
+#include "session/StartupUi.h"
 #include "station/CentralCredentials.h"
-#include "station/StartupUi.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
 

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "log/LogLevel.h"
 #include "station/SettingsKeys.h"
 
 namespace qs {
@@ -12,7 +13,7 @@ class StationRoot;
 // missing file or key gives the default.
 struct LogSettings {
   // Off: no log at all (Log/Level=off), for a measurement without it.
-  enum class Level { Info, Debug, Off };
+  using Level = LogLevel;
 
   // Relative is below the root.
   QString folder = settingkeys::kLogFolder.fallbackText();
