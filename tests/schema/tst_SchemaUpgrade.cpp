@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "CentralDbFixture.h"
 #include "FixedClock.h"
@@ -105,6 +107,8 @@ class TestSchemaUpgrade : public QObject {
  private slots:
   void upgradeFromFirstVersion_data();
   void upgradeFromFirstVersion();
+  void twoStationsStartingAtOnceMakeOneVersionRow_data();
+  void twoStationsStartingAtOnceMakeOneVersionRow();
   void storedVersionDecidesTheSteps_data();
   void storedVersionDecidesTheSteps();
   void failedStepIsRolledBackAndResumed_data();
@@ -328,6 +332,48 @@ void TestSchemaUpgrade::failedStepIsRolledBackAndResumed() {
   QCOMPARE(columnsOf(c, "UTILEMPR"), central::utilempr().columnNames());
   // Step 2 ran once: LEFT moved by 4, not 8.
   QCOMPARE(normalised(utilemprColumn(c, "LEFTMODULOBASE")), QVariantList({14, QVariant()}));
+}
+
+void TestSchemaUpgrade::twoStationsStartingAtOnceMakeOneVersionRow_data() {
+  addEngineColumn();
+  QTest::addRow("sqlite") << "sqlite";
+  QTest::addRow("postgresql") << "postgresql";
+}
+
+// Two stations start at the same moment on a central database without the
+// version table: both go on, and one table with one version row is left.
+void TestSchemaUpgrade::twoStationsStartingAtOnceMakeOneVersionRow() {
+  QFETCH(QString, engine);
+  QS_CENTRAL_DB(fixture, engine, 0, true);
+  Connection& c = fixture->connection();
+  const ConnectionParams params = fixture->params();
+  const int rounds = 40;
+  QStringList failed;
+  for (int round = 0; round < rounds; ++round) {
+    c.execute("DROP TABLE ACTUAL_VERSAO");
+    std::atomic<int> ready{0};
+    QString errors[2];
+    auto station = [&](QString* error) {
+      try {
+        auto connection = Connection::open(params);
+        TDTVERSAOPS schema;
+        schema.setConnection(connection.get());
+        ++ready;
+        while (ready.load() < 2) std::this_thread::yield();
+        schema.testActualVersao();
+      } catch (const std::exception& e) {
+        *error = QString::fromUtf8(e.what());
+      }
+    };
+    std::thread first(station, &errors[0]), second(station, &errors[1]);
+    first.join();
+    second.join();
+    const int rows = scalar(c, "SELECT COUNT(*) FROM ACTUAL_VERSAO").toInt();
+    if (rows != 1 || !errors[0].isEmpty() || !errors[1].isEmpty())
+      failed << QStringLiteral("round %1: %2 rows %3 %4").arg(round).arg(rows).arg(errors[0], errors[1]);
+  }
+  QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
+  QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.000"));
 }
 
 void TestSchemaUpgrade::twoProgramsUpgradeOneDatabase_data() {

@@ -150,11 +150,6 @@ struct ModifyShape {
 };
 
 // Takes the engine's lock named `lock`, inside the transaction just begun.
-void takeTurn(Connection& connection, const QString& lock) {
-  const QString sql = connection.dialect().lockStatement();
-  if (!sql.isEmpty()) connection.execute(sql, {{QLatin1String(Dialect::kLockResource), lock}});
-}
-
 }  // namespace
 
 CachedQuery::CachedQuery(Connection& connection, QString sql, const TableDef& table,
@@ -273,7 +268,7 @@ void CachedQuery::applyUpdates() {
 void CachedQuery::applyUpdatesInTurn(const QString& lock, const std::function<bool()>& prelude) {
   post();
   Transaction transaction(connection(), connection().dialect().turnBegin());
-  takeTurn(connection(), lock);
+  connection().takeTurn(lock);
   if (prelude && !prelude()) {
     cancelUpdates();
     return;  // rolled back: the prelude wrote nothing to keep

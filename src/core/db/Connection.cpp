@@ -185,6 +185,11 @@ void Connection::executeBatch(const QString& text) {
   runWrite([&] { engine_->executeBatch(db_, text); });
 }
 
+void Connection::takeTurn(const QString& resource) {
+  const QString sql = dialect().lockStatement();
+  if (!sql.isEmpty()) execute(sql, {{QLatin1String(Dialect::kLockResource), resource}});
+}
+
 void Connection::begin(const QString& statement) {
   if (inTransaction_)
     throw DbError(DbError::Kind::Transaction,

@@ -71,6 +71,11 @@ class Connection {
   void begin(const QString& statement = {});
   void commit();
   void rollback();
+  // Inside a transaction begun with the dialect's turnBegin(): takes the
+  // engine's lock of `resource`, held until the transaction ends, so that
+  // every transaction naming the same resource, on any connection of any
+  // program, takes its turn after the one before has ended.
+  void takeTurn(const QString& resource);
 
  private:
   Connection(std::unique_ptr<Engine> engine, QString connectionName, ConnectionParams params);

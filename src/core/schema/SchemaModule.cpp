@@ -73,8 +73,15 @@ void SchemaModule::testActualVersao() {
   // upgrade holds the file, and fail a start that the upgrade form would
   // have waited for.
   if (peekStoredVersion()) return;
+  // Two stations starting at once on a database without the table or its
+  // row take turns, so that one creates them and the other finds them: two
+  // creates at once fail one of them (PostgreSQL), and two "insert where not
+  // exists" at once both insert.
   Connection& connection = requireConnection();
+  Transaction transaction(connection, connection.dialect().turnBegin());
+  connection.takeTurn(QStringLiteral("ACTUAL_VERSAO"));
   connection.executeBatch(testActualVersaoBatch(connection.dialect()));
+  transaction.commit();
 }
 
 QString SchemaModule::readStoredVersion() {
