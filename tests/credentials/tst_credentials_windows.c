@@ -22,29 +22,15 @@
 #include <string.h>
 
 #include "CredentialsCases.h"
+#include "WindowsTestProgram.h"
 
-static int passed, failed, skipped;
+static int skipped;
 static wchar_t probe_path[MAX_PATH];
 static wchar_t temp_root[MAX_PATH];
 static unsigned char user_sid[SECURITY_MAX_SID_SIZE];
 /* A credentials file of another user, made by whoever runs this, for a
    system that does not let this user give one away. */
 static const wchar_t* other_owners_file;
-
-static void verdict(const char* name, const char* failure, ...) {
-  if (failure == NULL) {
-    ++passed;
-    printf("ok    %s\n", name);
-    return;
-  }
-  ++failed;
-  printf("FAIL  %s: ", name);
-  va_list args;
-  va_start(args, failure);
-  vprintf(failure, args);
-  va_end(args);
-  printf("\n");
-}
 
 static void skip(const char* name) {
   ++skipped;
@@ -56,14 +42,6 @@ static wchar_t* wide(const char* utf8) {
   static int next;
   wchar_t* out = buffers[next++ % 4];
   MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out, MAX_PATH * 2);
-  return out;
-}
-
-static char* utf8(const wchar_t* text) {
-  static char buffers[4][MAX_PATH * 4];
-  static int next;
-  char* out = buffers[next++ % 4];
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out, MAX_PATH * 4, NULL, NULL);
   return out;
 }
 
@@ -465,26 +443,6 @@ static void no_settings_folder(void) {
   if (run.failure != NULL) return verdict("no APPDATA", "%s", run.failure);
   if (strcmp(run.out, expected) != 0) return verdict("no APPDATA", "printed [%s]", run.out);
   verdict("no APPDATA", NULL);
-}
-
-static void remove_tree(const wchar_t* folder) {
-  wchar_t pattern[MAX_PATH];
-  swprintf(pattern, MAX_PATH, L"%ls\\*", folder);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern, &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-      wchar_t child[MAX_PATH];
-      swprintf(child, MAX_PATH, L"%ls\\%ls", folder, found.cFileName);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        remove_tree(child);
-      else
-        DeleteFileW(child);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder);
 }
 
 int wmain(int argc, wchar_t** argv) {

@@ -36,6 +36,9 @@ struct HandoverFixture {
     q->open();
     return q;
   }
+  // The query read again after CONTAB and STOCKS of company 1 were written
+  // beside the first row.
+  std::unique_ptr<CachedQuery> queryOverThreeRows();
   // What the database holds, read on a connection of its own.
   QStringList stored() {
     auto other = db.openAnother();
@@ -65,6 +68,14 @@ void appendHandover(CachedQuery& q, const QString& application, int company) {
   q.setField("DATA", kWhen);
   q.setField("PASSWOR", "segredo");
   q.post();
+}
+
+std::unique_ptr<CachedQuery> HandoverFixture::queryOverThreeRows() {
+  auto q = query();
+  appendHandover(*q, "CONTAB", 1);
+  appendHandover(*q, "STOCKS", 1);
+  q->applyUpdates();
+  return query();
 }
 
 }  // namespace
@@ -192,11 +203,7 @@ void TestCachedQuery::aModifyWritesOnlyTheColumnsItChanged() {
   QFETCH(QString, engine);
   QS_REQUIRE_ENGINE(engine);
   HandoverFixture f(engine);
-  auto q = f.query();
-  appendHandover(*q, "CONTAB", 1);
-  appendHandover(*q, "STOCKS", 1);
-  q->applyUpdates();
-  q = f.query();
+  auto q = f.queryOverThreeRows();
   auto other = f.db.openAnother();
   other->execute("UPDATE PARAMUTIL SET PASSWOR = 'outra', ANO = '1999' WHERE APLICACAO = 'CONTAB'");
   other->execute("UPDATE PARAMUTIL SET ANO = '1998' WHERE APLICACAO = 'STOCKS'");
@@ -351,11 +358,7 @@ void TestCachedQuery::editOfARepeatedTextChangesItsRowOnly() {
   QFETCH(QString, engine);
   QS_REQUIRE_ENGINE(engine);
   HandoverFixture f(engine);
-  auto q = f.query();
-  appendHandover(*q, "CONTAB", 1);
-  appendHandover(*q, "STOCKS", 1);
-  q->applyUpdates();
-  q = f.query();
+  auto q = f.queryOverThreeRows();
   QCOMPARE(q->rowCount(), 3);
   QVERIFY(q->locate({"APLICACAO"}, {"STOCKS"}));
   q->edit();

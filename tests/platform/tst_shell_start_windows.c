@@ -16,34 +16,11 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "WindowsTestProgram.h"
 #include "platform/ShellStart.h"
 
-static int passed, failed;
 static wchar_t here[MAX_PATH];
 static wchar_t temp_root[MAX_PATH];
-
-static void verdict(const char* name, const char* failure, ...) {
-  if (failure == NULL) {
-    ++passed;
-    printf("ok    %s\n", name);
-    return;
-  }
-  ++failed;
-  printf("FAIL  %s: ", name);
-  va_list args;
-  va_start(args, failure);
-  vprintf(failure, args);
-  va_end(args);
-  printf("\n");
-}
-
-static char* utf8(const wchar_t* text) {
-  static char buffers[4][4096];
-  static int next;
-  char* out = buffers[next++ % 4];
-  WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof buffers[0], NULL, NULL);
-  return out;
-}
 
 /* A fresh folder holding the marker program under `name`. */
 static int module_folder(wchar_t* folder, const wchar_t* name) {
@@ -130,26 +107,6 @@ static void missing_program(void) {
     return verdict(name, "a line end in [%s]", utf8(missing.text));
   printf("      the system's text: %s\n", utf8(missing.text));
   verdict(name, NULL);
-}
-
-static void remove_tree(const wchar_t* folder) {
-  wchar_t pattern[MAX_PATH];
-  swprintf(pattern, MAX_PATH, L"%ls\\*", folder);
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(pattern, &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (wcscmp(found.cFileName, L".") == 0 || wcscmp(found.cFileName, L"..") == 0) continue;
-      wchar_t child[MAX_PATH];
-      swprintf(child, MAX_PATH, L"%ls\\%ls", folder, found.cFileName);
-      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        remove_tree(child);
-      else
-        DeleteFileW(child);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-  }
-  RemoveDirectoryW(folder);
 }
 
 int wmain(void) {
