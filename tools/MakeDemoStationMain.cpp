@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption module(
       QStringLiteral("module"), QStringLiteral("The program copied under every module file name."),
       QStringLiteral("program"),
-      QDir(QCoreApplication::applicationDirPath()).filePath("qs_demo_module"));
+      QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(QS_DEMO_MODULE_FILE)));
   const QCommandLineOption grant(
       QStringLiteral("grant-backup"),
       QStringLiteral("Give the backup user the backup screen on an upgraded station."));

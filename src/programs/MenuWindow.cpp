@@ -79,7 +79,7 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
 }  // namespace
 }  // namespace qs
 
-extern "C" __attribute__((visibility("default"))) int qs_menu_window_run(
+extern "C" Q_DECL_EXPORT int qs_menu_window_run(
     int argc, char** argv, const qs::Variant* variant) {
   return qs::runMenuWindow(argc, argv, *variant);
 }

@@ -7,11 +7,9 @@
 #include <QTest>
 #include <csignal>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "OnWindows.h"
+#include "SystemFiles.h"
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
 #include "NearlyFullFolder.h"
@@ -216,8 +214,8 @@ void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone() {
     QVERIFY(f.open(QIODevice::ReadWrite));
     QVERIFY(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
   }
-  struct stat before {};
-  QCOMPARE(::stat(QFile::encodeName(path_).constData(), &before), 0);
+  const quint64 before = fileIdentity(path_);
+  QVERIFY(before != 0);
   const QByteArray bytesBefore = bytesOf(path_);
 
   if (asChange)
@@ -225,9 +223,7 @@ void TestAliasFile::saveOfTheSameBytesLeavesTheFileAlone() {
   else
     file.replaceAlias(second);
 
-  struct stat after {};
-  QCOMPARE(::stat(QFile::encodeName(path_).constData(), &after), 0);
-  const bool sameFile = after.st_ino == before.st_ino;
+  const bool sameFile = fileIdentity(path_) == before;
   const bool sameTime = QFileInfo(path_).lastModified() == longAgo;
   QCOMPARE(sameFile, !written);
   QCOMPARE(sameTime, !written);
@@ -294,6 +290,7 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
   QFETCH(Alias, alias);
   QFETCH(QString, filler);
   QFETCH(bool, noRoomForTheLock);
+  QS_SKIP_ON_WINDOWS("no full disk can be made on Windows here");
   NearlyFullFolder disk;
   QVERIFY2(disk.isValid(), qPrintable(disk.errorString()));
   qInfo("the full disk is a %s", qPrintable(disk.kind()));
@@ -324,6 +321,7 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
 }
 
 void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
+  QS_SKIP_ON_WINDOWS("Windows keeps no FIFO in a folder");
   // Should the read block after all, it would get a valid file to replace.
   FifoInPlace fifo(path_, "[QVXGERAL]\nDRIVER=MSSQL\n");
   QVERIFY(fifo.isValid());
@@ -353,12 +351,11 @@ void TestAliasFile::leftoversOfKilledSavesAreRemoved() {
   const QString running = path_ + QStringLiteral(".RunN1n.tmp");
   const QString usersCopy = path_ + QStringLiteral(".backup");
   for (const QString& path : {killed, running, usersCopy}) writeBytes(path, "[QVXGERAL]\n");
-  const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
-  QVERIFY(holder >= 0);
-  QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
-
-  file.replaceAlias(mssql(QStringLiteral("CONTAB")));
-  ::close(holder);
+  {
+    const HeldFile holder(running, true);
+    QVERIFY(holder.isHeld());
+    file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+  }
 
   QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
   QVERIFY(!QFile::exists(killed));
@@ -392,7 +389,7 @@ void TestAliasFile::lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecover
   QCOMPARE(bytesOf(path_), before);
 
   // The holder dies without giving the lock back.
-  ::kill(static_cast<pid_t>(holder.processId()), SIGKILL);
+  holder.kill();
   QVERIFY(holder.waitForFinished());
   QVERIFY(QFile::exists(file.lockPath()));
 

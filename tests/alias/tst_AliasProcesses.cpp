@@ -3,7 +3,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-#include <csignal>
 
 #include "AliasSamples.h"
 #include "alias/AliasFile.h"
@@ -77,7 +76,7 @@ void TestAliasProcesses::killedWhileSavingLeavesAWholeFile() {
     QVERIFY2(writer.waitForReadyRead(30000), qPrintable(failureOf(writer)));
     QThread::msleep(static_cast<unsigned long>((round * 7) % 45));
     QVERIFY2(writer.state() == QProcess::Running, qPrintable(failureOf(writer)));
-    ::kill(static_cast<pid_t>(writer.processId()), SIGKILL);
+    writer.kill();  // SIGKILL; on Windows TerminateProcess
     QVERIFY(writer.waitForFinished());
     QCOMPARE(writer.exitStatus(), QProcess::CrashExit);
 

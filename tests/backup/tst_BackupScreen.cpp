@@ -17,8 +17,10 @@
 #include <QToolButton>
 #include <functional>
 
+#ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include "CentralSchema.h"
 #include "EngineRows.h"
@@ -396,6 +398,9 @@ void tst_BackupScreen::commandsAreReplacedNeverDoubled() {
 // The showing and its activation read the file once between them: a big
 // file read twice held the screen twice as long.
 void tst_BackupScreen::commandsFileIsReadOncePerShowing() {
+#ifndef Q_OS_LINUX
+  QSKIP("the opens of a file are counted with Linux's inotify");
+#else
   LoggedIn in(kScript);
   write(in.s.root.resolve(kScript), "SELECT 1;\n");
   write(in.s.root.backupCommandsFile(), "Primeira\r\n");
@@ -422,6 +427,7 @@ void tst_BackupScreen::commandsFileIsReadOncePerShowing() {
   QVERIFY(seen.opened);
   QCOMPARE(seen.commands, QStringLiteral("Primeira"));
   QCOMPARE(opened, 1);
+#endif
 }
 
 void tst_BackupScreen::keysLeaveTheScreenOpen() {

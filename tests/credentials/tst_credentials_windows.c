@@ -446,7 +446,11 @@ static void no_settings_folder(void) {
 }
 
 int wmain(int argc, wchar_t** argv) {
+  /* Another user's credentials file, which only root can give away on the
+     Unix side (scripts/windows-check makes it when it runs as root). */
   if (argc > 1) other_owners_file = argv[1];
+  else if (_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE") != NULL && *_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE"))
+    other_owners_file = _wgetenv(L"QS_TEST_OTHER_OWNERS_FILE");
   _setmode(_fileno(stdout), _O_BINARY);
   /* The probe beside this program, so that it loads the DLL beside it. */
   DWORD length = GetModuleFileNameW(NULL, probe_path, MAX_PATH);

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+#include "LoopbackSocket.h"
 
 namespace qs {
 
@@ -34,71 +30,59 @@ class LateForwarder {
   int accepted() const { return accepted_; }
 
  private:
-  static sockaddr_in loopback(quint16 port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-  }
+  using Socket = loopback::Socket;
+
   // One the system hands out and takes back: nothing listens there.
   static quint16 freePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = loopback(0);
-    socklen_t size = sizeof address;
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), size);
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
-    ::close(s);
-    return ntohs(address.sin_port);
+    const Socket s = loopback::open();
+    const quint16 port = loopback::bind(s, 0) ? loopback::portOf(s) : 0;
+    loopback::close(s);
+    return port;
   }
 
   void serve(std::chrono::milliseconds closedFor) {
     std::this_thread::sleep_for(closedFor);
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const int yes = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address = loopback(port_);
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener, 8) != 0) {
-      ::close(listener);
+    const Socket listener = loopback::open();
+    loopback::reuseAddress(listener);
+    if (!loopback::bind(listener, port_) || ::listen(listener, 8) != 0) {
+      loopback::close(listener);
       return;
     }
     while (!stop_) {
       pollfd p{listener, POLLIN, 0};
-      if (::poll(&p, 1, 50) <= 0) continue;
-      const int client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
+      if (loopback::poll(&p, 1, 50) <= 0) continue;
+      const Socket client = loopback::accept(listener);
+      if (client == loopback::kNone) continue;
       ++accepted_;
-      const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      sockaddr_in to = loopback(target_);
-      if (::connect(server, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-        ::close(server);
-        ::close(client);
+      const Socket server = loopback::open();
+      if (!loopback::connect(server, target_)) {
+        loopback::close(server);
+        loopback::close(client);
         continue;
       }
       pumps_.emplace_back([this, client, server] { pump(client, server); });
     }
-    ::close(listener);
+    loopback::close(listener);
   }
 
   // Copies bytes both ways until either side hangs up.
-  void pump(int a, int b) {
+  void pump(Socket a, Socket b) {
     char buffer[16384];
     pollfd p[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
     while (!stop_) {
-      if (::poll(p, 2, 50) <= 0) continue;
+      if (loopback::poll(p, 2, 50) <= 0) continue;
       for (int i = 0; i < 2; ++i) {
         if (!(p[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const ssize_t n = ::read(p[i].fd, buffer, sizeof buffer);
-        if (n <= 0 || ::write(p[1 - i].fd, buffer, size_t(n)) != n) {
-          ::close(a);
-          ::close(b);
+        const qint64 n = loopback::receive(p[i].fd, buffer, int(sizeof buffer));
+        if (n <= 0 || loopback::send(p[1 - i].fd, buffer, int(n)) != n) {
+          loopback::close(a);
+          loopback::close(b);
           return;
         }
       }
     }
-    ::close(a);
-    ::close(b);
+    loopback::close(a);
+    loopback::close(b);
   }
 
   const quint16 port_;

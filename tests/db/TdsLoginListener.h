@@ -1,11 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QByteArray>
 #include <QString>
 #include <QtEndian>
@@ -13,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+
+#include "LoopbackSocket.h"
 
 namespace qs {
 
@@ -30,22 +26,16 @@ class TdsLoginListener {
   };
 
   TdsLoginListener() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::listen(socket_, 4) != 0 ||
-        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    socket_ = loopback::open();
+    if (socket_ == loopback::kNone || !loopback::bind(socket_, 0) || ::listen(socket_, 4) != 0)
       return;
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { serve(); });
+    port_ = loopback::portOf(socket_);
+    if (port_ != 0) thread_ = std::thread([this] { serve(); });
   }
   ~TdsLoginListener() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (socket_ >= 0) ::close(socket_);
+    if (socket_ != loopback::kNone) loopback::close(socket_);
   }
   TdsLoginListener(const TdsLoginListener&) = delete;
   TdsLoginListener& operator=(const TdsLoginListener&) = delete;
@@ -60,20 +50,22 @@ class TdsLoginListener {
   bool connected() const { return connected_; }
 
  private:
+  using Socket = loopback::Socket;
+
   void serve() {
     while (!stop_) {
       pollfd wait{socket_, POLLIN, 0};
-      if (::poll(&wait, 1, 50) <= 0) continue;
-      const int client = ::accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
+      if (loopback::poll(&wait, 1, 50) <= 0) continue;
+      const Socket client = loopback::accept(socket_);
+      if (client == loopback::kNone) continue;
       connected_ = true;
       talk(client);
-      ::close(client);
+      loopback::close(client);
     }
   }
 
   // One packet: its type and its payload. False when the driver hung up.
-  bool readPacket(int client, quint8* type, QByteArray* payload) {
+  bool readPacket(Socket client, quint8* type, QByteArray* payload) {
     payload->clear();
     for (;;) {
       QByteArray header = readExactly(client, 8);
@@ -87,20 +79,20 @@ class TdsLoginListener {
     }
   }
 
-  QByteArray readExactly(int client, int count) {
+  QByteArray readExactly(Socket client, int count) {
     QByteArray bytes;
     while (bytes.size() < count) {
       pollfd wait{client, POLLIN, 0};
-      if (::poll(&wait, 1, 5000) <= 0) break;
+      if (loopback::poll(&wait, 1, 5000) <= 0) break;
       char buffer[4096];
-      const ssize_t got = ::read(client, buffer, size_t(qMin<int>(count - bytes.size(), 4096)));
+      const qint64 got = loopback::receive(client, buffer, qMin<int>(count - bytes.size(), 4096));
       if (got <= 0) break;
       bytes.append(buffer, int(got));
     }
     return bytes;
   }
 
-  void talk(int client) {
+  void talk(Socket client) {
     quint8 type = 0;
     QByteArray payload;
     if (!readPacket(client, &type, &payload) || type != 0x12) return;  // PRELOGIN
@@ -115,7 +107,7 @@ class TdsLoginListener {
     QByteArray packet = QByteArray::fromHex("0401") + QByteArray(2, '\0') + QByteArray(4, '\0');
     qToBigEndian<quint16>(quint16(8 + answer.size()), packet.data() + 2);
     packet += answer;
-    if (::write(client, packet.constData(), size_t(packet.size())) != packet.size()) return;
+    if (loopback::send(client, packet.constData(), int(packet.size())) != packet.size()) return;
     if (!readPacket(client, &type, &payload) || type != 0x10) return;  // LOGIN7
     Login login;
     login.user = field(payload, 40);
@@ -142,7 +134,7 @@ class TdsLoginListener {
                               bytes.size() / 2);
   }
 
-  int socket_ = -1;
+  Socket socket_ = loopback::kNone;
   quint16 port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> connected_{false};

@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -26,6 +28,7 @@ using namespace qs;
 
 namespace {
 
+#ifndef Q_OS_WIN
 // Everything this process writes to stderr while it lives, through a pipe
 // (a file would fall under a test's file size limit).
 class StderrCapture {
@@ -84,6 +87,7 @@ class LateFifoReader {
   int fd_ = -1;
   std::thread thread_;
 };
+#endif
 
 QString numbered(const QString& path, int n) {
   return path + QLatin1Char('.') + QString::number(n);
@@ -234,6 +238,10 @@ class TestLogFile : public QObject {
   void failures() {
     QFETCH(QString, fault);
     QFETCH(int, error);
+#ifdef Q_OS_WIN
+    Q_UNUSED(error);
+    QSKIP("FIFOs, read-only folders for root and stderr through a pipe are Linux's");
+#else
     const QString reason =
         error ? qt_error_string(error) : QStringLiteral("não é um ficheiro normal");
     QTemporaryDir dir;
@@ -289,11 +297,15 @@ class TestLogFile : public QObject {
              complaint.constData());
     QFileInfo pathInfo(path);
     QVERIFY(!pathInfo.isFile() || pathInfo.size() == 0);
+#endif
   }
 
   // On a full disk the lines that fit are there, whole; those that do not
   // are dropped without a half line left behind, with one line on stderr.
   void fullDisk() {
+#ifdef Q_OS_WIN
+    QSKIP("no full disk can be made on Windows here");
+#else
     NearlyFullFolder folder;
     QVERIFY2(folder.isValid(), qPrintable(folder.errorString()));
     const QString path = folder.filePath("QuilletSoftMenu.log");
@@ -314,6 +326,7 @@ class TestLogFile : public QObject {
     QVERIFY2(complaint.startsWith("registo: ") && complaint.contains(QFile::encodeName(path)) &&
                  complaint.contains(folder.fullDiskError().toUtf8()),
              complaint.constData());
+#endif
   }
 };
 

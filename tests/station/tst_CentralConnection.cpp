@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "OnWindows.h"
 #include "FifoInPlace.h"
 #include "TestMain.h"
 #include "alias/AliasFile.h"
@@ -94,6 +95,7 @@ class CentralConnectionTest : public QObject {
   // A FIFO in place of Menu.ini reads as an unreadable file, at once, where
   // QSettings would wait for a writer for ever: the defaults, and why.
   void settingsFifoGivesTheDefaultsAtOnce() {
+    QS_SKIP_ON_WINDOWS("Windows keeps no FIFO in a folder");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const StationRoot root(dir.path());

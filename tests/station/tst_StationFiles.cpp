@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "OnWindows.h"
 #include "FifoInPlace.h"
 #include "TestMain.h"
 #include "station/StationFiles.h"
@@ -75,6 +76,7 @@ class StationFilesTest : public QObject {
   // A FIFO in place of a station file reads as an unreadable file, at once:
   // opening it as a file would wait for a writer for ever.
   void fifoHasNoLinesAndDoesNotBlock() {
+    QS_SKIP_ON_WINDOWS("Windows keeps no FIFO in a folder");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("TipoComputador.txt");

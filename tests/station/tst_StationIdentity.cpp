@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "OnWindows.h"
 #include "../update/FileFaults.h"
 #include "FifoInPlace.h"
 #include "StartupStation.h"
@@ -336,11 +337,13 @@ void StationIdentityTest::unreadableSettingsStopTheStart() {
   const QString ini = station.root.settingsFile();
   std::unique_ptr<FifoInPlace> fifo;
   if (kind == QLatin1String("fifo")) {
+    QS_SKIP_ON_WINDOWS("Windows keeps no FIFO in a folder");
     fifo = std::make_unique<FifoInPlace>(ini, "[Database]\nEngine=sqlite\n");
     QVERIFY(fifo->isValid());
   } else if (kind == QLatin1String("folder")) {
     QVERIFY(QDir().mkpath(ini));
   } else {
+    QS_SKIP_ON_WINDOWS("Windows here lets this user read the file whatever its permissions");
     station.writeEngine(QStringLiteral("postgresql"));
     QVERIFY(QFile::setPermissions(ini, QFileDevice::WriteOwner));
     faults::openForOthers(dir.path());

@@ -4,19 +4,35 @@
 // (Linux): a source whose reads start failing, a file-size limit, and the
 // file access of an ordinary user for a test that runs as root, so that a
 // folder without write permission or a file without read permission is
-// refused to it as it is to everyone else.
+// refused to it as it is to everyone else. Windows can be made to show none
+// of them here: there nothing breaks and nothing changes (the rows that need
+// a fault skip with QS_SKIP_ON_WINDOWS).
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 namespace qs::faults {
+
+#ifdef Q_OS_WIN
+inline bool breakReadsOf(const QString&) { return false; }
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qint64) {}
+};
+class OrdinaryFileAccess {
+ public:
+  explicit OrdinaryFileAccess(bool = true) {}
+};
+#else
 
 // Makes every further read of the open file at `path` fail (EISDIR): the
 // descriptor that reads it is replaced by one of a folder. False when this
@@ -69,6 +85,8 @@ class OrdinaryFileAccess {
  private:
   bool root_;
 };
+
+#endif
 
 // Lets others through the folder `path` (a temporary folder is made for its
 // owner alone).

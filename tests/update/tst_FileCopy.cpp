@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include "SystemFiles.h"
 #include "TestMain.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopy.h"
@@ -72,6 +72,7 @@ struct Folders {
   QString inPrograms(const QString& name) const { return QDir(programs).filePath(name); }
 };
 
+#ifndef Q_OS_WIN
 class Umask {
  public:
   explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
@@ -80,6 +81,7 @@ class Umask {
  private:
   mode_t saved_;
 };
+#endif
 
 }  // namespace
 
@@ -172,6 +174,11 @@ class TestFileCopy : public QObject {
   void newFileIsExecutableAsTheUmaskAllows() {
     QFETCH(int, mask);
     QFETCH(int, mode);
+#ifdef Q_OS_WIN
+    Q_UNUSED(mask);
+    Q_UNUSED(mode);
+    QSKIP("Windows has no umask and no execute bits");
+#else
     Folders folders;
     write(folders.onShare("Nucleus.Exe"), "new");
     write(folders.inPrograms("Nucleus.Exe"), "old");
@@ -184,6 +191,7 @@ class TestFileCopy : public QObject {
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(folders.inPrograms("Nucleus.Exe")).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), mode);
+#endif
   }
 
   // One call per piece, the last read included when it finds nothing; the
@@ -305,13 +313,12 @@ class TestFileCopy : public QObject {
       QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
                                QFileDevice::FileModificationTime));
     }
-    // A lock of its own open file, as the running copy holds it.
-    const int holder = ::open(QFile::encodeName(leftover).constData(), O_RDONLY | O_CLOEXEC);
-    QVERIFY(holder >= 0);
-    if (locked) QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
-
-    FileCopy().copy(folders.onShare("Nucleus.Exe"), folders.programs);
-    ::close(holder);
+    {
+      // Its own open file, locked as the running copy holds it.
+      const HeldFile holder(leftover, locked);
+      QVERIFY(holder.isHeld());
+      FileCopy().copy(folders.onShare("Nucleus.Exe"), folders.programs);
+    }
 
     QCOMPARE(read(folders.inPrograms("Nucleus.Exe")), QByteArray("new"));
     QStringList expected{"Nucleus.Exe"};

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "OnWindows.h"
 #include "FileFaults.h"
 #include "PgSkip.h"
 #include "TestMain.h"
@@ -272,6 +273,8 @@ class TestModuleUpdate : public QObject {
     QFETCH(QString, fault);
     QFETCH(QString, error);
     QFETCH(QString, names);
+    if (fault != "cut" && fault != "cancel")
+      QS_SKIP_ON_WINDOWS("this fault cannot be made on Windows here");
     UpdateStation station;
     station.publish("MBASE", "2.1.0");
     station.installOldProgram("MBASE");

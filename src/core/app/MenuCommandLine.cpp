@@ -53,7 +53,8 @@ QString MenuCommandLine::ParserTexts::translate(const char* context, const char*
 MenuCommandLine::MenuCommandLine(const Variant& variant)
     : variant_(variant),
       root_(StationRoot::optionName(),
-            QStringLiteral("A raiz do posto (por omissão QUILLETSOFT_ROOT, ou /opt/QuilletSoft)."),
+            QStringLiteral("A raiz do posto (por omissão QUILLETSOFT_ROOT, ou %1).")
+                  .arg(StationRoot::defaultPath()),
             QStringLiteral("pasta")),
       check_(QStringLiteral("check"),
              QStringLiteral("Verifica o posto sem abrir janela: ficheiros do posto, alias, ligação "

@@ -1,12 +1,14 @@
 #include "app/MenuProgram.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <cstdio>
 
 #include "app/MenuCommandLine.h"
 #include "app/MenuWindowModule.h"
+#include "platform/OwnProcess.h"
 #include "platform/ProcessHardening.h"
 #include "session/StationCheck.h"
 #include "station/StationRoot.h"
@@ -26,7 +28,7 @@ int checkStation(const Variant& variant, const StationRoot& root) {
   const bool canStart = check.run();
   print(stdout,
         QStringLiteral("Raiz do posto: %1%2")
-            .arg(root.path(),
+            .arg(QDir::toNativeSeparators(root.path()),
                  QFileInfo(root.path()).isDir() ? QString() : QStringLiteral(" (não existe)")));
   for (const QString& line : check.report()) print(stdout, line);
   if (!canStart) {
@@ -68,6 +70,7 @@ int refuseCommandLine(const Variant& variant, const QString& error) {
 
 int runMenuProgram(int argc, char** argv, const Variant& variant) {
   ProcessHardening::apply();
+  OwnProcess::attachParentConsole();
   {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

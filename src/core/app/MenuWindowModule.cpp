@@ -6,24 +6,18 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "platform/OwnProcess.h"
+
 namespace qs {
-namespace {
-
-// The program's own folder, read from /proc (there is no QCoreApplication yet:
-// the window's QApplication is made inside the module).
-QString programFolder(const char* argv0) {
-  const QFileInfo self(QStringLiteral("/proc/self/exe"));
-  const QString target = self.symLinkTarget();
-  return QFileInfo(target.isEmpty() ? QString::fromLocal8Bit(argv0) : target).absolutePath();
-}
-
-}  // namespace
 
 int runMenuWindowModule(int argc, char** argv, const Variant& variant) {
-  const QString folder = programFolder(argv[0]);
+  // There is no QCoreApplication yet to ask: the window's QApplication is
+  // made inside the module.
+  const QString folder = OwnProcess::programFolder(argv[0]);
   const QString file = QStringLiteral(QS_WINDOW_MODULE_FILE);
-  const QStringList places{folder, QDir::cleanPath(folder + QStringLiteral("/") +
-                                                   QStringLiteral(QS_WINDOW_MODULE_FROM_BIN))};
+  QStringList places{folder, QDir::cleanPath(folder + QStringLiteral("/") +
+                                             QStringLiteral(QS_WINDOW_MODULE_FROM_BIN))};
+  places.removeDuplicates();
   QStringList errors;
   for (const QString& place : places) {
     QLibrary module(QDir(place).filePath(file));

@@ -80,7 +80,7 @@ void StationCheck::reportAlias() {
   const QString name = QString::fromLatin1(CentralConnection::kAliasName);
   const QVector<Alias>& held = aliases_.heldAliases();
   if (!held.isEmpty()) {
-    report_ << QStringLiteral("Alias a gravar em %1:").arg(aliases_.file().path())
+    report_ << QStringLiteral("Alias a gravar em %1:").arg(QDir::toNativeSeparators(aliases_.file().path()))
             << aliasLines(held.last());
     return;
   }
@@ -89,7 +89,7 @@ void StationCheck::reportAlias() {
                           ? QStringLiteral("sem nome de servidor")
                           : QStringLiteral("a versão servidor não grava aliases"));
   if (const std::optional<Alias> current = aliases_.find(name))
-    report_ << QStringLiteral("Alias em uso em %1:").arg(aliases_.file().path())
+    report_ << QStringLiteral("Alias em uso em %1:").arg(QDir::toNativeSeparators(aliases_.file().path()))
             << aliasLines(*current);
 }
 

@@ -19,10 +19,14 @@ StationRoot StationRoot::fromOption(const QString& rootOption) {
   if (!rootOption.isEmpty()) return StationRoot(QFileInfo(rootOption).absoluteFilePath());
   const QString fromEnvironment = qEnvironmentVariable("QUILLETSOFT_ROOT");
   if (!fromEnvironment.isEmpty()) return StationRoot(QFileInfo(fromEnvironment).absoluteFilePath());
+  return StationRoot(QDir::fromNativeSeparators(defaultPath()));
+}
+
+QString StationRoot::defaultPath() {
 #ifdef Q_OS_WIN
-  return StationRoot(QStringLiteral("C:/QuilletSoft"));
+  return QStringLiteral("C:\\QuilletSoft");
 #else
-  return StationRoot(QStringLiteral("/opt/QuilletSoft"));
+  return QStringLiteral("/opt/QuilletSoft");
 #endif
 }
 

@@ -20,6 +20,8 @@ class StationRoot {
   // The folder given (the value of --root), else QUILLETSOFT_ROOT, else the
   // platform default (C:\QuilletSoft on Windows, /opt/QuilletSoft elsewhere).
   static StationRoot fromOption(const QString& rootOption);
+  // The platform default, as the system writes it (for help texts).
+  static QString defaultPath();
 
   QString path() const { return path_; }
   QString programsFolder() const;                   // <root>/Programas
