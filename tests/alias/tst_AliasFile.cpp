@@ -248,7 +248,7 @@ void TestAliasFile::damagedFileIsRefused() {
     QFAIL("the damaged file was read");
   } catch (const Error& e) {
     QCOMPARE(e.category(), Error::Category::Alias);
-    QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(path_)), qPrintable(e.text()));
   }
   // A change must not paper over the damage by writing a fresh file.
   QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
@@ -266,7 +266,7 @@ void TestAliasFile::fileSystemErrorCarriesSystemText() {
     QFAIL("a folder was taken for the alias file");
   } catch (const Error& e) {
     QCOMPARE(e.category(), Error::Category::Alias);
-    QVERIFY2(e.text().contains(qt_error_string(EISDIR)), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(folderInPlaceText()), qPrintable(e.text()));
   }
 }
 
@@ -308,7 +308,8 @@ void TestAliasFile::fullDiskKeepsTheOldFile() {
     QFAIL("the alias file was reported saved on a full disk");
   } catch (const Error& e) {
     QCOMPARE(e.category(), Error::Category::Alias);
-    QVERIFY2(e.text().contains(noRoomForTheLock ? file.lockPath() : path), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(noRoomForTheLock ? file.lockPath() : path)),
+             qPrintable(e.text()));
     QVERIFY2(e.text().contains(disk.fullDiskError()), qPrintable(e.text()));
   }
   QCOMPARE(bytesOf(path), before);
@@ -333,7 +334,7 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
     QFAIL("a FIFO was taken for the alias file");
   } catch (const Error& e) {
     QCOMPARE(e.category(), Error::Category::Alias);
-    QVERIFY2(e.text().contains(path_), qPrintable(e.text()));
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(path_)), qPrintable(e.text()));
     QVERIFY2(e.text().contains(QStringLiteral("não é um ficheiro normal")), qPrintable(e.text()));
   }
   QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));

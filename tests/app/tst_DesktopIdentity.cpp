@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "OnWindows.h"
 #include "TestMain.h"
 #include "app/DesktopIdentity.h"
 
@@ -36,6 +37,7 @@ class DesktopIdentityTest : public QObject {
   void windowBelongsToItsEntry() {
     QFETCH(bool, server);
     QFETCH(QString, entry);
+    QS_SKIP_ON_WINDOWS("desktop entries and their SVG icons are the Linux desktop's");
     const Variant variant = server ? Variant::server() : Variant::workstation();
 
     setDesktopIdentity(variant);

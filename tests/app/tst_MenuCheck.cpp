@@ -10,6 +10,7 @@
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "OnWindows.h"
 #include "alias/AliasFile.h"
 #include "station/StationRoot.h"
 
@@ -44,10 +45,14 @@ Run runProgram(const QString& program, const QStringList& arguments,
   }
   Run run;
   run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  run.out = QString::fromUtf8(process.readAllStandardOutput());
-  run.err = QString::fromUtf8(process.readAllStandardError());
+  // Windows programs end their lines with CR LF.
+  run.out = QString::fromUtf8(process.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  run.err = QString::fromUtf8(process.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
   return run;
 }
+
+// A path as the programs print it: with the system's separators.
+QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 QString programFor(const QString& build) {
   return build == QLatin1String("server") ? QStringLiteral(QS_MENU_SRV_PROGRAM)
@@ -290,15 +295,15 @@ class MenuCheckTest : public QObject {
     const QString context = run.out + run.err;
     QCOMPARE(run.exitCode, exitCode);
     QStringList lines = run.out.split('\n');
-    QCOMPARE(lines.value(0), QStringLiteral("Raiz do posto: ") + root.path());
+    QCOMPARE(lines.value(0), QStringLiteral("Raiz do posto: ") + shown(root.path()));
     qsizetype at = 0;
     for (QString line : printed) {
-      line.replace('@', root.path());
+      line = shown(line.replace('@', root.path()));
       const qsizetype found = lines.indexOf(line, at);
       QVERIFY2(found >= 0, qPrintable("missing in order: " + line + "\n" + context));
       at = found + 1;
     }
-    reason.replace('@', root.path());
+    reason = shown(reason.replace('@', root.path()));
     if (reason.isEmpty())
       QVERIFY2(run.err.isEmpty(), qPrintable(context));
     else
@@ -355,7 +360,7 @@ class MenuCheckTest : public QObject {
 
     QTemporaryDir root;
     arguments.replaceInStrings("@", root.path());
-    out.replace('@', root.path());
+    out.replace('@', shown(root.path()));
     const Run run = runProgram(programFor(build), arguments);
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(out.isEmpty() ? run.out.isEmpty() : run.out.startsWith(out), qPrintable(run.out));
@@ -420,6 +425,8 @@ class MenuCheckTest : public QObject {
   }
 
   void onlyTheWindowLoadsWidgets() {
+    // scripts/windows-check reads the Windows programs' import tables instead.
+    QS_SKIP_ON_WINDOWS("the libraries a program loads are traced by Linux's dynamic loader");
     QFETCH(QString, build);
     QFETCH(QStringList, arguments);
     QFETCH(bool, widgets);

@@ -23,6 +23,7 @@
 #endif
 
 #include "CentralSchema.h"
+#include "OnWindows.h"
 #include "EngineRows.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
@@ -352,6 +353,7 @@ void tst_BackupScreen::commandsList() {
 }
 
 void tst_BackupScreen::unreadableCommandsFileSaysWhy() {
+  QS_SKIP_ON_WINDOWS("a file that fails at its first read is Linux's /proc/self/mem");
   LoggedIn in(kScript);
   write(in.s.root.resolve(kScript), "SELECT 1;\n");
   // A regular file that opens and fails at the first read: the memory of

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "LoginRows.h"
+#include "OnWindows.h"
 #include "MenuStation.h"
 #include "TestMain.h"
 #include "station/MenuSettings.h"
@@ -14,6 +15,9 @@
 using namespace qs;
 
 namespace {
+
+// What a program file's name ends with.
+const QString kProgramSuffix = kOnWindows ? QStringLiteral(".exe") : QString();
 
 void writeSettings(const StationRoot& root, const QByteArray& web) {
   QFile file(root.settingsFile());
@@ -44,7 +48,7 @@ class tst_WebLink : public QObject {
 void tst_WebLink::initTestCase() {
   QVERIFY(programs_.isValid());
   for (const char* name : {"xdg-open", "navegador"}) {
-    QFile program(programs_.filePath(QString::fromLatin1(name)));
+    QFile program(programs_.filePath(QString::fromLatin1(name) + kProgramSuffix));
     QVERIFY(program.open(QIODevice::WriteOnly));
     program.write("#!/bin/sh\nexit 0\n");
     program.close();
@@ -58,6 +62,11 @@ void tst_WebLink::logoStartsTheBrowser_data() {
   QTest::addColumn<QString>("started");  // "folder | file | arguments"; empty: nothing
   QTest::addColumn<QString>("message");  // the start of what is shown; empty: nothing
   const QString bin = programs_.path();
+  // What the system's default browser is started as: Windows' Explorer of
+  // its own folder, which hands the address on; xdg-open from the path.
+  const QString system =
+      kOnWindows ? QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + " | explorer.exe | "
+                 : bin + " | xdg-open | ";
   QTest::addRow("the browser Web/Browser names")
       << QByteArray(
              "[Web]\nAddress=https://www.exemplo.pt/apoio\nBrowser=/opt/Navegador/navegador\n")
@@ -65,25 +74,25 @@ void tst_WebLink::logoStartsTheBrowser_data() {
       << "";
   QTest::addRow("a browser by name, from the search path")
       << QByteArray("[Web]\nAddress=http://www.exemplo.pt/\nBrowser=navegador\n")
-      << bin + " | navegador | http://www.exemplo.pt/"
+      << bin + " | navegador" + kProgramSuffix + " | http://www.exemplo.pt/"
       << "";
   QTest::addRow("Web/Browser empty: the system's default browser")
       << QByteArray("[Web]\nAddress=https://www.exemplo.pt/\nBrowser=\n")
-      << bin + " | xdg-open | https://www.exemplo.pt/"
+      << system + "https://www.exemplo.pt/"
       << "";
   // One address as written, commas and semicolons included; double quotes
   // around it are not part of it.
   QTest::addRow("a comma in the address")
       << QByteArray("[Web]\nAddress=https://www.exemplo.pt/a,b\n")
-      << bin + " | xdg-open | https://www.exemplo.pt/a,b" << "";
+      << system + "https://www.exemplo.pt/a,b" << "";
   QTest::addRow("a semicolon in the address")
       << QByteArray("[Web]\r\nAddress = https://www.exemplo.pt/a;b\r\n")
-      << bin + " | xdg-open | https://www.exemplo.pt/a;b" << "";
+      << system + "https://www.exemplo.pt/a;b" << "";
   QTest::addRow("an address in double quotes")
       << QByteArray("[Web]\nAddress=\"https://www.exemplo.pt/?a=1,2;b=3\"\n")
-      << bin + " | xdg-open | https://www.exemplo.pt/?a=1,2;b=3" << "";
+      << system + "https://www.exemplo.pt/?a=1,2;b=3" << "";
   QTest::addRow("nothing set: the maker's page")
-      << QByteArray() << bin + " | xdg-open | " + MenuSettings::defaultWebAddress() << "";
+      << QByteArray() << system + MenuSettings::defaultWebAddress() << "";
   QTest::addRow("a browser that is not there: nothing said")
       << QByteArray("[Web]\nAddress=https://www.exemplo.pt/\nBrowser=nao-existe\n") << ""
       << "";

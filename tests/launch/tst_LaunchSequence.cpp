@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "OnWindows.h"
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
@@ -203,11 +204,16 @@ void TestLaunchSequence::aStartFailureIsShownNamingTheFile_data() {
   QTest::addColumn<bool>("exists");  // a copy of a program that ends at once
   QTest::addColumn<bool>("executable");
   QTest::addColumn<bool>("folder");      // the name is a folder
-  QTest::addColumn<QString>("message");  // after the path; empty: none
+  QTest::addColumn<QString>("message");  // after the path; empty: none; *: the system's
 
+  // Windows says itself why a file does not start (a file that is not a
+  // program is one that is not executable there).
   QTest::addRow("a program that starts") << true << true << false << "";
-  QTest::addRow("no such file") << false << false << false << "o ficheiro não existe.";
-  QTest::addRow("not executable") << true << false << false << "o ficheiro não é executável.";
+  QTest::addRow("no such file") << false << false << false
+                                << (kOnWindows ? qt_error_string(2) : "o ficheiro não existe.");
+  QTest::addRow("not executable") << true << false << false
+                                  << (kOnWindows ? QStringLiteral("*")
+                                                 : "o ficheiro não é executável.");
   QTest::addRow("a folder") << false << false << true << "é uma pasta, não um programa.";
 }
 
@@ -220,8 +226,14 @@ void TestLaunchSequence::aStartFailureIsShownNamingTheFile() {
   QTemporaryDir dir;
   const QString path = dir.filePath("Ledger.exe");
   if (folder) QVERIFY(QDir().mkpath(path));
-  if (exists) {
-    QVERIFY(QFile::copy(QStandardPaths::findExecutable("true"), path));
+  if (exists && kOnWindows && !executable) {
+    QFile text(path);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not a program\r\n");
+  } else if (exists) {
+    QVERIFY(QFile::copy(kOnWindows ? QStringLiteral("C:/windows/system32/hostname.exe")
+                                   : QStandardPaths::findExecutable("true"),
+                        path));
     QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner;
     if (executable) p |= QFile::ExeOwner;
     QVERIFY(QFile::setPermissions(path, p));
@@ -231,10 +243,19 @@ void TestLaunchSequence::aStartFailureIsShownNamingTheFile() {
   RecordingPrompter prompter;
   ReportingProgramStarter starter(processes, prompter);
   QCOMPARE(starter.start(dir.path(), "Ledger.exe", {}), message.isEmpty());
-  QCOMPARE(prompter.messages, message.isEmpty()
-                                  ? QStringList{}
-                                  : QStringList{"Não foi possível iniciar o programa " +
-                                                QDir::toNativeSeparators(path) + ": " + message});
+  const QString named = "Não foi possível iniciar o programa " + QDir::toNativeSeparators(path) + ": ";
+  if (message == QLatin1String("*")) {
+    // The system's own text, whatever its language: there is one, and it
+    // fills in what it names.
+    QCOMPARE(prompter.messages.size(), 1);
+    QVERIFY2(prompter.messages[0].startsWith(named) &&
+                 prompter.messages[0].size() > named.size() + 1 &&
+                 !prompter.messages[0].contains(QLatin1String("%1")),
+             qPrintable(prompter.messages[0]));
+  } else {
+    QCOMPARE(prompter.messages,
+             message.isEmpty() ? QStringList{} : QStringList{named + message});
+  }
 }
 
 void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote_data() {

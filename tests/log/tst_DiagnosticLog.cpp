@@ -81,9 +81,11 @@ class TestDiagnosticLog : public QObject {
   void nowIsLocalTime_data() {
     QTest::addColumn<QByteArray>("zone");
     QTest::addColumn<int>("offset");
+    // Zones written as both POSIX and Windows' C library read them: three
+    // letters, then the hours to add to reach UTC.
     QTest::addRow("UTC") << QByteArray("UTC0") << 0;
-    QTest::addRow("east") << QByteArray("<+0530>-5:30") << 19800;
-    QTest::addRow("west") << QByteArray("<-03>3") << -10800;
+    QTest::addRow("east") << QByteArray("IST-5:30") << 19800;
+    QTest::addRow("west") << QByteArray("BRT3") << -10800;
   }
   void nowIsLocalTime() {
     QFETCH(QByteArray, zone);

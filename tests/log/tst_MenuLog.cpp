@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +37,13 @@
 using namespace qs;
 
 namespace {
+
+// A program of the system's that starts and ends at once, without arguments.
+#ifdef Q_OS_WIN
+constexpr auto kQuickProgram = "C:/windows/system32/hostname.exe";
+#else
+constexpr auto kQuickProgram = "/bin/true";
+#endif
 
 const QString kUserPassword = QStringLiteral("Zq9-Secret-7");
 
@@ -127,8 +135,8 @@ Session runSession(const QString& engine) {
   s.find<QToolButton>("BotBackup")->click();
 
   WebLink("ftp://quilletsoft.pt/", {}).open(s.starter, s.prompter);
-  WebLink(MenuSettings::defaultWebAddress(), "/bin/true").open(s.starter, s.prompter);
-  ProcessStarter().start("/bin", "true");
+  WebLink(MenuSettings::defaultWebAddress(), kQuickProgram).open(s.starter, s.prompter);
+  ProcessStarter().start(QFileInfo(kQuickProgram).path(), QFileInfo(kQuickProgram).fileName());
   QtPrompter prompter;
   answerNextBox();
   prompter.message("Caixa de teste");
@@ -211,7 +219,8 @@ class tst_MenuLog : public QObject {
                                            "ano 2026"};
     QTest::addRow("handover row") << "qs.launch"
                                   << QStringList{"linha de passagem gravada", "PC-TESTE", "TESTE"};
-    QTest::addRow("process started") << "qs.launch" << QStringList{"/bin/true iniciado, pid"};
+    QTest::addRow("process started")
+        << "qs.launch" << QStringList{QString(kQuickProgram) + " iniciado, pid"};
     QTest::addRow("versions") << "qs.update"
                               << QStringList{"MBASE", "instalada \"\"", "publicada \"2.1.0\""};
     QTest::addRow("copy") << "qs.update" << QStringList{"9 bytes copiados", "s"};
@@ -219,7 +228,7 @@ class tst_MenuLog : public QObject {
     QTest::addRow("backup batch") << "qs.backup" << QStringList{"lote 2 de 2 feito em"};
     QTest::addRow("web refused") << "qs.web" << QStringList{"recusado: ftp://quilletsoft.pt/"};
     QTest::addRow("web opened") << "qs.web"
-                                << QStringList{MenuSettings::defaultWebAddress(), "/bin/true"};
+                                << QStringList{MenuSettings::defaultWebAddress(), kQuickProgram};
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
     // An Error without a class of its own is named by its category.

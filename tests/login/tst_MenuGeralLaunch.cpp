@@ -203,7 +203,8 @@ void tst_MenuGeralLaunch::theProgramIsUpdatedBeforeTheStart() {
   QCOMPARE(found, installed);
   QCOMPARE(s.prompter.messages.size(), messages);
   if (share == "locked")
-    QVERIFY2(s.prompter.messages[0].startsWith("Não foi possível criar o ficheiro \"" + program),
+    QVERIFY2(s.prompter.messages[0].startsWith("Não foi possível criar o ficheiro \"" +
+                                               QDir::toNativeSeparators(program)),
              qPrintable(s.prompter.messages[0]));
   QCOMPARE(s.starter.starts.size(), started ? 1 : 0);
   QCOMPARE(handoverRows(s).size(), started ? 1 : 0);

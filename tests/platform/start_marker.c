@@ -1,5 +1,6 @@
-/* A tiny Windows program for the starter's check: writes its working folder
-   and its arguments, one per line in UTF-8, to started.txt in its working
+/* A tiny Windows program for the starter's check: writes its process id,
+   its working folder and its arguments, one per line in UTF-8, to
+   started.txt in its working
    folder (through a temporary name, so the file is whole when it appears). */
 #ifndef UNICODE
 #define UNICODE
@@ -18,6 +19,7 @@ int wmain(int argc, wchar_t** argv) {
   GetCurrentDirectoryW(MAX_PATH, folder);
   FILE* out = _wfopen(L"started.tmp", L"wb");
   if (out == NULL) return 1;
+  fprintf(out, "%lu\n", GetCurrentProcessId());
   write_line(out, folder);
   for (int i = 1; i < argc; ++i) write_line(out, argv[i]);
   if (fclose(out) != 0) return 1;

@@ -55,15 +55,17 @@ static void starts(const char* name, const wchar_t* const* arguments, size_t cou
   if (!module_folder(folder, L"Módulo Contab.exe"))
     return verdict(name, "cannot make the module's folder (%lu)", GetLastError());
   wchar_t text[512];
+  unsigned long pid = 0;
   unsigned long code = qs_shell_start(NULL, folder, L"Módulo Contab.exe", arguments, count, text,
-                                      sizeof text / sizeof text[0]);
+                                      sizeof text / sizeof text[0], &pid);
   if (code != 0) return verdict(name, "not started: %lu %s", code, utf8(text));
+  if (pid == 0) return verdict(name, "started without its process id");
   if (text[0] != L'\0') return verdict(name, "gave a text for a start: %s", utf8(text));
   char written[8192];
   if (!read_marker(folder, written, sizeof written))
     return verdict(name, "the program wrote nothing within 20 s");
   char expected[8192];
-  snprintf(expected, sizeof expected, "%s\n", utf8(folder));
+  snprintf(expected, sizeof expected, "%lu\n%s\n", pid, utf8(folder));
   for (size_t i = 0; i < count; ++i) {
     strcat(expected, utf8(arguments[i]));
     strcat(expected, "\n");
@@ -84,7 +86,7 @@ static DWORD WINAPI start_missing(void* parameter) {
   struct Missing* missing = parameter;
   CoInitializeEx(NULL, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   missing->code = qs_shell_start(NULL, missing->folder, L"Ausente.exe", NULL, 0, missing->text,
-                                 sizeof missing->text / sizeof missing->text[0]);
+                                 sizeof missing->text / sizeof missing->text[0], NULL);
   CoUninitialize();
   return 0;
 }

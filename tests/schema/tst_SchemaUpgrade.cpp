@@ -411,7 +411,9 @@ void TestSchemaUpgrade::twoProgramsUpgradeOneDatabase() {
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QVERIFY2(p->exitCode() == 0, qPrintable(err));
     const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-    if (!out.isEmpty()) committed << out.split('\n');
+    // Windows writes a program's lines with CR LF.
+    if (!out.isEmpty())
+      for (const QString& line : out.split('\n')) committed << line.trimmed();
   }
   // Every set ran exactly once, in one program or the other.
   QStringList expected = kAllSets;

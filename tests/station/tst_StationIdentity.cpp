@@ -322,7 +322,7 @@ void StationIdentityTest::unreadableSettingsStopTheStart_data() {
   QTest::addColumn<QString>("reason");
   QTest::addRow("FIFO") << "fifo"
                         << "não é um ficheiro normal";
-  QTest::addRow("folder") << "folder" << qt_error_string(EISDIR);
+  QTest::addRow("folder") << "folder" << folderInPlaceText();
   QTest::addRow("no read permission") << "unreadable" << qt_error_string(EACCES);
 }
 
@@ -358,7 +358,7 @@ void StationIdentityTest::unreadableSettingsStopTheStart() {
 
   QCOMPARE(station.prompter.messages.size(), 1);
   const QString told = station.prompter.messages.at(0);
-  QVERIFY2(told.contains(ini) && told.contains(reason), qPrintable(told));
+  QVERIFY2(told.contains(QDir::toNativeSeparators(ini)) && told.contains(reason), qPrintable(told));
   QCOMPARE(station.ui.ending, QStringLiteral("close"));
   QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL"), seededAlias());
   QCOMPARE(station.session.connection(), nullptr);

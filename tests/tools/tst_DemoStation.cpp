@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "OnWindows.h"
 #include "DemoRows.h"
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
@@ -246,6 +247,7 @@ class TestDemoStation : public QObject {
   // the company databases: it, its log files and its backup copies are the
   // owner's alone, whatever the umask.
   void centralDataIsTheOwnersAlone() {
+    QS_SKIP_ON_WINDOWS("owner-only is an access list on Windows, which Wine does not keep");
     QTemporaryDir dir;
     const StationRoot station(makeStation(dir));
     auto connection = DemoStationMaker::openCentral(station);

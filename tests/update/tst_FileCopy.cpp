@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "OnWindows.h"
 #include "SystemFiles.h"
 #include "TestMain.h"
 #include "update/CopyProgress.h"
@@ -251,7 +252,7 @@ class TestFileCopy : public QObject {
     } catch (const FileCopyError& e) {
       QCOMPARE(e.kind(), FileCopyError::Kind::Open);
       QCOMPARE(e.path(), source);
-      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + source + "\""), e.what());
+      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(source) + "\""), e.what());
     }
     QCOMPARE(filesIn(folders.programs), oldFile ? QStringList{"Nucleus.Exe"} : QStringList());
     if (oldFile) QCOMPARE(read(folders.inPrograms("Nucleus.Exe")), QByteArray("old"));
@@ -267,7 +268,7 @@ class TestFileCopy : public QObject {
     } catch (const FileCopyError& e) {
       QCOMPARE(e.kind(), FileCopyError::Kind::Create);
       QCOMPARE(e.path(), destination);
-      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + destination + "\""), e.what());
+      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(destination) + "\""), e.what());
     }
     QVERIFY(!QFileInfo::exists(QFileInfo(destination).absolutePath()));
   }
@@ -285,9 +286,10 @@ class TestFileCopy : public QObject {
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << false;
     QTest::addRow("killed copy's empty file, old")
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 60 << false << false;
-    // It may be one that a running copy has just made and not yet locked.
+    // It may be one that a running copy has just made and not yet locked;
+    // on Windows a copy holds its file from the moment it makes it.
     QTest::addRow("empty file just made")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << true;
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << !kOnWindows;
     QTest::addRow("file of a running copy")
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 60 << true << true;
     QTest::addRow("another program's leftover")

@@ -333,7 +333,7 @@ class TestModuleUpdate : public QObject {
     QVERIFY(!result.has_value());
     QCOMPARE(station.prompter.messages.size(), 1);
     const QString message = station.prompter.messages.first();
-    const QString named = names == "source" ? source : destination;
+    const QString named = QDir::toNativeSeparators(names == "source" ? source : destination);
     QVERIFY2(message.startsWith(error + " \"" + named + "\": "), qPrintable(message));
   }
 
@@ -346,7 +346,8 @@ class TestModuleUpdate : public QObject {
     QVERIFY(QDir(station.programs()).removeRecursively());
     click(station, "MBASE");
     QCOMPARE(station.prompter.messages,
-             QStringList{"Não foi possível criar o ficheiro \"" + station.programs() +
+             QStringList{"Não foi possível criar o ficheiro \"" +
+                         QDir::toNativeSeparators(station.programs()) +
                          "\": a pasta dos programas não existe"});
     QVERIFY(!QFileInfo::exists(station.programs()));
     QCOMPARE(station.installedRows(), QStringList{"MBASE||"});

@@ -1,6 +1,7 @@
 #include "alias/AliasFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QStringDecoder>
@@ -32,8 +33,8 @@ QString lockFailure(const QLockFile& lock, const QString& path) {
     return QStringLiteral(
                "O ficheiro de aliases %1 está a ser alterado por outro programa; "
                "tente de novo.")
-        .arg(path);
-  const QString lockPath = path + QStringLiteral(".lock");
+        .arg(QDir::toNativeSeparators(path));
+  const QString lockPath = QDir::toNativeSeparators(path + QStringLiteral(".lock"));
   const QString reason = lockCreateReason(lockPath);
   if (reason.isEmpty())
     return QStringLiteral("Não foi possível criar o bloqueio %1 do ficheiro de aliases.")
@@ -52,20 +53,20 @@ AliasFile::Stored AliasFile::readStored() const {
   if (contents.status == RegularFile::Status::Failed)
     throw Error(Error::Category::Alias,
                 QStringLiteral("Não foi possível ler o ficheiro de aliases %1: %2")
-                    .arg(path_, contents.error));
+                    .arg(QDir::toNativeSeparators(path_), contents.error));
   const QByteArray& bytes = contents.bytes;
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(bytes);
   if (decoder.hasError())
     throw Error(
         Error::Category::Alias,
-        QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(path_));
+        QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(QDir::toNativeSeparators(path_)));
   try {
     return {AliasConfig::parse(text), bytes};
   } catch (const Error& e) {
     if (e.category() != Error::Category::Alias) throw;
     throw Error(Error::Category::Alias,
-                QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(path_, e.text()));
+                QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(QDir::toNativeSeparators(path_), e.text()));
   }
 }
 
@@ -104,7 +105,7 @@ void AliasFile::save(const QByteArray& bytes) const {
     throw Error(Error::Category::Alias,
                 QStringLiteral(
                     "Não foi possível gravar o ficheiro de aliases %1, que ficou como estava: %2")
-                    .arg(path_, error));
+                    .arg(QDir::toNativeSeparators(path_), error));
 }
 
 }  // namespace qs

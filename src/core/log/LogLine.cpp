@@ -28,7 +28,10 @@ LogTime LogTime::now() {
   t.millisecond = int(ts.tv_nsec / 1000000);
   t.offsetSeconds = int(local.tm_gmtoff);
 #else
-  const QDateTime now = QDateTime::currentDateTime();
+  // From UTC, so that the time and its offset come from one reading of one
+  // zone (Qt reads Windows' clock as local time, and the offset from the C
+  // library, which may know another zone).
+  const QDateTime now = QDateTime::currentDateTimeUtc().toLocalTime();
   const QDate date = now.date();
   const QTime time = now.time();
   t.year = date.year();

@@ -15,8 +15,12 @@
 #include <cerrno>
 #endif
 #ifdef Q_OS_WIN
+#include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include <qt_windows.h>
+
+#include <string>
+#include <vector>
 #endif
 
 namespace qs {
@@ -60,15 +64,38 @@ void removeIfUnused(const QString& path) {
   ::close(fd);
 }
 #else
+const wchar_t* wide(const QString& path) {
+  return reinterpret_cast<const wchar_t*>(path.utf16());
+}
+
 void removeIfUnused(const QString& path) {
-  // An open file cannot be removed: the writer's own handle keeps it. A
-  // writer closes its file just before the rename, so a fresh one is left.
+  // A writer holds its temporary file open without sharing its deletion,
+  // from its creation to its rename: the removal fails while it is at work.
   const QFileInfo info(path);
   if (!info.isFile() || info.isSymLink()) return;
-  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) <
-      FileReplacement::kEmptyLeftoverAgeMs)
-    return;
-  QFile::remove(path);
+  ::DeleteFileW(wide(QDir::toNativeSeparators(path)));
+}
+
+// Puts the open file in the place of `target` by its handle, so that it is
+// never closed under its temporary name, where another program would take
+// it for a leftover. A reader that holds the target open without sharing
+// its deletion holds the rename up: it is tried again for a moment.
+QString renameOpenFile(HANDLE handle, const QString& target) {
+  const std::wstring name = QDir::toNativeSeparators(target).toStdWString();
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = TRUE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
+  std::copy(name.begin(), name.end(), info->FileName);
+  for (int attempt = 0;; ++attempt) {
+    if (::SetFileInformationByHandle(handle, FileRenameInfo, info, DWORD(buffer.size())))
+      return {};
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 40)
+      return qt_error_string(int(error));
+    ::Sleep(50);
+  }
 }
 #endif
 
@@ -106,7 +133,7 @@ bool FileReplacement::syncFolder(const QString& folder) {
   ::close(fd);
   return synced;
 #else
-  // The rename itself was written through (MOVEFILE_WRITE_THROUGH).
+  // NTFS writes a rename to its journal: there is no folder to flush.
   Q_UNUSED(folder);
   return true;
 #endif
@@ -147,19 +174,32 @@ QString FileReplacement::open() {
     }
     return {};
 #else
-    file_.setFileName(path);
-    const QFileDevice::Permissions permissions =
-        existing.isFile()
-            ? existing.permissions()
-            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                  QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
-    if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                   permissions)) {
-      temporary_ = path;
-      return {};
+    // Its access list comes from the folder, as a new file's does; DELETE
+    // lets it be renamed by its handle, and no one else may remove it.
+    const HANDLE handle =
+        ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE | DELETE,
+                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;
+      return qt_error_string(int(error));
     }
-    if (QFileInfo::exists(path)) continue;
-    return file_.errorString();
+    temporary_ = path;
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      const QString reason = qt_error_string(errno);
+      ::CloseHandle(handle);
+      cancel();
+      return reason;
+    }
+    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered,
+                    QFileDevice::AutoCloseHandle)) {
+      const QString reason = file_.errorString();
+      ::_close(fd);
+      cancel();
+      return reason;
+    }
+    return {};
 #endif
   }
   return QStringLiteral("não foi possível escolher um nome temporário livre em %1")
@@ -181,19 +221,18 @@ QString FileReplacement::commit() {
   file_.close();
   temporary_.clear();
 #else
-  if (!FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file_.handle())))) {
-    reason = qt_error_string(int(GetLastError()));
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file_.handle()));
+  if (!::FlushFileBuffers(handle)) {
+    reason = qt_error_string(int(::GetLastError()));
+    cancel();
+    return reason;
+  }
+  reason = renameOpenFile(handle, target_);
+  if (!reason.isEmpty()) {
     cancel();
     return reason;
   }
   file_.close();
-  if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temporary_).utf16()),
-                   reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(target_).utf16()),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    reason = qt_error_string(int(GetLastError()));
-    cancel();
-    return reason;
-  }
   temporary_.clear();
 #endif
   // The file is in place. Some file systems cannot flush a folder (and say

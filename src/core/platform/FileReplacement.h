@@ -8,7 +8,8 @@ namespace qs {
 // A new version of a file, written beside it under a temporary name
 // ("<name>.XXXXXX.tmp") and put in its place by one rename: whole or not at
 // all. While it is written the temporary file is locked (POSIX: flock on the
-// open file; Windows: an open file cannot be removed), so that opening the
+// open file; Windows: it is open without sharing its deletion, and renamed
+// by its handle before it is closed), so that opening the
 // next replacement of the same file, in this program or another, removes
 // only what a writer that died left behind. After the rename the folder is
 // flushed too, so that the new file is still there after a power cut.

@@ -19,7 +19,7 @@ class ProgramStarter {
 
 // The system's starter: on Windows the shell's default action on the file
 // (ShellExecuteEx, showing no message of its own, its error text kept for
-// failureText()); elsewhere QProcess::startDetached.
+// failureText()), never on a folder; elsewhere QProcess::startDetached.
 class ProcessStarter : public ProgramStarter {
  public:
   bool start(const QString& folder, const QString& file,

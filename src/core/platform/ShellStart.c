@@ -51,8 +51,9 @@ static void system_text(unsigned long code, wchar_t* text, size_t text_size) {
 
 unsigned long qs_shell_start(void* owner, const wchar_t* folder, const wchar_t* file,
                              const wchar_t* const* arguments, size_t count, wchar_t* text,
-                             size_t text_size) {
+                             size_t text_size, unsigned long* process_id) {
   if (text != NULL && text_size > 0) text[0] = L'\0';
+  if (process_id != NULL) *process_id = 0;
 
   /* The program by its full name, so the shell never looks for it elsewhere. */
   const size_t folder_length = wcslen(folder);
@@ -80,7 +81,7 @@ unsigned long qs_shell_start(void* owner, const wchar_t* folder, const wchar_t* 
     info.cbSize = sizeof info;
     /* No message box of the shell's own; done before returning, as the
        calling thread may end soon after. */
-    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
     info.hwnd = (HWND)owner;
     info.lpVerb = NULL; /* the shell's default action */
     info.lpFile = path;
@@ -98,6 +99,9 @@ unsigned long qs_shell_start(void* owner, const wchar_t* folder, const wchar_t* 
                 : shell >= 2 && shell <= 8    ? shell
                                               : ERROR_GEN_FAILURE;
       }
+    } else if (info.hProcess != NULL) {
+      if (process_id != NULL) *process_id = GetProcessId(info.hProcess);
+      CloseHandle(info.hProcess);
     }
   }
   free(path);

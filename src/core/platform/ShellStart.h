@@ -18,12 +18,14 @@ extern "C" {
 /* Starts the program without waiting for it. `arguments` (`count` of them,
    none for a module) reach it as separate arguments, quoted as Windows
    programs split their command line. `owner` is the window that owns
-   whatever the shell shows, or NULL. Returns 0 when it started; otherwise
-   the system's error code, with the system's text for it, without a line
-   end, in `text` (`text_size` characters with the terminating zero). */
+   whatever the shell shows, or NULL. Returns 0 when it started, with the
+   new process's id in `*process_id` (0 when the shell handed the file to a
+   program already running) unless `process_id` is NULL; otherwise the
+   system's error code, with the system's text for it, without a line end,
+   in `text` (`text_size` characters with the terminating zero). */
 unsigned long qs_shell_start(void* owner, const wchar_t* folder, const wchar_t* file,
                              const wchar_t* const* arguments, size_t count, wchar_t* text,
-                             size_t text_size);
+                             size_t text_size, unsigned long* process_id);
 
 #ifdef __cplusplus
 }

@@ -125,7 +125,7 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   for (;;) {
     const qint64 read = in.read(buffer.get(), bufferSize_);
     if (read < 0)
-      throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(source, in.errorString()));
+      throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     if (read > 0) {
       if (out.write(buffer.get(), read) != read) throw fail(out.errorString());
       startWriteBack(out, done, read);
@@ -140,7 +140,7 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   // A share that went away or a file replaced while it was read ends early.
   if (done != total || out.size() != total)
     throw fail(
-        QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"").arg(done).arg(total).arg(source));
+        QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"").arg(done).arg(total).arg(QDir::toNativeSeparators(source)));
 #ifdef Q_OS_UNIX
   if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
 #endif

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDir>
+
 #include "platform/Error.h"
 
 namespace qs {
@@ -26,7 +28,7 @@ class FileCopyError : public Error {
   static QString describe(Kind kind, const QString& path, const QString& reason) {
     const QString what = kind == Kind::Open ? QStringLiteral("Não foi possível abrir o ficheiro")
                                             : QStringLiteral("Não foi possível criar o ficheiro");
-    return QStringLiteral("%1 \"%2\": %3").arg(what, path, reason);
+    return QStringLiteral("%1 \"%2\": %3").arg(what, QDir::toNativeSeparators(path), reason);
   }
 
   Kind kind_;

@@ -28,7 +28,10 @@ QString WebLink::refusal(const QString& address) {
 
 QString WebLink::systemBrowser() {
 #if defined(Q_OS_WIN)
-  return QStringLiteral("explorer.exe");
+  // Explorer hands an address to the default browser; the one of the
+  // system's own folder, never one found on the search path.
+  return QDir(QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot", "C:\\Windows")))
+      .filePath(QStringLiteral("explorer.exe"));
 #elif defined(Q_OS_MACOS)
   return QStringLiteral("open");
 #else
