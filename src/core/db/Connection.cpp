@@ -185,6 +185,24 @@ void Connection::executeBatch(const QString& text) {
   runWrite([&] { engine_->executeBatch(db_, text); });
 }
 
+int Connection::textColumnWidth(const QString& table, const QString& column, int declared) {
+  const QString sql = dialect().textWidthQuery();
+  if (sql.isEmpty()) return 0;
+  int width = declared;
+  runRead([&] {
+    width = declared;
+    Statement statement(db_, sql);
+    statement.bind(QStringLiteral("TableName"), table);
+    statement.bind(QStringLiteral("ColumnName"), column);
+    statement.exec();
+    QSqlQuery& result = statement.query();
+    if (!result.next()) return;
+    const QVariant stated = result.value(0);
+    width = stated.isNull() || stated.toInt() <= 0 ? 0 : stated.toInt();
+  });
+  return width;
+}
+
 void Connection::takeTurn(const QString& resource) {
   const QString sql = dialect().lockStatement();
   if (!sql.isEmpty()) execute(sql, {{QLatin1String(Dialect::kLockResource), resource}});

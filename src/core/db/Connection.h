@@ -65,6 +65,11 @@ class Connection {
   // Several statements as one batch, no result, no parameters.
   void executeBatch(const QString& text);
 
+  // How many characters a text column of `table` keeps, as the database
+  // declares it now: 0 where it keeps any length (SQLite, an unbounded
+  // type); `declared` where the database does not say. Throws DbError.
+  int textColumnWidth(const QString& table, const QString& column, int declared);
+
   // A transaction is not nested: begin() inside one throws DbError.
   // `statement`, when given, begins it in place of the driver's own begin
   // (the dialect's turnBegin()).

@@ -37,6 +37,13 @@ QString PostgresEngine::lockStatement() const {
       .arg(QLatin1String(kLockResource));
 }
 
+QString PostgresEngine::textWidthQuery() const {
+  return QStringLiteral(
+      "SELECT character_maximum_length FROM information_schema.columns "
+      "WHERE table_schema = current_schema() AND table_name = lower(:TableName) "
+      "AND column_name = lower(:ColumnName)");
+}
+
 void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   const ServerAddress address = ServerAddress::split(params.serverName, u":");
   if (address.portGiven) db.setPort(address.portNumber());

@@ -19,6 +19,8 @@ class PostgresEngine : public Engine {
   // An advisory lock on a hash of the resource: two resources that hash
   // alike only wait for each other needlessly.
   QString lockStatement() const override;
+  // The catalogue holds unquoted names folded to lower case.
+  QString textWidthQuery() const override;
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with

@@ -55,6 +55,13 @@ QString SqlServerEngine::alterColumnToVarchar(const QString& table, const QStrin
       .arg(Dialect::alterColumnToVarchar(table, column, width));
 }
 
+QString SqlServerEngine::textWidthQuery() const {
+  return QStringLiteral(
+      "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+      "WHERE TABLE_SCHEMA = SCHEMA_NAME() AND TABLE_NAME = :TableName "
+      "AND COLUMN_NAME = :ColumnName");
+}
+
 QString SqlServerEngine::lockStatement() const {
   return QStringLiteral(
              "DECLARE @qsLock int;\n"

@@ -28,6 +28,8 @@ class SqlServerEngine : public Engine {
   // wait that ran out with a negative result, not an error, so that result
   // is raised.
   QString lockStatement() const override;
+  // The user's default schema; VARCHAR(MAX) answers -1.
+  QString textWidthQuery() const override;
   // A column added without NULL takes the server's ANSI-null default, which
   // may be NOT NULL, and then cannot be added to a table that has rows.
   bool spellsOutNull() const override { return true; }

@@ -20,6 +20,8 @@ class SqliteEngine : public Engine {
   // SQLite has one write lock per database: taken at the begin, it makes
   // every such transaction wait for the one before, whatever the resource.
   QString turnBegin() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+  // A declared VARCHAR(5) stores a text of any length.
+  QString textWidthQuery() const override { return {}; }
 
   // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite. Throws DbError
   // when the names would lead elsewhere (see serverFolderProblem) or the
