@@ -136,6 +136,9 @@ void TestAliasFile::refusedAliasWritesNothing() {
   }
   QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
                          file.update([&alias](AliasConfig& config) { config.addAlias(alias); }));
+  // Among several to save at once, the good ones before it are not saved.
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         file.replaceAliases({mssql(QStringLiteral("GOOD"), "SRV02"), alias}));
   QCOMPARE(bytesOf(path_), before);
 }
 
@@ -152,6 +155,14 @@ void TestAliasFile::replaceKeepsOthersAndTheirOrder() {
 
   file.replaceAlias(mssql(QStringLiteral("SALARIOS")));
   QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB", "FACTURA", "SALARIOS"}));
+  // Several at once, in order: one named twice ends as the last says.
+  file.replaceAliases({mssql(QStringLiteral("IMOBILIZADO")),
+                       mssql(QStringLiteral("FACTURA"), "SRV03"),
+                       mssql(QStringLiteral("IMOBILIZADO"), "SRV04")});
+  QCOMPARE(namesOf(file.read()),
+           (QStringList{"QVXGERAL", "CONTAB", "FACTURA", "SALARIOS", "IMOBILIZADO"}));
+  QCOMPARE(file.find(QStringLiteral("FACTURA")), mssql(QStringLiteral("FACTURA"), "SRV03"));
+  QCOMPARE(file.find(QStringLiteral("IMOBILIZADO")), mssql(QStringLiteral("IMOBILIZADO"), "SRV04"));
   QVERIFY(!file.find(QStringLiteral("contab")));
   QVERIFY(!QFile::exists(file.lockPath()));
 }
