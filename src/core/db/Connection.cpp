@@ -102,8 +102,13 @@ Connection::~Connection() {
 QSqlDatabase Connection::database() const { return db_; }
 
 std::unique_ptr<Connection> Connection::openAnother() const {
+  return openAnother(params_.lockTimeoutSeconds);
+}
+
+std::unique_ptr<Connection> Connection::openAnother(int lockTimeoutSeconds) const {
   ConnectionParams params = params_;
   params.password = password_;
+  params.lockTimeoutSeconds = lockTimeoutSeconds;
   return open(params);
 }
 
@@ -183,6 +188,10 @@ void Connection::execute(const QString& sql, const Params& params) {
 
 void Connection::executeBatch(const QString& text) {
   runWrite([&] { engine_->executeBatch(db_, text); });
+}
+
+void Connection::executeUtf8Batch(const char* text) {
+  runWrite([&] { engine_->executeUtf8Batch(db_, text); });
 }
 
 int Connection::textColumnWidth(const QString& table, const QString& column, int declared) {

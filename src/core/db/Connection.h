@@ -48,6 +48,9 @@ class Connection {
   // and must be used and destroyed there. May be called from any thread
   // while this connection is idle. Throws DbError as open() does.
   std::unique_ptr<Connection> openAnother() const;
+  // The same, its lock waits bound by `lockTimeoutSeconds` instead
+  // (ConnectionParams::kNoLockTimeout: not bound).
+  std::unique_ptr<Connection> openAnother(int lockTimeoutSeconds) const;
 
   // Runs `action`, a read on database() that changes nothing. When it fails
   // because the connection was lost, outside a transaction, the connection
@@ -64,6 +67,8 @@ class Connection {
   void execute(const QString& sql, const Params& params = {});
   // Several statements as one batch, no result, no parameters.
   void executeBatch(const QString& text);
+  // The same for a NUL-terminated UTF-8 text, handed to the engine as it is.
+  void executeUtf8Batch(const char* text);
 
   // How many characters a text column of `table` keeps, as the database
   // declares it now: 0 where it keeps any length (SQLite, an unbounded

@@ -31,7 +31,8 @@ RowWriter::RowWriter(QSqlQuery& query, QStringList placeholders)
     : query_(query), placeholders_(std::move(placeholders)), values_(placeholders_.size()) {}
 
 bool RowWriter::exec() {
-  for (int i = 0; i < placeholders_.size(); ++i) query_.bindValue(placeholders_.at(i), values_.at(i));
+  for (int i = 0; i < placeholders_.size(); ++i)
+    query_.bindValue(placeholders_.at(i), values_.at(i));
   return query_.exec();
 }
 
@@ -64,6 +65,10 @@ void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   }
   if (query.lastError().isValid())
     throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
+}
+
+void Engine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
+  executeBatch(db, QString::fromUtf8(text));
 }
 
 std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {

@@ -72,8 +72,11 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
           "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
     throw DbError(DbError::Kind::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
+  // 0 turns the bound off.
   query.bindValue(QStringLiteral(":Lock"),
-                  QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
+                  params.lockTimeoutSeconds == ConnectionParams::kNoLockTimeout
+                      ? QStringLiteral("0")
+                      : QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
   if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
@@ -168,6 +171,10 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
 }
 
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  executeUtf8Batch(db, text.toUtf8().constData());
+}
+
+void PostgresEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
   PGconn* connection = nativeHandle(db);
   if (!connection)
     throw DbError(DbError::Kind::Connection,
@@ -175,7 +182,7 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // PQexec runs every statement of the text and answers with the last
   // result, or with the error of the statement that failed.
   const LibPq& pq = LibPq::get();
-  PGresult* result = pq.exec(connection, text.toUtf8().constData());
+  PGresult* result = pq.exec(connection, text);
   const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
   const bool ok =
       status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;

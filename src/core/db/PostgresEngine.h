@@ -31,6 +31,7 @@ class PostgresEngine : public Engine {
   // The whole text in one request; the first failing statement ends it and
   // its error is raised.
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  void executeUtf8Batch(QSqlDatabase& db, const char* text) const override;
   // What the server sent while the session was idle is read without
   // waiting: a session it ended has left the socket at its end.
   bool closedByServer(QSqlDatabase& db) const override;

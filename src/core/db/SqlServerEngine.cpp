@@ -126,6 +126,8 @@ void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params
 }
 
 QString SqlServerEngine::lockTimeoutStatement(int seconds) {
+  // -1 waits for ever.
+  if (seconds == ConnectionParams::kNoLockTimeout) return QStringLiteral("SET LOCK_TIMEOUT -1");
   return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(1, seconds) * 1000);
 }
 

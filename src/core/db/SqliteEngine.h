@@ -35,6 +35,7 @@ class SqliteEngine : public Engine {
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  void executeUtf8Batch(QSqlDatabase& db, const char* text) const override;
   std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const override;
   // Reads the rows from the SQLite statement itself, texts as the UTF-8 it
   // stores: Qt's driver has SQLite convert each text to UTF-16 first.
