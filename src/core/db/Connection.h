@@ -5,11 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "db/DbError.h"
 #include "db/Engine.h"
 
 namespace qs {
-
-class DbError;
 
 // Named parameters of a statement, without the leading colon: {"WUtil", "ANA"}.
 using Params = QVariantMap;
@@ -84,7 +83,9 @@ class Connection {
   // Inside a transaction begun with the dialect's turnBegin(): takes the
   // engine's lock of `resource`, held until the transaction ends, so that
   // every transaction naming the same resource, on any connection of any
-  // program, takes its turn after the one before has ended.
+  // program, takes its turn after the one before has ended. A resource
+  // starts with the table it guards ("PARAMUTIL|PC-01|CONTAB"), which a
+  // wait that runs out names.
   void takeTurn(const QString& resource);
 
  private:
@@ -92,6 +93,8 @@ class Connection {
   // Opens the same database again on the same QSqlDatabase, so that every
   // query made on database() afterwards reaches it. Throws DbError.
   void reopen();
+  // Where `sql` runs on this connection, for its errors.
+  DbError::Place place(const QString& sql) const;
   // Before an action: a connection that could not be opened again at the
   // last action, or that the server is known to have closed since, is
   // opened again. Never inside a transaction.

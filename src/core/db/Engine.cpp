@@ -58,13 +58,15 @@ void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // stands, unprepared: nothing in a batch is bound.
   QSqlQuery query(db);
   if (!query.exec(text))
-    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(),
+                           {db.driverName(), db.databaseName(), text});
   // The server answers a batch with one result per statement, and an error in
   // a later statement only shows once its result is reached.
   while (query.nextResult()) {
   }
   if (query.lastError().isValid())
-    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(),
+                           {db.driverName(), db.databaseName(), text});
 }
 
 void Engine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {

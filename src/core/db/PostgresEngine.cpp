@@ -193,7 +193,9 @@ void PostgresEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const 
   const char* state = result ? pq.resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   const bool busy = state && qstrcmp(state, "55P03") == 0;
   pq.clear(result);
-  if (!ok) throw DbError(busy ? DbError::Kind::Busy : DbError::Kind::Statement, error);
+  if (busy)
+    throw DbError::busy({db.driverName(), db.databaseName(), QString::fromUtf8(text)}, error);
+  if (!ok) throw DbError(DbError::Kind::Statement, error);
 }
 
 }  // namespace qs

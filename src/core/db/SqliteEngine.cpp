@@ -157,8 +157,10 @@ void SqliteEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
   if (rc != SQLITE_OK) {
     const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw DbError((rc & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Statement,
-                  error);
+    // The file is what SQLite locks, whatever the batch touches.
+    if ((rc & 0xff) == SQLITE_BUSY)
+      throw DbError::busy({db.driverName(), db.databaseName(), {}}, error);
+    throw DbError(DbError::Kind::Statement, error);
   }
 }
 

@@ -131,15 +131,17 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
     QStringList tables;
     for (const SchemaChange& change : set.changes)
       if (!tables.contains(change.table)) tables << change.table;
-    throw DbError(e.kind(),
-                  QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser "
-                                 "alterada em %3 s; nada do passo para a versão %4 foi feito. "
-                                 "Tente de novo quando esse programa a largar.\n\n%5")
-                      .arg(tables.size() == 1 ? QStringLiteral("A tabela")
-                                              : QStringLiteral("Uma das tabelas"),
-                           tables.join(QStringLiteral(", ")))
-                      .arg(connection.params().lockTimeoutSeconds)
-                      .arg(step.version(), e.text()));
+    throw DbError::explained(
+        e.kind(),
+        QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser alterada em %3 "
+                       "s; nada do passo para a versão %4 foi feito. Tente de novo quando esse "
+                       "programa a largar.")
+            .arg(
+                tables.size() == 1 ? QStringLiteral("A tabela") : QStringLiteral("Uma das tabelas"),
+                tables.join(QStringLiteral(", ")))
+            .arg(connection.params().lockTimeoutSeconds)
+            .arg(step.version()),
+        e.engineText());
   }
 }
 
