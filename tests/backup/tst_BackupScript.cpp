@@ -74,6 +74,9 @@ void tst_BackupScript::batches_data() {
       << QByteArray("-- C\xF3pia 1\r\nA\r\nGO\r\n\r\nGO\r\n-- C\xF3pia 2\r\nB\r\n")
       << QStringList{QStringLiteral("-- Cópia 1\nA"), QStringLiteral("-- Cópia 2\nB")};
   QTest::addRow("GO as the last line") << QByteArray("A\nB\nGO\n") << QStringList{"A\nB"};
+  QTest::addRow("Ctrl-Z at the end") << QByteArray("A\r\nGO\r\nB\r\n\x1a") << QStringList{"A", "B"};
+  QTest::addRow("Ctrl-Z at the end of a Latin-1 script")
+      << QByteArray("-- C\xF3pia\r\n\x1a") << QStringList{QStringLiteral("-- Cópia")};
   QTest::addRow("one-letter batches, no line end at the end")
       << QByteArray("A\nGO\nB\nGO\nC") << QStringList{"A", "B", "C"};
 }

@@ -108,7 +108,7 @@ BackupScript BackupScript::fromBytes(QByteArray bytes) {
   };
 
   static const QByteArray kByteOrderMark("\xef\xbb\xbf");
-  const qsizetype size = bytes.size();
+  const qsizetype size = StationFiles::textLength(bytes);
   qsizetype at = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
   while (at < size) {
     qsizetype end = bytes.indexOf('\n', at);
