@@ -3,6 +3,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "EngineRows.h"
@@ -143,6 +144,8 @@ class TestConnectionRecovery : public QObject {
   void lockWaitEndsAsBusy();
   void lockWaitSaysWhatIsBusy_data();
   void lockWaitSaysWhatIsBusy();
+  void aLockTimeoutLongerThanEnginesCountIsTheLongest_data();
+  void aLockTimeoutLongerThanEnginesCountIsTheLongest();
 };
 
 void TestConnectionRecovery::errorTextIsNeverEmpty() {
@@ -418,6 +421,38 @@ void TestConnectionRecovery::lockWaitSaysWhatIsBusy() {
     QVERIFY2(e.engineText().contains(engineWords), qPrintable(e.engineText()));
   }
   if (holder->inTransaction()) holder->rollback();
+}
+
+void TestConnectionRecovery::aLockTimeoutLongerThanEnginesCountIsTheLongest_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<int>("seconds");
+  QTest::addColumn<QString>("bound");  // what the engine then holds
+  for (const QString& engine : testEngines()) {
+    const bool pg = engine == QLatin1String("postgresql");
+    const QString longest = pg ? QStringLiteral("2147483s") : QStringLiteral("2147483000");
+    QTest::addRow("%s/5 s", qPrintable(engine)) << engine << 5 << (pg ? "5s" : "5000");
+    for (const int seconds : {2147483, 2147484, std::numeric_limits<int>::max()})
+      QTest::addRow("%s/%d s", qPrintable(engine), seconds) << engine << seconds << longest;
+  }
+}
+
+// Counted in milliseconds in an int, 2,147,484 s would be a negative wait
+// (SQLite: none at all) or a setting the server refuses (PostgreSQL: no
+// connection): the longest the engine takes instead.
+void TestConnectionRecovery::aLockTimeoutLongerThanEnginesCountIsTheLongest() {
+  QFETCH(QString, engine);
+  QFETCH(int, seconds);
+  QFETCH(QString, bound);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  ConnectionParams params = db.params();
+  params.lockTimeoutSeconds = seconds;
+  auto connection = Connection::open(params);
+  Query setting(*connection, engine == QLatin1String("postgresql")
+                                 ? QStringLiteral("SELECT current_setting('lock_timeout') AS L")
+                                 : QStringLiteral("PRAGMA busy_timeout"));
+  setting.open();
+  QCOMPARE(setting.text(setting.columnNames().value(0)), bound);
 }
 
 QS_TEST_GUILESS_MAIN(TestConnectionRecovery)

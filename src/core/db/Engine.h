@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -28,6 +30,16 @@ struct ConnectionParams {
   int lockTimeoutSeconds = 5;
   // A statement waits until the lock is free, however long (the backup).
   static constexpr int kNoLockTimeout = 0;
+  // The longest bound the engines take: each counts it in milliseconds in a
+  // 32-bit integer (SQLite's busy timeout, PostgreSQL's lock_timeout, SQL
+  // Server's LOCK_TIMEOUT), a little under 25 days.
+  static constexpr int kMaxLockTimeoutSeconds = std::numeric_limits<int>::max() / 1000;
+  // The bound in milliseconds, from 1 s to kMaxLockTimeoutSeconds, counted
+  // in 64 bits; 0 for kNoLockTimeout.
+  qint64 lockTimeoutMilliseconds() const {
+    if (lockTimeoutSeconds == kNoLockTimeout) return 0;
+    return qint64(std::clamp(lockTimeoutSeconds, 1, kMaxLockTimeoutSeconds)) * 1000;
+  }
   // A connection that must change nothing (a station check): the engine
   // refuses writes where it can, and sqlite leaves the journal mode alone.
   bool readOnly = false;

@@ -74,9 +74,7 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
   query.bindValue(QStringLiteral(":Zone"), name);
   // 0 turns the bound off.
   query.bindValue(QStringLiteral(":Lock"),
-                  params.lockTimeoutSeconds == ConnectionParams::kNoLockTimeout
-                      ? QStringLiteral("0")
-                      : QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
+                  QStringLiteral("%1ms").arg(params.lockTimeoutMilliseconds()));
   if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))

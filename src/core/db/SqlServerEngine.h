@@ -48,7 +48,7 @@ class SqlServerEngine : public Engine {
   // A login that timed out or a server that refused the socket.
   bool openFailureMayPass(const QSqlError& error) const override;
   // The statement that bounds the session's lock waits.
-  static QString lockTimeoutStatement(int seconds);
+  static QString lockTimeoutStatement(const ConnectionParams& params);
 };
 
 }  // namespace qs

@@ -127,10 +127,9 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
   db.setDatabaseName(file);
   // Another program's write waits this long for ours, and ours for it.
   // Without a bound, as long as SQLite can count.
+  const qint64 ms = params.lockTimeoutMilliseconds();
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
-                           .arg(params.lockTimeoutSeconds == ConnectionParams::kNoLockTimeout
-                                    ? std::numeric_limits<int>::max()
-                                    : qMax(1, params.lockTimeoutSeconds) * 1000));
+                           .arg(ms == 0 ? qint64(std::numeric_limits<int>::max()) : ms));
 }
 
 void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {

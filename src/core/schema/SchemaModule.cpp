@@ -171,7 +171,7 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
                     QStringLiteral("Outro posto está a actualizar a base de dados central e não "
                                    "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
                                    "Volte a abrir o menu quando esse posto tiver terminado.")
-                        .arg(wait * requireConnection().params().lockTimeoutSeconds)
+                        .arg(wait * requireConnection().params().lockTimeoutMilliseconds() / 1000)
                         .arg(step.version()));
     }
     qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
