@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "NearlyFullFolder.h"
 #include "TestMain.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopy.h"
@@ -262,6 +263,33 @@ class TestFileCopy : public QObject {
       QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + destination + "\""), e.what());
     }
     QVERIFY(!QFileInfo::exists(QFileInfo(destination).absolutePath()));
+  }
+
+  // A disk that fills up part-way through a piece cuts the write short
+  // without an error of its own: the copy says the system's reason, names
+  // the program and keeps the old one.
+  void fullDiskNamesTheSystemsReason() {
+    Folders folders;
+    NearlyFullFolder disk;
+    QVERIFY2(disk.isValid(), qPrintable(disk.errorString()));
+    qInfo("the full disk is a %s", qPrintable(disk.kind()));
+    const QString destination = disk.filePath("Nucleus.Exe");
+    write(destination, "old");
+    // Each piece larger than the room left: the first write is cut short.
+    write(folders.onShare("Nucleus.Exe"), pattern(4 * disk.room() + 1000, 5));
+    QVERIFY2(disk.fill(), qPrintable(disk.errorString()));
+    try {
+      FileCopy().copy(folders.onShare("Nucleus.Exe"), disk.path());
+      QFAIL("the copy was reported done on a full disk");
+    } catch (const FileCopyError& e) {
+      QCOMPARE(e.kind(), FileCopyError::Kind::Create);
+      QCOMPARE(e.path(), destination);
+      QCOMPARE(e.reason(), disk.fullDiskError());
+    }
+    QCOMPARE(read(destination), QByteArray("old"));
+    QStringList left = filesIn(disk.path());
+    left.removeAll(NearlyFullFolder::fillerName());
+    QCOMPARE(left, QStringList{"Nucleus.Exe"});
   }
 
   // A copy killed before its rename leaves its temporary file (the size of

@@ -166,6 +166,18 @@ QString FileReplacement::open() {
       .arg(QDir::toNativeSeparators(folder));
 }
 
+QString FileReplacement::write(const char* data, qint64 size) {
+  qint64 written = 0;
+  while (written < size) {
+    const qint64 n = file_.write(data + written, size - written);
+    if (n <= 0) break;
+    written += n;
+  }
+  if (written == size) return {};
+  const QString reason = file_.errorString();
+  return reason.trimmed().isEmpty() ? QStringLiteral("erro de escrita") : reason;
+}
+
 QString FileReplacement::commit() {
   if (temporary_.isEmpty() || !file_.isOpen())
     return QStringLiteral("o ficheiro temporário não está aberto");

@@ -32,6 +32,11 @@ class FileReplacement {
   // system's reason when it cannot be made, else an empty text.
   QString open();
   QFile& file() { return file_; }
+  // Writes all `size` bytes at `data` to the temporary file. A write that the
+  // disk cuts short reports no error, so the rest is written again until the
+  // system says why it cannot (a full disk). Returns that reason, never
+  // empty, or an empty text when all is written.
+  QString write(const char* data, qint64 size);
 
   // Puts what was written in the target's place, flushed to the disk. Returns
   // an empty text when done; otherwise the system's reason, with the target

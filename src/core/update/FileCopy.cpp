@@ -127,7 +127,10 @@ bool FileCopy::copy(const QString& source, const QString& destination,
     if (read < 0)
       throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(source, in.errorString()));
     if (read > 0) {
-      if (out.write(buffer.get(), read) != read) throw fail(out.errorString());
+      // The system's reason for a write the disk cut short, not Qt's
+      // "Unknown error" of a short count.
+      if (const QString reason = replacement.write(buffer.get(), read); !reason.isEmpty())
+        throw fail(reason);
       startWriteBack(out, done, read);
       done += read;
     }
