@@ -356,14 +356,21 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
 }
 
 // A program killed between writing and renaming leaves its temporary file;
-// the next save removes it, but not one that a save still running holds.
+// the next save removes it once it is a minute old, but not one that a save
+// still running holds.
 void TestAliasFile::leftoversOfKilledSavesAreRemoved() {
   AliasFile file(path_);
   file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
   const QString killed = path_ + QStringLiteral(".k1LLed.tmp");
   const QString running = path_ + QStringLiteral(".RunN1n.tmp");
   const QString usersCopy = path_ + QStringLiteral(".backup");
-  for (const QString& path : {killed, running, usersCopy}) writeBytes(path, "[QVXGERAL]\n");
+  for (const QString& path : {killed, running, usersCopy}) {
+    writeBytes(path, "[QVXGERAL]\n");
+    QFile aged(path);
+    QVERIFY(aged.open(QIODevice::ReadWrite));
+    QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addSecs(-61),
+                             QFileDevice::FileModificationTime));
+  }
   const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
   QVERIFY(holder >= 0);
   QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);

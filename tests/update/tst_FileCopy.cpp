@@ -294,7 +294,8 @@ class TestFileCopy : public QObject {
 
   // A copy killed before its rename leaves its temporary file (the size of
   // the program); the next copy of the same program removes it, unless a
-  // copy that is still running holds it, and leaves every other file alone.
+  // copy that is still running holds it, or it changed within the last
+  // minute, and leaves every other file alone.
   void leftoversOfKilledCopiesAreRemoved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
@@ -302,12 +303,17 @@ class TestFileCopy : public QObject {
     QTest::addColumn<bool>("locked");  // held by a copy still running
     QTest::addColumn<bool>("kept");
     QTest::addRow("killed copy's file")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << false;
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 61 << false << false;
     QTest::addRow("killed copy's empty file, old")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 60 << false << false;
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 61 << false << false;
     // It may be one that a running copy has just made and not yet locked.
     QTest::addRow("empty file just made")
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << true;
+    // Open, unlocked, and written by a program that takes no lock.
+    QTest::addRow("file written a moment ago without the lock")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << true;
+    QTest::addRow("file written 50 s ago without the lock")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 50 << false << true;
     QTest::addRow("file of a running copy")
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 60 << true << true;
     QTest::addRow("another program's leftover")

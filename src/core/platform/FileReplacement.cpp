@@ -49,10 +49,10 @@ void removeIfUnused(const QString& path) {
                                                        qint64(locked.st_mtim.tv_sec) * 1000 -
                                                        locked.st_mtim.tv_nsec / 1000000
                                                  : 0;
-  // A writer locks its file before it writes a byte: an unlocked file with
-  // bytes in it has lost its writer, an empty one may be just made.
-  const bool unused = S_ISREG(locked.st_mode) &&
-                      (locked.st_size > 0 || ageMs >= FileReplacement::kEmptyLeftoverAgeMs) &&
+  // This program's writers lock their file before they write a byte; one
+  // that is unlocked but changed within the last minute may be just made,
+  // or written by a program that takes no lock.
+  const bool unused = S_ISREG(locked.st_mode) && ageMs >= FileReplacement::kLeftoverAgeMs &&
                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (unused && ::lstat(native.constData(), &named) == 0 && named.st_dev == locked.st_dev &&
       named.st_ino == locked.st_ino)
@@ -65,8 +65,7 @@ void removeIfUnused(const QString& path) {
   // writer closes its file just before the rename, so a fresh one is left.
   const QFileInfo info(path);
   if (!info.isFile() || info.isSymLink()) return;
-  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) <
-      FileReplacement::kEmptyLeftoverAgeMs)
+  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < FileReplacement::kLeftoverAgeMs)
     return;
   QFile::remove(path);
 }

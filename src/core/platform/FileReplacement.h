@@ -14,9 +14,11 @@ namespace qs {
 // flushed too, so that the new file is still there after a power cut.
 class FileReplacement {
  public:
-  // An empty temporary file left unlocked may be one whose writer has just
-  // made it and not yet locked it: it is left alone until it is this old.
-  static constexpr int kEmptyLeftoverAgeMs = 2000;
+  // A temporary file left unlocked may still be written: by a writer that
+  // has just made it and not yet locked it, or by a program that writes it
+  // without taking the lock (an older menu, a copy by hand). It is left
+  // alone until it has not changed for this long.
+  static constexpr int kLeftoverAgeMs = 60000;
 
   explicit FileReplacement(QString target);
   // Cancels the replacement unless it was committed.

@@ -110,7 +110,8 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   const qint64 total = in.size();
 
   // A copy killed before its rename leaves its temporary file; opening this
-  // one removes those that no running copy is writing.
+  // one removes those that nothing has written for a minute and no running
+  // copy holds.
   FileReplacement replacement(target);
   const QString opened = replacement.open();
   if (!opened.isEmpty()) throw FileCopyError(FileCopyError::Kind::Create, target, opened);
