@@ -53,6 +53,7 @@ struct Publication {
   int minutes = 0;
   bool copiedWhole = false;
   bool copiedWhereCut = false;
+  bool dated = true;  // false: DATAHORA left empty
 };
 
 QByteArray publishedBytes(const QString& code) { return "new build of " + code.toLatin1(); }
@@ -263,6 +264,10 @@ class TestModuleUpdate : public QObject {
     // the column cut it.
     const QVector<Publication> longRedated{
         {"1.4.10", 0, true, true}, {"1.4.10", 60, false, true}, {"1.4.10", 60, false, false}};
+    // Without a DATAHORA to tell, a cut text is taken as installed: copied
+    // once, not at every click.
+    const QVector<Publication> longUndated{{"1.4.10", 0, true, true, false},
+                                           {"1.4.10", 0, false, false, false}};
 
     const struct {
       const char* name;
@@ -276,10 +281,10 @@ class TestModuleUpdate : public QObject {
       const char* name;
       QVector<Publication> publications;
     } sequences[] = {
-        {"1.4.10 then 1.4.11", newerAfterLong},   {"1.4.10 then 1.4.1 again", republishedShort},
-        {"1.4.1 then 1.4.10", longAfterShort},    {"1.4.100 then 1.4.101", sevenCharacters},
-        {"1.4 republished later", shortRedated},  {"1.4.2 republished later", fullRedated},
-        {"1.4.10 republished later", longRedated}};
+        {"1.4.10 then 1.4.11", newerAfterLong},    {"1.4.10 then 1.4.1 again", republishedShort},
+        {"1.4.1 then 1.4.10", longAfterShort},     {"1.4.100 then 1.4.101", sevenCharacters},
+        {"1.4 republished later", shortRedated},   {"1.4.2 republished later", fullRedated},
+        {"1.4.10 republished later", longRedated}, {"1.4.10 without DATAHORA", longUndated}};
     for (const auto& column : columns)
       for (const auto& sequence : sequences) {
         const QString last = sequence.publications.last().version;
@@ -309,9 +314,10 @@ class TestModuleUpdate : public QObject {
     QDateTime lastCopiedAt;
     for (int i = 0; i < publications.size(); ++i) {
       const Publication& p = publications[i];
-      const QDateTime at = UpdateStation::kPublishedAt.addSecs(60 * p.minutes);
+      const QDateTime at =
+          p.dated ? UpdateStation::kPublishedAt.addSecs(60 * p.minutes) : QDateTime();
       db.execute("UPDATE VERSAO SET VERSAO = :V, DATAHORA = :At WHERE DESC_PROG = 'MBASE'",
-                 {{"V", p.version}, {"At", at}});
+                 {{"V", p.version}, {"At", p.dated ? QVariant(at) : QVariant()}});
       const QByteArray build = "build " + QByteArray::number(i + 1);
       station.putOnShare("MBASE", build);
       QCOMPARE(click(station, "MBASE"), std::optional(StepResult::Done));

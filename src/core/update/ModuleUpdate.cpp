@@ -43,7 +43,13 @@ bool isInstalled(const QString& published, const QDateTime& publishedAt, const Q
   const QString kept = width > 0 ? published.left(width) : published;
   if (installed != kept) return false;
   const bool textTells = width <= 0 || (published.size() <= width && installed.size() < width);
-  return textTells || installedAt == publishedAt;
+  if (textTells) return true;
+  // The recorded DATAHORA is the published one as the installed column
+  // stores it, which may round it (SQL Server's datetime to 1/300 s): within
+  // a second it is the same publication.
+  if (!publishedAt.isValid() || !installedAt.isValid())
+    return publishedAt.isValid() == installedAt.isValid();
+  return qAbs(installedAt.msecsTo(publishedAt)) < 1000;
 }
 
 }  // namespace
