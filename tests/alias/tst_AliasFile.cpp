@@ -134,6 +134,9 @@ void TestAliasFile::refusedAliasWritesNothing() {
   }
   QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
                          file.update([&alias](AliasConfig& config) { config.addAlias(alias); }));
+  // Among several to save at once, the good ones before it are not saved.
+  QS_VERIFY_THROWS_ERROR(Error::Category::Alias,
+                         file.replaceAliases({mssql(QStringLiteral("GOOD"), "SRV02"), alias}));
   QCOMPARE(bytesOf(path_), before);
 }
 
@@ -150,6 +153,14 @@ void TestAliasFile::replaceKeepsOthersAndTheirOrder() {
 
   file.replaceAlias(mssql(QStringLiteral("SALARIOS")));
   QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB", "FACTURA", "SALARIOS"}));
+  // Several at once, in order: one named twice ends as the last says.
+  file.replaceAliases({mssql(QStringLiteral("IMOBILIZADO")),
+                       mssql(QStringLiteral("FACTURA"), "SRV03"),
+                       mssql(QStringLiteral("IMOBILIZADO"), "SRV04")});
+  QCOMPARE(namesOf(file.read()),
+           (QStringList{"QVXGERAL", "CONTAB", "FACTURA", "SALARIOS", "IMOBILIZADO"}));
+  QCOMPARE(file.find(QStringLiteral("FACTURA")), mssql(QStringLiteral("FACTURA"), "SRV03"));
+  QCOMPARE(file.find(QStringLiteral("IMOBILIZADO")), mssql(QStringLiteral("IMOBILIZADO"), "SRV04"));
   QVERIFY(!file.find(QStringLiteral("contab")));
   QVERIFY(!QFile::exists(file.lockPath()));
 }
@@ -344,14 +355,21 @@ void TestAliasFile::fifoInPlaceOfTheFileIsRefusedAtOnce() {
 }
 
 // A program killed between writing and renaming leaves its temporary file;
-// the next save removes it, but not one that a save still running holds.
+// the next save removes it once it is a minute old, but not one that a save
+// still running holds.
 void TestAliasFile::leftoversOfKilledSavesAreRemoved() {
   AliasFile file(path_);
   file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
   const QString killed = path_ + QStringLiteral(".k1LLed.tmp");
   const QString running = path_ + QStringLiteral(".RunN1n.tmp");
   const QString usersCopy = path_ + QStringLiteral(".backup");
-  for (const QString& path : {killed, running, usersCopy}) writeBytes(path, "[QVXGERAL]\n");
+  for (const QString& path : {killed, running, usersCopy}) {
+    writeBytes(path, "[QVXGERAL]\n");
+    QFile aged(path);
+    QVERIFY(aged.open(QIODevice::ReadWrite));
+    QVERIFY(aged.setFileTime(QDateTime::currentDateTime().addSecs(-61),
+                             QFileDevice::FileModificationTime));
+  }
   {
     const HeldFile holder(running, true);
     QVERIFY(holder.isHeld());

@@ -1,9 +1,12 @@
 // The backup script: how GO lines split it, how it is read, and its run on
 // each engine, batch after batch, outside any transaction.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 #include "EngineRows.h"
 #include "PgSkip.h"
@@ -34,6 +37,9 @@ class tst_BackupScript : public QObject {
  private slots:
   void batches_data();
   void batches();
+  void aUtf8ScriptIsHeldWhereItWasRead();
+  void aLockIsWaitedForPastTheLockTimeout_data() { addEngineRows(); }
+  void aLockIsWaitedForPastTheLockTimeout();
   void unreadableScriptSaysWhy_data();
   void unreadableScriptSaysWhy();
   void batchesRunInOrderOutsideTransactions_data() { addEngineRows(); }
@@ -64,6 +70,15 @@ void tst_BackupScript::batches_data() {
   QTest::addRow("decoded as station files are")
       << QByteArray("\xEF\xBB\xBF-- C\xC3\xB3pia\nGO\n-- C\xF3pia\n")
       << QStringList{QStringLiteral("-- Cópia"), QStringLiteral("-- Cópia")};
+  QTest::addRow("Latin-1 lines, several batches")
+      << QByteArray("-- C\xF3pia 1\r\nA\r\nGO\r\n\r\nGO\r\n-- C\xF3pia 2\r\nB\r\n")
+      << QStringList{QStringLiteral("-- Cópia 1\nA"), QStringLiteral("-- Cópia 2\nB")};
+  QTest::addRow("GO as the last line") << QByteArray("A\nB\nGO\n") << QStringList{"A\nB"};
+  QTest::addRow("Ctrl-Z at the end") << QByteArray("A\r\nGO\r\nB\r\n\x1a") << QStringList{"A", "B"};
+  QTest::addRow("Ctrl-Z at the end of a Latin-1 script")
+      << QByteArray("-- C\xF3pia\r\n\x1a") << QStringList{QStringLiteral("-- Cópia")};
+  QTest::addRow("one-letter batches, no line end at the end")
+      << QByteArray("A\nGO\nB\nGO\nC") << QStringList{"A", "B", "C"};
 }
 
 void tst_BackupScript::batches() {
@@ -74,7 +89,29 @@ void tst_BackupScript::batches() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(script);
   file.close();
-  QCOMPARE(BackupScript::batches(BackupScript::read(file.fileName())), batches);
+  QCOMPARE(BackupScript::read(file.fileName()).batches(), batches);
+  // The same from the bytes as they are, each batch ended where it ends.
+  const BackupScript fromBytes = BackupScript::fromBytes(script);
+  QCOMPARE(fromBytes.batches(), batches);
+  QCOMPARE(fromBytes.batchCount(), batches.size());
+  for (int i = 0; i < batches.size(); ++i)
+    QCOMPARE(QString::fromUtf8(fromBytes.batchText(i)), batches.at(i));
+}
+
+// A UTF-8 script's batches are made in the buffer its bytes were read into:
+// a script of tens of megabytes is held once, never copied line by line.
+void tst_BackupScript::aUtf8ScriptIsHeldWhereItWasRead() {
+  QByteArray bytes;
+  for (int i = 0; i < 1000; ++i)
+    bytes += "INSERT INTO C\xC3\x93PIA VALUES (" + QByteArray::number(i) + ");\r\n" +
+             (i % 100 == 99 ? "GO\r\n" : "");
+  const char* const read = bytes.constData();
+  const qsizetype size = bytes.size();
+  const BackupScript script = BackupScript::fromBytes(std::move(bytes));
+  QCOMPARE(script.batchCount(), 10);
+  for (qsizetype i = 0; i < script.batchCount(); ++i)
+    QVERIFY(script.batchText(i) >= read && script.batchText(i) < read + size);
+  QVERIFY(script.batches().last().endsWith(QStringLiteral("INSERT INTO CÓPIA VALUES (999);")));
 }
 
 void tst_BackupScript::unreadableScriptSaysWhy_data() {
@@ -128,7 +165,7 @@ void tst_BackupScript::batchesRunInOrderOutsideTransactions() {
       "VACUUM\n"
       "GO\n"
       "INSERT INTO COPIA_ORDEM VALUES (3)\n");
-  BackupScript::run(db.connection(), BackupScript::batches(script.split('\n')));
+  BackupScript::fromBytes(script.toUtf8()).run(db.connection());
   QCOMPARE(numbers(db.connection(), "COPIA_ORDEM"), (QList<int>{1, 2, 3}));
   QVERIFY(!db.connection().inTransaction());
 }
@@ -146,9 +183,9 @@ void tst_BackupScript::scriptRunsOnAConnectionOfItsOwn() {
       pg ? QStringLiteral(
                "SELECT COUNT(*) FROM pg_class WHERE oid = to_regclass('pg_temp.so_desta')")
          : QStringLiteral("SELECT COUNT(*) FROM sqlite_temp_master WHERE name = 'SO_DESTA'");
-  QStringList script{"INSERT INTO COPIA_SESSAO " + seesIt};
-  if (pg) script << QStringLiteral("INSERT INTO COPIA_SESSAO SELECT pg_backend_pid()");
-  BackupScript::run(window, script);
+  QString script = "INSERT INTO COPIA_SESSAO " + seesIt;
+  if (pg) script += QStringLiteral("\nGO\nINSERT INTO COPIA_SESSAO SELECT pg_backend_pid()");
+  BackupScript::fromBytes(script.toUtf8()).run(window);
 
   const QList<int> seen = numbers(window, "COPIA_SESSAO");
   QCOMPARE(seen.value(0), 0);
@@ -172,6 +209,41 @@ void tst_BackupScript::scriptRunsOnAConnectionOfItsOwn() {
       0, 5000);
 }
 
+// The run waits until the server has finished: a table another program
+// holds is waited for past the window's lock timeout, until it is let go.
+void tst_BackupScript::aLockIsWaitedForPastTheLockTimeout() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  db.connection().execute(QStringLiteral("CREATE TABLE COPIA_ESPERA (N INTEGER)"));
+  ConnectionParams params = db.params();
+  params.lockTimeoutSeconds = 1;
+  const std::unique_ptr<Connection> window = Connection::open(params);
+  const std::unique_ptr<Connection> holder = db.openAnother();
+  // The holder's transaction takes the database's write lock on SQLite at its
+  // begin, and the table's lock on PostgreSQL.
+  const auto holdTable = [&] {
+    auto hold = std::make_unique<Transaction>(*holder, holder->dialect().turnBegin());
+    if (engine == QLatin1String("postgresql"))
+      holder->execute(QStringLiteral("LOCK TABLE COPIA_ESPERA IN ACCESS EXCLUSIVE MODE"));
+    return hold;
+  };
+
+  std::unique_ptr<Transaction> hold = holdTable();
+  holder->execute(QStringLiteral("INSERT INTO COPIA_ESPERA VALUES (1)"));
+  // The holder lets go while the run waits; this thread's events go on.
+  QTimer::singleShot(2500, Qt::PreciseTimer, [&] { hold->commit(); });
+  QElapsedTimer timer;
+  timer.start();
+  BackupScript::fromBytes("INSERT INTO COPIA_ESPERA VALUES (2)").run(*window);
+  QVERIFY2(timer.elapsed() >= 2000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+  QCOMPARE(numbers(*window, "COPIA_ESPERA"), (QList<int>{1, 2}));
+  // The window's own connection still gives up after its second.
+  hold = holdTable();
+  QVERIFY_THROWS_EXCEPTION(DbError,
+                           window->execute(QStringLiteral("INSERT INTO COPIA_ESPERA VALUES (3)")));
+}
+
 void tst_BackupScript::failingStatementEndsTheRunWithTheServersError() {
   QFETCH(QString, engine);
   QS_REQUIRE_ENGINE(engine);
@@ -183,7 +255,7 @@ void tst_BackupScript::failingStatementEndsTheRunWithTheServersError() {
       "GO\n"
       "INSERT INTO COPIA_FALHA VALUES (3)\n");
   try {
-    BackupScript::run(db.connection(), BackupScript::batches(script.split('\n')));
+    BackupScript::fromBytes(script.toUtf8()).run(db.connection());
     QFAIL("the run reported success");
   } catch (const DbError& e) {
     QVERIFY2(e.text().contains("TABELA_INEXISTENTE", Qt::CaseInsensitive), qPrintable(e.text()));
@@ -197,8 +269,7 @@ void tst_BackupScript::refusedInsideAnOpenTransaction() {
   db.connection().execute(QStringLiteral("CREATE TABLE COPIA_TRANS (N INTEGER)"));
   Transaction open(db.connection());
   QVERIFY_THROWS_EXCEPTION(
-      DbError,
-      BackupScript::run(db.connection(), {QStringLiteral("INSERT INTO COPIA_TRANS VALUES (1)")}));
+      DbError, BackupScript::fromBytes("INSERT INTO COPIA_TRANS VALUES (1)").run(db.connection()));
   QCOMPARE(numbers(db.connection(), "COPIA_TRANS"), QList<int>{});
 }
 

@@ -553,11 +553,24 @@ void TestCachedQuery::writesEveryValueAsTheDriverBindsIt() {
   const TableDef table{"VALORES", {{"K", ColumnType::Integer}, {"V", ColumnType::Text}}};
   const UpdateSql sql{"insert into VALORES (K, V) values (:K, :V)", {}, {}};
   const QDate day(2026, 12, 18);
-  const QVariantList values{
-      QVariant(), 42, true, 7u, qlonglong(1) << 40, 2.5, QString("ção"), QString(""), QString(),
-      QDateTime(day, QTime(10, 0, 5, 123)), QDateTime(QDate(987, 1, 2), QTime(3, 4)),
-      QDateTime(day, QTime(10, 0), Qt::UTC), QDateTime(day, QTime(10, 0), Qt::OffsetFromUTC, 3600),
-      QDateTime(), day, QTime(9, 8, 7), QByteArray("\x00\x01", 2), qulonglong(5)};
+  const QVariantList values{QVariant(),
+                            42,
+                            true,
+                            7u,
+                            qlonglong(1) << 40,
+                            2.5,
+                            QString("ção"),
+                            QString(""),
+                            QString(),
+                            QDateTime(day, QTime(10, 0, 5, 123)),
+                            QDateTime(QDate(987, 1, 2), QTime(3, 4)),
+                            QDateTime(day, QTime(10, 0), Qt::UTC),
+                            QDateTime(day, QTime(10, 0), Qt::OffsetFromUTC, 3600),
+                            QDateTime(),
+                            day,
+                            QTime(9, 8, 7),
+                            QByteArray("\x00\x01", 2),
+                            qulonglong(5)};
   CachedQuery q(c, "SELECT K, V FROM VALORES", table, sql);
   q.open();
   QSqlQuery plain(c.database());
@@ -572,9 +585,11 @@ void TestCachedQuery::writesEveryValueAsTheDriverBindsIt() {
     QVERIFY2(plain.exec(), qPrintable(plain.lastError().text()));
   }
   q.applyUpdates();
-  Query stored(c, "SELECT a.K, typeof(a.V) || ' ' || quote(a.V) AS A, "
-                  "typeof(b.V) || ' ' || quote(b.V) AS B FROM VALORES a "
-                  "JOIN VALORES b ON b.K = a.K + 1000 ORDER BY a.K", nullptr);
+  Query stored(c,
+               "SELECT a.K, typeof(a.V) || ' ' || quote(a.V) AS A, "
+               "typeof(b.V) || ' ' || quote(b.V) AS B FROM VALORES a "
+               "JOIN VALORES b ON b.K = a.K + 1000 ORDER BY a.K",
+               nullptr);
   stored.open();
   QCOMPARE(stored.rowCount(), values.size());
   for (int i = 0; i < values.size(); ++i) {
@@ -594,7 +609,7 @@ void TestCachedQuery::writesEveryValueAsTheDriverBindsIt() {
     QFAIL("a second row of key 0 was written");
   } catch (const DbError& e) {
     QCOMPARE(e.text(), DbError::fromSql(DbError::Kind::Statement, plain.lastError(),
-                                        c.database().driverName())
+                                        {c.database().driverName(), {}, {}})
                            .text());
   }
 }

@@ -78,6 +78,8 @@ class TestConnection : public QObject {
   void statementErrorCarriesEngineText();
   void parameterNames_data();
   void parameterNames();
+  void tableNames_data();
+  void tableNames();
 };
 
 void TestConnection::missingSqliteFileIsNeverCreated() {
@@ -500,6 +502,34 @@ void TestConnection::parameterNames() {
   QFETCH(QString, sql);
   QFETCH(QStringList, names);
   QCOMPARE(Statement::parameterNamesOf(sql), names);
+}
+
+void TestConnection::tableNames_data() {
+  QTest::addColumn<QString>("sql");
+  QTest::addColumn<QStringList>("tables");
+  QTest::addRow("select") << "Select * from PARAMUTIL\nWhere Comp_Name=:XCompStr"
+                          << QStringList{"PARAMUTIL"};
+  QTest::addRow("insert, update, delete")
+      << "insert into VERSAOLOCAL (A) values (:A); update EMPRESAS set A = 1;\n"
+         "DELETE FROM PARAMUTIL where A = :OLD_A"
+      << QStringList{"VERSAOLOCAL", "EMPRESAS", "PARAMUTIL"};
+  QTest::addRow("joined, each once")
+      << "SELECT * FROM VALORES a JOIN valores b ON b.K = a.K" << QStringList{"VALORES"};
+  QTest::addRow("a subquery's table")
+      << "select * from (select N from T) x join U on 1 = 1" << QStringList{"T", "U"};
+  QTest::addRow("created and altered")
+      << "CREATE TABLE IF NOT EXISTS ACTUAL_VERSAO (A int); ALTER TABLE ONLY EMPRESAS ADD B int"
+      << QStringList{"ACTUAL_VERSAO", "EMPRESAS"};
+  QTest::addRow("quoted texts and comments name none")
+      << "select 'from X', \"into Y\" from T -- update Z\nwhere a = 1" << QStringList{"T"};
+  QTest::addRow("none") << "SELECT pg_advisory_xact_lock(hashtextextended(:LockResource, 0))"
+                        << QStringList{};
+}
+
+void TestConnection::tableNames() {
+  QFETCH(QString, sql);
+  QFETCH(QStringList, tables);
+  QCOMPARE(Statement::tableNamesOf(sql), tables);
 }
 
 QS_TEST_GUILESS_MAIN(TestConnection)

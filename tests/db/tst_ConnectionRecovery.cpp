@@ -1,13 +1,16 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 #include "EngineRows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "db/CachedQuery.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -106,6 +109,21 @@ void runAction(Connection& c, const QString& action) {
   }
 }
 
+// A table T and two more connections to its database: `waiter`, whose lock
+// waits end after a second, and `holder`, to hold what it waits for.
+struct LockWait {
+  explicit LockWait(const QString& engine) : db(engine) {
+    db.connection().execute(QStringLiteral("CREATE TABLE T (N integer)"));
+    ConnectionParams params = db.params();
+    params.lockTimeoutSeconds = 1;
+    waiter = Connection::open(params);
+    holder = db.openAnother();
+  }
+  TestDatabase db;
+  std::unique_ptr<Connection> waiter;
+  std::unique_ptr<Connection> holder;
+};
+
 }  // namespace
 
 // A connection the server has lost comes back at the next action; a lock
@@ -124,6 +142,10 @@ class TestConnectionRecovery : public QObject {
   void lossInsideATransactionIsReportedNotRepeated();
   void lockWaitEndsAsBusy_data() { addEngineRows(); }
   void lockWaitEndsAsBusy();
+  void lockWaitSaysWhatIsBusy_data();
+  void lockWaitSaysWhatIsBusy();
+  void aLockTimeoutLongerThanEnginesCountIsTheLongest_data();
+  void aLockTimeoutLongerThanEnginesCountIsTheLongest();
 };
 
 void TestConnectionRecovery::errorTextIsNeverEmpty() {
@@ -295,12 +317,9 @@ void TestConnectionRecovery::lossInsideATransactionIsReportedNotRepeated() {
 void TestConnectionRecovery::lockWaitEndsAsBusy() {
   QFETCH(QString, engine);
   QS_REQUIRE_ENGINE(engine);
-  TestDatabase db(engine);
-  db.connection().execute(QStringLiteral("CREATE TABLE T (N integer)"));
-  ConnectionParams params = db.params();
-  params.lockTimeoutSeconds = 1;
-  auto waiter = Connection::open(params);
-  auto holder = db.openAnother();
+  LockWait f(engine);
+  Connection* waiter = f.waiter.get();
+  Connection* holder = f.holder.get();
 
   Transaction hold(*holder);
   // A writer holds the table: a row lock on PostgreSQL, the database's write
@@ -323,6 +342,117 @@ void TestConnectionRecovery::lockWaitEndsAsBusy() {
   // The waiter's connection is fine once the lock is gone.
   waiter->execute(QStringLiteral("INSERT INTO T (N) VALUES (2)"));
   QCOMPARE(count(*holder, QStringLiteral("SELECT COUNT(*) FROM T")), 2);
+}
+
+void TestConnectionRecovery::lockWaitSaysWhatIsBusy_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("action");
+  QTest::addColumn<QString>("engineWords");  // what the engine says, in its text
+  for (const QString& engine : testEngines()) {
+    const bool pg = engine == QLatin1String("postgresql");
+    const QString words =
+        pg ? QStringLiteral("canceling statement due to lock timeout") : "database is locked";
+    // SQLite's readers never wait for its writer.
+    for (const char* action : {"statement", "query", "batch", "cached apply", "turn"})
+      if (pg || qstrcmp(action, "query") != 0)
+        QTest::addRow("%s/%s", qPrintable(engine), action) << engine << QString(action) << words;
+  }
+}
+
+// A lock wait that runs out says what was busy (SQLite locks the central
+// file as a whole, a server the table), that another station or program
+// holds it and to try again, and then the engine's own text.
+void TestConnectionRecovery::lockWaitSaysWhatIsBusy() {
+  QFETCH(QString, engine);
+  QFETCH(QString, action);
+  QFETCH(QString, engineWords);
+  QS_REQUIRE_ENGINE(engine);
+  LockWait f(engine);
+  Connection* waiter = f.waiter.get();
+  Connection* holder = f.holder.get();
+  const bool pg = engine == QLatin1String("postgresql");
+
+  Transaction hold(*holder, holder->dialect().turnBegin());
+  if (action == QLatin1String("turn"))
+    holder->takeTurn(QStringLiteral("T|PC-01"));
+  else if (pg)
+    holder->execute(QStringLiteral("LOCK TABLE T IN ACCESS EXCLUSIVE MODE"));
+
+  const TableDef table{QStringLiteral("T"), {{QStringLiteral("N"), ColumnType::Integer}}};
+  CachedQuery rows(*waiter, QStringLiteral("SELECT N FROM T"), table,
+                   {QStringLiteral("INSERT INTO T (N) VALUES (:N)"), {}, {}});
+  if (!pg) rows.open();  // a reader goes through on SQLite
+  try {
+    if (action == QLatin1String("statement")) {
+      waiter->execute(QStringLiteral("INSERT INTO T (N) VALUES (1)"));
+    } else if (action == QLatin1String("query")) {
+      rows.open();
+    } else if (action == QLatin1String("batch")) {
+      waiter->executeBatch(QStringLiteral("INSERT INTO T (N) VALUES (1);\nDELETE FROM T"));
+    } else {
+      if (pg) {
+        // Read before the holder's lock of the table would stop the read.
+        hold.commit();
+        rows.open();
+        holder->begin(holder->dialect().turnBegin());
+        if (action == QLatin1String("turn"))
+          holder->takeTurn(QStringLiteral("T|PC-01"));
+        else
+          holder->execute(QStringLiteral("LOCK TABLE T IN ACCESS EXCLUSIVE MODE"));
+      }
+      rows.append();
+      rows.setField(QStringLiteral("N"), 1);
+      if (action == QLatin1String("turn"))
+        rows.applyUpdatesInTurn(QStringLiteral("T|PC-01"), [] { return true; });
+      else
+        rows.applyUpdates();
+    }
+    QFAIL("nothing was busy");
+  } catch (const DbError& e) {
+    QCOMPARE(e.kind(), DbError::Kind::Busy);
+    const QString what =
+        pg ? QStringLiteral("A tabela T está a ser usada")
+           : QStringLiteral("O ficheiro da base de dados central %1 está a ser usado")
+                 .arg(QDir::toNativeSeparators(waiter->database().databaseName()));
+    QCOMPARE(e.text(), what +
+                           QStringLiteral(" por outro posto ou programa e não ficou livre a "
+                                          "tempo. Tente de novo daqui a pouco.\n\n") +
+                           e.engineText());
+    QVERIFY2(e.engineText().contains(engineWords), qPrintable(e.engineText()));
+  }
+  if (holder->inTransaction()) holder->rollback();
+}
+
+void TestConnectionRecovery::aLockTimeoutLongerThanEnginesCountIsTheLongest_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<int>("seconds");
+  QTest::addColumn<QString>("bound");  // what the engine then holds
+  for (const QString& engine : testEngines()) {
+    const bool pg = engine == QLatin1String("postgresql");
+    const QString longest = pg ? QStringLiteral("2147483s") : QStringLiteral("2147483000");
+    QTest::addRow("%s/5 s", qPrintable(engine)) << engine << 5 << (pg ? "5s" : "5000");
+    for (const int seconds : {2147483, 2147484, std::numeric_limits<int>::max()})
+      QTest::addRow("%s/%d s", qPrintable(engine), seconds) << engine << seconds << longest;
+  }
+}
+
+// Counted in milliseconds in an int, 2,147,484 s would be a negative wait
+// (SQLite: none at all) or a setting the server refuses (PostgreSQL: no
+// connection): the longest the engine takes instead.
+void TestConnectionRecovery::aLockTimeoutLongerThanEnginesCountIsTheLongest() {
+  QFETCH(QString, engine);
+  QFETCH(int, seconds);
+  QFETCH(QString, bound);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  ConnectionParams params = db.params();
+  params.lockTimeoutSeconds = seconds;
+  auto connection = Connection::open(params);
+  Query setting(*connection, engine == QLatin1String("postgresql")
+                                 ? QStringLiteral("SELECT current_setting('lock_timeout') AS L")
+                                 : QStringLiteral("PRAGMA busy_timeout"));
+  setting.open();
+  QCOMPARE(setting.text(setting.columnNames().value(0)), bound);
 }
 
 QS_TEST_GUILESS_MAIN(TestConnectionRecovery)

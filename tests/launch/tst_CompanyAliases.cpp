@@ -1,10 +1,15 @@
 // The company's aliases a launch re-creates, read back from the alias file.
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QTest>
 
 #include "LaunchStation.h"
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "db/CachedQuery.h"
+#include "schema/CompanyDatabases.h"
 
 using namespace qs;
 
@@ -21,6 +26,41 @@ void writeOldAliases(const LaunchStation& s) {
 }
 
 const QStringList kEngines{"sqlite", "postgresql"};
+
+// Counts the files renamed onto `name` in `folder` from now on: every save of
+// the alias file is one rename of its temporary file. The kernel keeps the
+// events until they are read, and merges one with the last unread when they
+// are alike: the creations of the temporary files, each of another name,
+// keep the renames apart.
+class RenamesOnto {
+ public:
+  RenamesOnto(const QString& folder, QString name)
+      : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), name_(std::move(name)) {
+    if (fd_ >= 0)
+      ::inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO);
+  }
+  ~RenamesOnto() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool isValid() const { return fd_ >= 0; }
+  // The renames since the last call.
+  int take() {
+    int count = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;)
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((event->mask & IN_MOVED_TO) && event->len && QFile::decodeName(event->name) == name_)
+          ++count;
+        at += ssize_t(sizeof(inotify_event)) + event->len;
+      }
+    return count;
+  }
+
+ private:
+  int fd_;
+  QString name_;
+};
 
 }  // namespace
 
@@ -40,6 +80,7 @@ class TestCompanyAliases : public QObject {
   void earlyAliasesOnlyForTheCompanyOfTheirServers();
   void anAliasNameThatBreaksTheFileIsRefused_data();
   void anAliasNameThatBreaksTheFileIsRefused();
+  void aLaunchSavesItsAliasesOnce();
 };
 
 void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
@@ -321,39 +362,69 @@ void TestCompanyAliases::earlyAliasesOnlyForTheCompanyOfTheirServers() {
 }
 
 void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused_data() {
-  QTest::addColumn<QString>("column");
-  QTest::addColumn<QString>("value");
-  QTest::addColumn<QString>("shown");  // a part of the message
+  QTest::addColumn<QVariantMap>("company");  // columns of company 1 that differ
+  QTest::addColumn<QString>("gestVendas");   // UTILEMPR.GESTVENDAS of ANA in 1
+  QTest::addColumn<QString>("column");       // the column the message names
+  QTest::addColumn<QString>("shown");        // a part of the message
 
-  QTest::addRow("a ] in the alias name") << "BDCONTAB"
-                                         << "CONT]01"
+  // Without the sales diary's alias the accounting alias is the first.
+  QTest::addRow("a ] in the alias name") << QVariantMap{{"BDCONTAB", "CONT]01"}} << "N"
+                                         << "BDCONTAB"
                                          << "\"CONT]01\"";
-  QTest::addRow("a = in the alias name") << "BDCONTAB"
-                                         << "CONT=01"
+  QTest::addRow("a = in the alias name") << QVariantMap{{"BDCONTAB", "CONT=01"}} << "N"
+                                         << "BDCONTAB"
                                          << "\"CONT=01\"";
-  QTest::addRow("a line break in the alias name") << "BDCONTAB"
-                                                  << "CONT\n[X]"
+  QTest::addRow("a line break in the alias name") << QVariantMap{{"BDCONTAB", "CONT\n[X]"}} << "N"
+                                                  << "BDCONTAB"
                                                   << "\"CONT\\n[X]\"";
-  QTest::addRow("a line break in the database name") << "BDDESIGNCONTAB"
-                                                     << "CONT\nX"
-                                                     << "DATABASE NAME=CONT\\nX";
-  QTest::addRow("a line break in the server name") << "MTBDCONTAB"
-                                                   << "SRV\nPASSWORD=x"
-                                                   << "SRV\\nPASSWORD=x";
+  QTest::addRow("a line break in the database name")
+      << QVariantMap{{"BDDESIGNCONTAB", "CONT\nX"}} << "N"
+      << "BDDESIGNCONTAB"
+      << "DATABASE NAME=CONT\\nX";
+  QTest::addRow("a line break in the server name")
+      << QVariantMap{{"MTBDCONTAB", "SRV\nPASSWORD=x"}} << "N"
+      << "MTBDCONTAB"
+      << "SRV\\nPASSWORD=x";
+  // Refused after others that would change the file: none of them is saved.
+  // The sales diary's alias comes first and takes the billing server.
+  QTest::addRow("a tab in the billing server: the sales diary's alias")
+      << QVariantMap{{"MTBDFACTURA", "SRV\tFACT"}} << "S"
+      << "MTBDFACTURA"
+      << "SRV\\x09FACT";
+  QTest::addRow("a tab in the billing server: the billing alias, after the accounting one")
+      << QVariantMap{{"MTBDFACTURA", "SRV\tFACT"}} << "N"
+      << "MTBDFACTURA"
+      << "SRV\\x09FACT";
+  // Without a payroll alias name the standard payroll's is the one refused.
+  QTest::addRow("a tab in the payroll server: the standard payroll's alias")
+      << QVariantMap{{"BDSALARIOS", ""},
+                     {"BDDESIGNSALARIOS", "SAL_2026"},
+                     {"MTBDSALARIOS", "SRV\tSAL"}}
+      << "S"
+      << "MTBDSALARIOS"
+      << "SRV\\x09SAL";
+  QTest::addRow("a ] in the last alias name") << QVariantMap{{"BDESPECIF02", "ESP]02"}} << "S"
+                                              << "BDESPECIF02"
+                                              << "\"ESP]02\"";
 }
 
 void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
+  QFETCH(QVariantMap, company);
+  QFETCH(QString, gestVendas);
   QFETCH(QString, column);
-  QFETCH(QString, value);
   QFETCH(QString, shown);
 
   LaunchStation s;
-  s.setCompany(1, {{column, value}});
-  // The sales diary's alias would come first; without it the accounting
-  // alias is the first the launch writes.
-  s.db.connection().execute("UPDATE UTILEMPR SET GESTVENDAS = 'N' WHERE UTIL = 'ANA'");
+  // Another server of the company changed since the old aliases were
+  // written, so that any alias saved before the refusal shows in the file.
+  company.insert("MTBDCONTAB", company.value("MTBDCONTAB", "SRVNOVO"));
+  s.setCompany(1, company);
+  s.db.connection().execute(
+      "UPDATE UTILEMPR SET GESTVENDAS = :G WHERE UTIL = 'ANA' AND EMPRESA = 1",
+      {{"G", gestVendas}});
   writeOldAliases(s);
   const QByteArray before = s.aliasFileBytes();
+  s.addHandoverRow(LaunchStation::kComputer, "RUI", 2, "FACTURACAO");
   s.open();
   s.choose("ANA", 1);
 
@@ -364,11 +435,45 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
   // The row to mend: which company, which column.
   QVERIFY2(message.endsWith(" Empresa 1 (Tecidos do Ave, Lda), coluna " + column + "."),
            qPrintable(message));
+  // Nothing written: not an alias, not a database name, not the handover
+  // row; another module's row stays.
   QCOMPARE(s.aliasFileBytes(), before);
-  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), column == "BDDESIGNCONTAB" ? value : QString());
+  for (const CompanyDatabase& database : kCompanyDatabases) {
+    const QString databaseColumn = QString::fromLatin1(database.databaseColumn);
+    QCOMPARE(s.companyText(1, databaseColumn), company.value(databaseColumn).toString());
+  }
+  QCOMPARE(s.handoverRows(), QStringList{"PC-TESTE|RUI|2|FACTURACAO|2025|2025-06-01 00:00|VELHA"});
   QVERIFY(s.starter.starts.isEmpty());
-  // The handover row was written before the aliases, and stays.
-  QCOMPARE(s.handoverRows().size(), 1);
+  // Nor the servers a later graphics click would take.
+  QCOMPARE(s.launch->aliases().serverNamesCompany(), std::nullopt);
+}
+
+// The seven aliases of a launch, and the early four of a graphics module,
+// each reach the file in one save; a launch that changes none saves nothing.
+void TestCompanyAliases::aLaunchSavesItsAliasesOnce() {
+  LaunchStation s;
+  writeOldAliases(s);
+  s.open();
+  s.choose("ANA", 1);
+  RenamesOnto saves(QFileInfo(s.root.aliasFile()).absolutePath(),
+                    QFileInfo(s.root.aliasFile()).fileName());
+  QVERIFY(saves.isValid());
+
+  QVERIFY(s.click("BotContab"));
+  QCOMPARE(s.aliases().filter("@VELHO").size(), 0);
+  QCOMPARE(saves.take(), 1);
+  QVERIFY(s.click("BotContab"));
+  QCOMPARE(saves.take(), 0);
+
+  // Old again: the graphics click's early aliases save four at once, then
+  // its launch the three left.
+  QFile::remove(s.root.aliasFile());
+  writeOldAliases(s);
+  saves.take();
+  QVERIFY(s.click("BotGraficas"));
+  QCOMPARE(s.aliases().filter("@VELHO").size(), 0);
+  QCOMPARE(saves.take(), 2);
+  QCOMPARE(s.starter.starts.size(), 3);
 }
 
 QS_TEST_GUILESS_MAIN(TestCompanyAliases)

@@ -231,8 +231,14 @@ void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing() {
   QVERIFY(s.starter.starts.isEmpty());
   // The old row's deletion was applied before; the new row was rolled back.
   QCOMPARE(applicationsStored(s), QStringList{"STOCKS"});
-  // The aliases come after the row: none was written.
-  QCOMPARE(s.aliasFileBytes(), aliasesBefore);
+  // The aliases come before the row, all of them in one save: they point
+  // at the company's databases whatever the row's fate.
+  QVERIFY(aliasesBefore.isEmpty());
+  QCOMPARE(s.aliases(),
+           (QStringList{"QVXGESVENDAS=QVXGESVENDAS@SRVFACT1", "CONTAB01=CONTAB01@SRVCONTAB1",
+                        "FACTURA01=FACTURA01@SRVFACT1", "SALARIOS01=SALARIOS01@SRVSAL1",
+                        "TPXSALSTANDARD=TPXSALSTANDARD@SRVSAL1", "ESPECIF0101=ESPECIF0101@SRVESP1A",
+                        "ESPECIF0201=ESPECIF0201@SRVESP2A"}));
 }
 
 void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange_data() {

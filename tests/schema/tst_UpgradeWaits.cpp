@@ -149,6 +149,10 @@ void TestUpgradeWaits::busyTableIsNamedAndTheStepUndone() {
                  "A tabela UTILEMPR está a ser usada por outro programa e não pôde ser alterada "
                  "em 1 s; nada do passo para a versão 01.001 foi feito.")),
              qPrintable(e.text()));
+    // Said once: the engine's own words follow, not the layer's explanation again.
+    QVERIFY2(e.text().endsWith(QStringLiteral("\n\n") + e.engineText()) &&
+                 !e.engineText().contains(QStringLiteral("está a ser usada")),
+             qPrintable(e.text()));
   }
   reader->rollback();
   QCOMPARE(rowVersion(fixture->connection()), QStringLiteral("01.000"));

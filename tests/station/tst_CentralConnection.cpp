@@ -48,6 +48,18 @@ class CentralConnectionTest : public QObject {
     QTest::addRow("lock timeout") << QByteArray("[Database]\nLockTimeout=12\n") << "sqlite"
                                   << "Dados"
                                   << "FreeTDS" << 12;
+    // The engines count milliseconds in an int: a longer bound is the
+    // longest they take, not one that overflows into a negative wait.
+    for (const char* longer : {"2147483", "2147484", "4294967296", "99999999999999999999999"})
+      QTest::addRow("lock timeout %s", longer)
+          << QByteArray("[Database]\nLockTimeout=") + longer + "\n"
+          << "sqlite"
+          << "Dados"
+          << "FreeTDS" << 2147483;
+    QTest::addRow("lock timeout with a plus sign")
+        << QByteArray("[Database]\nLockTimeout=+7\n") << "sqlite"
+        << "Dados"
+        << "FreeTDS" << 7;
     // 0 would make PostgreSQL wait for ever: only whole seconds from 1 count.
     for (const char* bad : {"0", "-3", "cinco", "2.5", ""})
       QTest::addRow("lock timeout \"%s\" gives the default", bad)

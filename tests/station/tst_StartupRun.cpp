@@ -245,6 +245,9 @@ class StartupRunTest : public QObject {
       QVERIFY2(e.text().contains(QStringLiteral("A tabela EMPRESAS está a ser usada")),
                qPrintable(e.text()));
       QVERIFY2(e.text().contains(QStringLiteral(" 1 s")), qPrintable(e.text()));
+      QVERIFY2(e.text().endsWith(QStringLiteral("\n\n") + e.engineText()) &&
+                   !e.engineText().contains(QStringLiteral("está a ser usada")),
+               qPrintable(e.text()));
     }
     QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 5000,
              qPrintable(QString::number(timer.elapsed()) + " ms"));
@@ -299,12 +302,16 @@ class StartupRunTest : public QObject {
   void noStationSaysWhereItLooked_data() {
     QTest::addColumn<QString>("station");
     QTest::addColumn<QString>("where");  // after the first line; @ is the root
-    const QString type = "Ficheiro do tipo de computador: @/Programas/Computador/TipoComputador.txt";
-    QTest::addRow("no station root") << "no root" << "Raiz do posto: @ (não existe)";
-    QTest::addRow("a root without station files")
-        << "no files" << "Raiz do posto: @\n" + type + " (não existe)";
-    QTest::addRow("an empty type file") << "empty" << "Raiz do posto: @\n" + type + " (vazio)";
-    QTest::addRow("a type of another letter") << "other letter" << "";
+    const QString type =
+        "Ficheiro do tipo de computador: @/Programas/Computador/TipoComputador.txt";
+    QTest::addRow("no station root") << "no root"
+                                     << "Raiz do posto: @ (não existe)";
+    QTest::addRow("a root without station files") << "no files"
+                                                  << "Raiz do posto: @\n" + type + " (não existe)";
+    QTest::addRow("an empty type file") << "empty"
+                                        << "Raiz do posto: @\n" + type + " (vazio)";
+    QTest::addRow("a type of another letter") << "other letter"
+                                              << "";
   }
 
   void noStationSaysWhereItLooked() {

@@ -19,6 +19,19 @@ class StationFilesTest : public QObject {
     QTest::addColumn<QStringList>("lines");
 
     QTest::addRow("empty file") << QByteArray() << QStringList();
+    QTest::addRow("Ctrl-Z ending the file") << QByteArray("ABC\r\n\x1a") << QStringList{"ABC"};
+    QTest::addRow("Ctrl-Z ending the last line") << QByteArray("ABC\x1a") << QStringList{"ABC"};
+    QTest::addRow("Ctrl-Z twice at the end")
+        << QByteArray("A\nB\n\x1a\x1a") << QStringList{"A", "B"};
+    QTest::addRow("Ctrl-Z alone") << QByteArray("\x1a") << QStringList();
+    QTest::addRow("Ctrl-Z inside a line stays") << QByteArray(
+                                                       "A\x1a"
+                                                       "B\r\n\x1a")
+                                                << QStringList{
+                                                       "A\x1a"
+                                                       "B"};
+    QTest::addRow("Ctrl-Z before a last line end stays")
+        << QByteArray("A\x1a\r\n") << QStringList{"A\x1a"};
     QTest::addRow("one line, CR LF") << QByteArray("ABC\r\n") << QStringList{"ABC"};
     QTest::addRow("one line, LF") << QByteArray("ABC\n") << QStringList{"ABC"};
     QTest::addRow("one line, no line end") << QByteArray("ABC") << QStringList{"ABC"};

@@ -193,6 +193,13 @@ void StationIdentityTest::readsStation_data() {
       << QByteArray("PC01\r\n") << QByteArray("PSRV/../SRV02\r\n") << false
       << "PC01" << "P" << "SRV/../SRV02" << "SRV/../SRV02" << kPosto << none << ""
       << QStringList{"SRV/../SRV02"};
+  // The end-of-file mark of old editors and copy /a is no line.
+  QTest::addRow("Ctrl-Z at the end of both files")
+      << QByteArray("PC01\r\n\x1a") << QByteArray("PSRV01\r\n\x1a") << false
+      << "PC01" << "P" << "SRV01" << "SRV01" << kPosto << none << "" << QStringList{"SRV01"};
+  QTest::addRow("Ctrl-Z right after the last line")
+      << QByteArray("PC01\x1a") << QByteArray("SSRV01\x1a") << false
+      << "PC01" << "S" << "SRV01" << "SRV01" << kServidor << none << "" << QStringList{"SRV01"};
   QTest::addRow("server build: two type lines, alias untouched")
       << QByteArray("PC01\r\n") << QByteArray("PSRV01\r\nSSRV02\r\n") << true
       << "PC01" << "S" << "SRV02" << "SRV02" << kServidor << none << "" << none;

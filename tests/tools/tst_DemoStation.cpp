@@ -223,11 +223,12 @@ class TestDemoStation : public QObject {
                 .contains(QDir::toNativeSeparators(copies.filePath("QVXGERAL-"))));
 
     auto connection = DemoStationMaker::openCentral(station);
-    const QStringList script = BackupScript::read(station.resolve(DemoStationMaker::kBackupScript));
-    BackupScript::run(*connection, BackupScript::batches(script));
+    const BackupScript script =
+        BackupScript::read(station.resolve(DemoStationMaker::kBackupScript));
+    script.run(*connection);
     // Pressed again a moment later: another copy, the first one kept.
     QTest::qSleep(10);
-    BackupScript::run(*connection, BackupScript::batches(script));
+    script.run(*connection);
     const QStringList made = copies.entryList(pattern, QDir::Files, QDir::Name);
     QCOMPARE(made.size(), 2);
 
@@ -252,8 +253,7 @@ class TestDemoStation : public QObject {
     const StationRoot station(makeStation(dir));
     auto connection = DemoStationMaker::openCentral(station);
     connection->execute(QStringLiteral("UPDATE ACTUAL_VERSAO SET VERSAO = VERSAO"));
-    BackupScript::run(*connection, BackupScript::batches(BackupScript::read(
-                                       station.resolve(DemoStationMaker::kBackupScript))));
+    BackupScript::read(station.resolve(DemoStationMaker::kBackupScript)).run(*connection);
     const QDir copies(station.resolve(DemoStationMaker::kBackupFolder));
     const QStringList made = copies.entryList({QStringLiteral("QVXGERAL-*.sqlite")}, QDir::Files);
     QCOMPARE(made.size(), 1);

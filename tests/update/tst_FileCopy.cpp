@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "NearlyFullFolder.h"
 #include "OnWindows.h"
 #include "SystemFiles.h"
 #include "TestMain.h"
@@ -273,9 +274,38 @@ class TestFileCopy : public QObject {
     QVERIFY(!QFileInfo::exists(QFileInfo(destination).absolutePath()));
   }
 
+  // A disk that fills up part-way through a piece cuts the write short
+  // without an error of its own: the copy says the system's reason, names
+  // the program and keeps the old one.
+  void fullDiskNamesTheSystemsReason() {
+    QS_SKIP_ON_WINDOWS("no full disk can be made on Windows here");
+    Folders folders;
+    NearlyFullFolder disk;
+    QVERIFY2(disk.isValid(), qPrintable(disk.errorString()));
+    qInfo("the full disk is a %s", qPrintable(disk.kind()));
+    const QString destination = disk.filePath("Nucleus.Exe");
+    write(destination, "old");
+    // Each piece larger than the room left: the first write is cut short.
+    write(folders.onShare("Nucleus.Exe"), pattern(4 * disk.room() + 1000, 5));
+    QVERIFY2(disk.fill(), qPrintable(disk.errorString()));
+    try {
+      FileCopy().copy(folders.onShare("Nucleus.Exe"), disk.path());
+      QFAIL("the copy was reported done on a full disk");
+    } catch (const FileCopyError& e) {
+      QCOMPARE(e.kind(), FileCopyError::Kind::Create);
+      QCOMPARE(e.path(), destination);
+      QCOMPARE(e.reason(), disk.fullDiskError());
+    }
+    QCOMPARE(read(destination), QByteArray("old"));
+    QStringList left = filesIn(disk.path());
+    left.removeAll(NearlyFullFolder::fillerName());
+    QCOMPARE(left, QStringList{"Nucleus.Exe"});
+  }
+
   // A copy killed before its rename leaves its temporary file (the size of
   // the program); the next copy of the same program removes it, unless a
-  // copy that is still running holds it, and leaves every other file alone.
+  // copy that is still running holds it, or it changed within the last
+  // minute, and leaves every other file alone.
   void leftoversOfKilledCopiesAreRemoved_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
@@ -283,13 +313,17 @@ class TestFileCopy : public QObject {
     QTest::addColumn<bool>("locked");  // held by a copy still running
     QTest::addColumn<bool>("kept");
     QTest::addRow("killed copy's file")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << false;
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 61 << false << false;
     QTest::addRow("killed copy's empty file, old")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 60 << false << false;
-    // It may be one that a running copy has just made and not yet locked;
-    // on Windows a copy holds its file from the moment it makes it.
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 61 << false << false;
+    // It may be one that a running copy has just made and not yet locked.
     QTest::addRow("empty file just made")
-        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << !kOnWindows;
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(0) << 0 << false << true;
+    // Open, unlocked, and written by a program that takes no lock.
+    QTest::addRow("file written a moment ago without the lock")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 0 << false << true;
+    QTest::addRow("file written 50 s ago without the lock")
+        << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 50 << false << true;
     QTest::addRow("file of a running copy")
         << "Nucleus.Exe.Ab3dE9.tmp" << qint64(70000) << 60 << true << true;
     QTest::addRow("another program's leftover")

@@ -46,6 +46,17 @@ struct UpdateCase {
   int flag = -1;  // the launch failure flag; -1: the copy step did not run
 };
 
+// One publication of a sequence: the version, when (minutes after the
+// first), and whether the next click copies it where VERSAOLOCAL keeps the
+// whole text and where it keeps 5 characters.
+struct Publication {
+  QString version;
+  int minutes = 0;
+  bool copiedWhole = false;
+  bool copiedWhereCut = false;
+  bool dated = true;  // false: DATAHORA left empty
+};
+
 QByteArray publishedBytes(const QString& code) { return "new build of " + code.toLatin1(); }
 
 // Sees a copy and does to it, at its first piece, what the test asks.
@@ -69,6 +80,7 @@ std::optional<StepResult> click(UpdateStation& station, const QString& code) {
 }  // namespace
 
 Q_DECLARE_METATYPE(UpdateCase)
+Q_DECLARE_METATYPE(Publication)
 
 class TestModuleUpdate : public QObject {
   Q_OBJECT
@@ -97,10 +109,13 @@ class TestModuleUpdate : public QObject {
           .flag = 0}},
         {"empty published and new installed versions: nothing",
          {.publishedVersion = "", .programsAfter = nucleus, .rows = {"MBASE||"}}},
+        // Shorter than the installed column, so that the text tells on every
+        // engine (publishedInTurn has one that fills the column).
         {"DATAHORA changed alone: nothing",
-         {.installedVersion = "2.1.0",
+         {.publishedVersion = "2.1",
+          .installedVersion = "2.1",
           .programsAfter = nucleus,
-          .rows = {"MBASE|2.1.0|" + kInstalled}}},
+          .rows = {"MBASE|2.1|" + kInstalled}}},
         {"published row without DATAHORA records none",
          {.publishedAt = false,
           .installedVersion = "2.0.0",
@@ -138,15 +153,6 @@ class TestModuleUpdate : public QObject {
           .newFiles = {"Layouts.exe"},
           .rows = {"REPOR|2.1.0|" + kPublished},
           .flag = 0}},
-        // The installed column holds 5 characters: the recorded text is the
-        // published one as far as it goes, and the next click finds it so.
-        {"a version longer than the installed column is copied once",
-         {.publishedVersion = "2.10.0",
-          .clickAgain = true,
-          .programsAfter = nucleus,
-          .newFiles = nucleus,
-          .rows = {"MBASE|2.10.|" + kPublished},
-          .flag = 0}},
         {"no published row: no installed row", {.published = false, .programsAfter = nucleus}},
         {"published code in another letter case: as none",
          {.publishedCode = "Mbase", .programsAfter = nucleus}},
@@ -163,11 +169,6 @@ class TestModuleUpdate : public QObject {
     QS_REQUIRE_ENGINE(engine);
     UpdateStation station(engine);
     station.identity.stationType = c.stationType;
-    // A published text longer than the installed column needs a wider
-    // published column (SQLite holds it in any).
-    Connection& db = station.db.connection();
-    if (c.publishedVersion.size() > 5)
-      db.execute(db.dialect().alterColumnType("VERSAO", "VERSAO", "VARCHAR(10)"));
     if (c.published)
       station.publish(c.publishedCode.isEmpty() ? c.code : c.publishedCode, c.publishedVersion,
                       c.servidor,
@@ -226,6 +227,115 @@ class TestModuleUpdate : public QObject {
     QCOMPARE(station.installedRows(), QStringList{"MBASE|2.2.0|" + kPublished});
     QCOMPARE(station.prompter.events, QStringList());
     QCOMPARE(station.programFiles(), QStringList{"Nucleus.exe"});
+  }
+
+  // Versions published one after the other, each clicked: a new or
+  // republished version is copied once, by the next click, and never again
+  // while it stays published. VERSAOLOCAL.VERSAO holds 5 characters as
+  // created, SQLite keeps any length in it, and a server's column may be
+  // wider: where the column keeps the whole text the texts decide, where it
+  // cuts them DATAHORA tells the versions apart.
+  void publishedInTurn_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("installedWidth");  // VERSAOLOCAL.VERSAO's; 0: as created
+    QTest::addColumn<QVector<Publication>>("publications");
+    QTest::addColumn<QString>("recorded");  // VERSAOLOCAL.VERSAO at the end
+
+    // Each: the version published, minutes after the first publication, and
+    // whether the click after it copies, where the column keeps the text
+    // whole and where it keeps 5 characters.
+    const QVector<Publication> newerAfterLong{{"1.4.10", 0, true, true},
+                                              {"1.4.10", 0, false, false},
+                                              {"1.4.11", 60, true, true},
+                                              {"1.4.11", 60, false, false}};
+    const QVector<Publication> republishedShort{
+        {"1.4.10", 0, true, true}, {"1.4.1", 60, true, true}, {"1.4.1", 60, false, false}};
+    const QVector<Publication> longAfterShort{
+        {"1.4.1", 0, true, true}, {"1.4.10", 60, true, true}, {"1.4.10", 60, false, false}};
+    const QVector<Publication> sevenCharacters{
+        {"1.4.100", 0, true, true}, {"1.4.101", 60, true, true}, {"1.4.101", 60, false, false}};
+    // A text shorter than the column: DATAHORA alone is no new version.
+    const QVector<Publication> shortRedated{{"1.4", 0, true, true}, {"1.4", 60, false, false}};
+    // A text that fills the column may be what it kept of a longer one, so
+    // there a later DATAHORA is a new version; where the text is kept whole
+    // it is none.
+    const QVector<Publication> fullRedated{
+        {"1.4.2", 0, true, true}, {"1.4.2", 60, false, true}, {"1.4.2", 60, false, false}};
+    // The same long text published again: only DATAHORA can say so where
+    // the column cut it.
+    const QVector<Publication> longRedated{
+        {"1.4.10", 0, true, true}, {"1.4.10", 60, false, true}, {"1.4.10", 60, false, false}};
+    // Without a DATAHORA to tell, a cut text is taken as installed: copied
+    // once, not at every click.
+    const QVector<Publication> longUndated{{"1.4.10", 0, true, true, false},
+                                           {"1.4.10", 0, false, false, false}};
+
+    const struct {
+      const char* name;
+      const char* engine;
+      int width;
+      int keeps;  // characters kept: 0 any
+    } columns[] = {{"sqlite", "sqlite", 0, 0},
+                   {"postgresql, VERSAO of 5", "postgresql", 0, 5},
+                   {"postgresql, VERSAO of 10", "postgresql", 10, 0}};
+    const struct {
+      const char* name;
+      QVector<Publication> publications;
+    } sequences[] = {
+        {"1.4.10 then 1.4.11", newerAfterLong},    {"1.4.10 then 1.4.1 again", republishedShort},
+        {"1.4.1 then 1.4.10", longAfterShort},     {"1.4.100 then 1.4.101", sevenCharacters},
+        {"1.4 republished later", shortRedated},   {"1.4.2 republished later", fullRedated},
+        {"1.4.10 republished later", longRedated}, {"1.4.10 without DATAHORA", longUndated}};
+    for (const auto& column : columns)
+      for (const auto& sequence : sequences) {
+        const QString last = sequence.publications.last().version;
+        QTest::addRow("%s/%s", column.name, sequence.name)
+            << QString(column.engine) << column.width << sequence.publications
+            << (column.keeps ? last.left(column.keeps) : last);
+      }
+  }
+  void publishedInTurn() {
+    QFETCH(QString, engine);
+    QFETCH(int, installedWidth);
+    QFETCH(QVector<Publication>, publications);
+    QFETCH(QString, recorded);
+    QS_REQUIRE_ENGINE(engine);
+    UpdateStation station(engine);
+    Connection& db = station.db.connection();
+    // The published column must hold what is published (SQLite's holds any).
+    db.execute(db.dialect().alterColumnType("VERSAO", "VERSAO", "VARCHAR(10)"));
+    if (installedWidth)
+      db.execute(db.dialect().alterColumnType("VERSAOLOCAL", "VERSAO",
+                                              QStringLiteral("VARCHAR(%1)").arg(installedWidth)));
+    const bool whole = engine == "sqlite" || installedWidth >= 10;
+    station.installOldProgram("MBASE");
+    station.publish("MBASE", publications.first().version);
+
+    QByteArray inPrograms = "old Nucleus.exe";
+    QDateTime lastCopiedAt;
+    for (int i = 0; i < publications.size(); ++i) {
+      const Publication& p = publications[i];
+      const QDateTime at =
+          p.dated ? UpdateStation::kPublishedAt.addSecs(60 * p.minutes) : QDateTime();
+      db.execute("UPDATE VERSAO SET VERSAO = :V, DATAHORA = :At WHERE DESC_PROG = 'MBASE'",
+                 {{"V", p.version}, {"At", p.dated ? QVariant(at) : QVariant()}});
+      const QByteArray build = "build " + QByteArray::number(i + 1);
+      station.putOnShare("MBASE", build);
+      QCOMPARE(click(station, "MBASE"), std::optional(StepResult::Done));
+      const bool copied = whole ? p.copiedWhole : p.copiedWhereCut;
+      if (copied) {
+        inPrograms = build;
+        lastCopiedAt = at;
+      }
+      QVERIFY2(station.programBytes("Nucleus.exe") == inPrograms,
+               qPrintable(QStringLiteral("click %1 (%2): %3")
+                              .arg(i + 1)
+                              .arg(p.version)
+                              .arg(copied ? "not copied" : "copied")));
+    }
+    QCOMPARE(station.prompter.events, QStringList());
+    QCOMPARE(station.installedRows(),
+             QStringList{"MBASE|" + recorded + "|" + lastCopiedAt.toString(Qt::ISODate)});
   }
 
   // Every click tries again until the program is on the share; only the

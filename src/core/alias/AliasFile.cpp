@@ -87,16 +87,21 @@ void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
   if (bytes != stored.bytes) save(bytes);
 }
 
-void AliasFile::replaceAlias(const Alias& alias) {
+void AliasFile::replaceAlias(const Alias& alias) { replaceAliases({alias}); }
+
+void AliasFile::replaceAliases(const QVector<Alias>& aliases) {
   // Refuse a bad alias before touching the lock or the file.
-  AliasConfig::validate(alias);
-  // A file that already holds the alias as it would be written needs no
+  for (const Alias& alias : aliases) AliasConfig::validate(alias);
+  const auto replaceAll = [&aliases](AliasConfig& config) {
+    for (const Alias& alias : aliases) config.replaceAlias(alias);
+  };
+  // A file that already holds the aliases as they would be written needs no
   // change, so no lock either. A save replaces the file whole, so this read
   // sees one whole version of it, as a read under the lock would.
   Stored stored = readStored();
-  stored.config.replaceAlias(alias);
+  replaceAll(stored.config);
   if (stored.bytes == stored.config.format().toUtf8()) return;
-  update([&alias](AliasConfig& config) { config.replaceAlias(alias); });
+  update(replaceAll);
 }
 
 void AliasFile::save(const QByteArray& bytes) const {

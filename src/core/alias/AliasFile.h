@@ -45,6 +45,9 @@ class AliasFile {
   // the old one's place in the file, or goes at the end when there was none.
   // When the file already holds it just so, nothing is locked or written.
   void replaceAlias(const Alias& alias);
+  // The same for several aliases, one after the other, in one save: the
+  // file has all of them or, when one is refused or the save fails, none.
+  void replaceAliases(const QVector<Alias>& aliases);
 
  private:
   struct Stored {

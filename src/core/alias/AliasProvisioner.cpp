@@ -15,18 +15,25 @@ Alias AliasProvisioner::mssqlAlias(const QString& aliasName, const QString& data
 
 void AliasProvisioner::createMssqlAlias(const QString& aliasName, const QString& databaseName,
                                         const QString& serverName) {
-  if (!enabled_) return;
-  const Alias alias = mssqlAlias(aliasName, databaseName, serverName);
+  createMssqlAliases({mssqlAlias(aliasName, databaseName, serverName)});
+}
+
+void AliasProvisioner::createMssqlAliases(const QVector<Alias>& aliases) {
+  if (!enabled_ || aliases.isEmpty()) return;
   if (!holdWrites_) {
-    file_.replaceAlias(alias);
-    qCInfo(lcAlias).noquote() << QStringLiteral("%1 gravado em %2: base %3, servidor %4")
-                                     .arg(aliasName, file_.path(), databaseName, serverName);
+    file_.replaceAliases(aliases);
+    for (const Alias& alias : aliases)
+      qCInfo(lcAlias).noquote() << QStringLiteral("%1 gravado em %2: base %3, servidor %4")
+                                       .arg(alias.name, file_.path(),
+                                            alias.param(QStringLiteral("DATABASE NAME")),
+                                            alias.param(QStringLiteral("SERVER NAME")));
     return;
   }
-  AliasConfig::validate(alias);  // refused before the file is read, as when saving
+  // Refused before the file is read, as when saving.
+  for (const Alias& alias : aliases) AliasConfig::validate(alias);
   if (!heldConfig_) heldConfig_ = file_.read();
-  heldConfig_->replaceAlias(alias);
-  held_ << alias;
+  for (const Alias& alias : aliases) heldConfig_->replaceAlias(alias);
+  held_ << aliases;
 }
 
 std::optional<Alias> AliasProvisioner::find(const QString& name) const {

@@ -33,6 +33,10 @@ class AliasProvisioner {
   // order, saved at once. Does nothing when disabled. Throws an alias Error.
   void createMssqlAlias(const QString& aliasName, const QString& databaseName,
                         const QString& serverName);
+  // Re-creates several aliases, made by mssqlAlias(), in order and in one
+  // save of the file: all of them or, when one is refused or the save fails,
+  // none. Does nothing when disabled. Throws an alias Error.
+  void createMssqlAliases(const QVector<Alias>& aliases);
 
   // The alias createMssqlAlias writes.
   static Alias mssqlAlias(const QString& aliasName, const QString& databaseName,

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -19,8 +20,8 @@ namespace qs {
 
 namespace {
 
-bool isGoLine(const QString& line) {
-  return line.trimmed().compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+bool isGoLine(QByteArrayView line) {
+  return line.trimmed().compare("GO", Qt::CaseInsensitive) == 0;
 }
 
 // Runs `work` on a thread of its own and returns once it has finished,
@@ -45,16 +46,15 @@ void runAside(const std::function<void()>& work) {
 
 }  // namespace
 
-QStringList BackupScript::read(const QString& path) {
-  // A script is a few statements: a file bigger than this is the wrong file,
-  // and as text it would take gigabytes.
+BackupScript BackupScript::read(const QString& path) {
+  // A script is a few statements: a file bigger than this is the wrong file.
   constexpr qint64 kMaxBytes = qint64(64) << 20;
-  const RegularFile::Contents file = RegularFile::read(path, kMaxBytes);
+  RegularFile::Contents file = RegularFile::read(path, kMaxBytes);
   const bool tooBig = file.status == RegularFile::Status::Read && file.size > kMaxBytes;
   if (file.status == RegularFile::Status::Read && !tooBig) {
     qCInfo(lcBackup).noquote() << "script" << QDir::toNativeSeparators(path) << "lido," << file.size
                                << "bytes";
-    return StationFiles::splitLines(file.bytes);
+    return fromBytes(std::move(file.bytes));
   }
   const QString reason =
       tooBig ? QStringLiteral("tem %1 bytes, mais do que os %2 que um script de cópia pode ter")
@@ -69,37 +69,102 @@ QStringList BackupScript::read(const QString& path) {
                   .arg(QDir::toNativeSeparators(path), reason));
 }
 
-QStringList BackupScript::batches(const QStringList& lines) {
-  QStringList batches;
-  QStringList batch;
-  const auto flush = [&] {
-    if (!batch.join(QString()).trimmed().isEmpty()) batches << batch.join(QLatin1Char('\n'));
-    batch.clear();
-  };
-  for (const QString& line : lines) {
-    if (isGoLine(line))
-      flush();
+BackupScript BackupScript::fromBytes(QByteArray bytes) {
+  BackupScript script;
+  // A file that is UTF-8 as a whole is UTF-8 line by line (a line end is
+  // never part of a character), and then every batch is made in the
+  // buffer itself: a line moves only towards the start, by the line ends,
+  // GO lines and blank batches left out, and a batch's NUL takes the place
+  // of the GO line after it. Any other file is decoded line by line into a
+  // buffer of its own, as the station's files are.
+  const bool inPlace = QByteArrayView(bytes).isValidUtf8();
+  QByteArray decoded;
+  QByteArray& text = inPlace ? bytes : decoded;
+  if (!inPlace) decoded.reserve(bytes.size());
+  char* const data = bytes.data();
+  qsizetype written = 0;
+  const auto put = [&](const char* from, qsizetype count) {
+    if (inPlace)
+      std::memmove(data + written, from, size_t(count));
     else
-      batch << line;
+      decoded.append(from, count);
+    written += count;
+  };
+
+  qsizetype batchStart = 0;
+  bool batchHasLines = false;
+  bool batchHasText = false;
+  // The last batch's NUL is the one after the buffer's end.
+  const auto endBatch = [&](bool last) {
+    if (batchHasText) {
+      script.batches_.append({batchStart, written - batchStart});
+      if (!last) put("", 1);
+    } else {
+      written = batchStart;
+      if (!inPlace) decoded.truncate(written);
+    }
+    batchStart = written;
+    batchHasLines = batchHasText = false;
+  };
+
+  static const QByteArray kByteOrderMark("\xef\xbb\xbf");
+  const qsizetype size = StationFiles::textLength(bytes);
+  qsizetype at = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  while (at < size) {
+    qsizetype end = bytes.indexOf('\n', at);
+    if (end < 0 || end > size) end = size;
+    qsizetype length = end - at;
+    if (length > 0 && data[at + length - 1] == '\r') --length;
+    const QByteArrayView line(data + at, length);
+    if (isGoLine(line)) {
+      endBatch(false);
+    } else {
+      if (batchHasLines) put("\n", 1);
+      if (inPlace) {
+        put(line.data(), length);
+      } else {
+        const QByteArray utf8 = StationFiles::decodeLine(line.toByteArray()).toUtf8();
+        put(utf8.constData(), utf8.size());
+      }
+      batchHasLines = true;
+      batchHasText = batchHasText || !line.trimmed().isEmpty();
+    }
+    at = end + 1;
   }
-  flush();
-  return batches;
+  endBatch(true);
+  text.resize(written);
+  script.text_ = std::move(text);
+  return script;
 }
 
-void BackupScript::run(Connection& connection, const QStringList& batches) {
+const char* BackupScript::batchText(qsizetype index) const {
+  return text_.constData() + batches_.at(index).first;
+}
+
+QStringList BackupScript::batches() const {
+  QStringList texts;
+  for (const auto& [start, length] : batches_)
+    texts << QString::fromUtf8(text_.constData() + start, length);
+  return texts;
+}
+
+void BackupScript::run(Connection& connection) const {
   if (connection.inTransaction())
     throw DbError(DbError::Kind::Transaction,
                   QStringLiteral("A cópia de segurança não pode correr dentro de uma transacção."));
   // A Qt connection may be used only on the thread that made it, so the
   // script gets one of its own, made, used and closed on the worker thread.
+  // The run waits until the server has finished: a lock another program
+  // holds is waited for, however long, as the screen shows it runs.
   runAside([&] {
-    const std::unique_ptr<Connection> own = connection.openAnother();
-    for (qsizetype i = 0; i < batches.size(); ++i) {
-      const QString at = QStringLiteral("lote %1 de %2").arg(i + 1).arg(batches.size());
+    const std::unique_ptr<Connection> own =
+        connection.openAnother(ConnectionParams::kNoLockTimeout);
+    for (qsizetype i = 0; i < batches_.size(); ++i) {
+      const QString at = QStringLiteral("lote %1 de %2").arg(i + 1).arg(batches_.size());
       QElapsedTimer timer;
       timer.start();
       try {
-        own->executeBatch(batches[i]);
+        own->executeUtf8Batch(batchText(i));
       } catch (const DbError& e) {
         qCWarning(lcBackup).noquote() << at << "falhou em" << timer.elapsed() << "ms:" << e.text();
         throw;

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 
-#include "backup/BackupScript.h"
 #include "db/Query.h"
 
 namespace qs {
@@ -31,14 +30,12 @@ BackupCommands BackupSession::commands() const {
   return BackupCommands::read(root_.backupCommandsFile());
 }
 
-std::optional<QStringList> BackupSession::readScript() const {
+std::optional<BackupScript> BackupSession::readScript() const {
   const std::optional<QString> file = scriptFile(storedPath());
   if (!file) return std::nullopt;
-  return BackupScript::batches(BackupScript::read(*file));
+  return BackupScript::read(*file);
 }
 
-void BackupSession::run(const QStringList& batches) const {
-  BackupScript::run(connection_, batches);
-}
+void BackupSession::run(const BackupScript& script) const { script.run(connection_); }
 
 }  // namespace qs

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "backup/BackupCommands.h"
+#include "backup/BackupScript.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -30,12 +31,12 @@ class BackupSession {
 
   BackupCommands commands() const;
 
-  // The batches of the script the current row names, read now; none when
-  // no file is there. Throws a backup Error.
-  std::optional<QStringList> readScript() const;
-  // Runs them on a connection of their own with the central connection's
-  // login (BackupScript::run). Throws the engine's DbError.
-  void run(const QStringList& batches) const;
+  // The script the current row names, read now; none when no file is
+  // there. Throws a backup Error.
+  std::optional<BackupScript> readScript() const;
+  // Runs it on a connection of its own with the central connection's login
+  // (BackupScript::run). Throws the engine's DbError.
+  void run(const BackupScript& script) const;
 
  private:
   const Query& companyList_;

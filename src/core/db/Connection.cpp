@@ -102,8 +102,13 @@ Connection::~Connection() {
 QSqlDatabase Connection::database() const { return db_; }
 
 std::unique_ptr<Connection> Connection::openAnother() const {
+  return openAnother(params_.lockTimeoutSeconds);
+}
+
+std::unique_ptr<Connection> Connection::openAnother(int lockTimeoutSeconds) const {
   ConnectionParams params = params_;
   params.password = password_;
+  params.lockTimeoutSeconds = lockTimeoutSeconds;
   return open(params);
 }
 
@@ -185,9 +190,42 @@ void Connection::executeBatch(const QString& text) {
   runWrite([&] { engine_->executeBatch(db_, text); });
 }
 
+void Connection::executeUtf8Batch(const char* text) {
+  runWrite([&] { engine_->executeUtf8Batch(db_, text); });
+}
+
+int Connection::textColumnWidth(const QString& table, const QString& column, int declared) {
+  const QString sql = dialect().textWidthQuery();
+  if (sql.isEmpty()) return 0;
+  int width = declared;
+  runRead([&] {
+    width = declared;
+    Statement statement(db_, sql);
+    statement.bind(QStringLiteral("TableName"), table);
+    statement.bind(QStringLiteral("ColumnName"), column);
+    statement.exec();
+    QSqlQuery& result = statement.query();
+    if (!result.next()) return;
+    const QVariant stated = result.value(0);
+    width = stated.isNull() || stated.toInt() <= 0 ? 0 : stated.toInt();
+  });
+  return width;
+}
+
 void Connection::takeTurn(const QString& resource) {
   const QString sql = dialect().lockStatement();
-  if (!sql.isEmpty()) execute(sql, {{QLatin1String(Dialect::kLockResource), resource}});
+  if (sql.isEmpty()) return;
+  try {
+    execute(sql, {{QLatin1String(Dialect::kLockResource), resource}});
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::Busy) throw;
+    // The statement names no table: the resource names the one it guards.
+    throw DbError::busy(place(sql), e.engineText(), {resource.section(QLatin1Char('|'), 0, 0)});
+  }
+}
+
+DbError::Place Connection::place(const QString& sql) const {
+  return {db_.driverName(), db_.databaseName(), sql};
 }
 
 void Connection::begin(const QString& statement) {
@@ -198,12 +236,12 @@ void Connection::begin(const QString& statement) {
   runRead([&] {
     if (statement.isEmpty()) {
       if (!db_.transaction())
-        throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
+        throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), place(statement));
       return;
     }
     QSqlQuery begin(db_);
     if (!begin.exec(statement))
-      throw DbError::fromSql(DbError::Kind::Transaction, begin.lastError(), db_.driverName());
+      throw DbError::fromSql(DbError::Kind::Transaction, begin.lastError(), place(statement));
   });
   inTransaction_ = true;
 }
@@ -216,8 +254,8 @@ void Connection::commit() {
     inTransaction_ = false;
     return;
   }
-  const DbError failure =
-      DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
+  const DbError failure = DbError::fromSql(DbError::Kind::Transaction, db_.lastError(),
+                                           place(QStringLiteral("COMMIT")));
   if (failure.kind() == DbError::Kind::Busy ||
       (!engine_->closedByServer(db_) && engine_->reachesDatabase(db_)))
     throw failure;
@@ -235,7 +273,8 @@ void Connection::rollback() {
   // and SQLite end it even when the rollback reports an error.
   inTransaction_ = false;
   if (!db_.rollback())
-    throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(), db_.driverName());
+    throw DbError::fromSql(DbError::Kind::Transaction, db_.lastError(),
+                           place(QStringLiteral("ROLLBACK")));
 }
 
 Transaction::Transaction(Connection& connection, const QString& beginStatement)

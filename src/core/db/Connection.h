@@ -5,11 +5,10 @@
 #include <functional>
 #include <memory>
 
+#include "db/DbError.h"
 #include "db/Engine.h"
 
 namespace qs {
-
-class DbError;
 
 // Named parameters of a statement, without the leading colon: {"WUtil", "ANA"}.
 using Params = QVariantMap;
@@ -48,6 +47,9 @@ class Connection {
   // and must be used and destroyed there. May be called from any thread
   // while this connection is idle. Throws DbError as open() does.
   std::unique_ptr<Connection> openAnother() const;
+  // The same, its lock waits bound by `lockTimeoutSeconds` instead
+  // (ConnectionParams::kNoLockTimeout: not bound).
+  std::unique_ptr<Connection> openAnother(int lockTimeoutSeconds) const;
 
   // Runs `action`, a read on database() that changes nothing. When it fails
   // because the connection was lost, outside a transaction, the connection
@@ -64,6 +66,13 @@ class Connection {
   void execute(const QString& sql, const Params& params = {});
   // Several statements as one batch, no result, no parameters.
   void executeBatch(const QString& text);
+  // The same for a NUL-terminated UTF-8 text, handed to the engine as it is.
+  void executeUtf8Batch(const char* text);
+
+  // How many characters a text column of `table` keeps, as the database
+  // declares it now: 0 where it keeps any length (SQLite, an unbounded
+  // type); `declared` where the database does not say. Throws DbError.
+  int textColumnWidth(const QString& table, const QString& column, int declared);
 
   // A transaction is not nested: begin() inside one throws DbError.
   // `statement`, when given, begins it in place of the driver's own begin
@@ -74,7 +83,9 @@ class Connection {
   // Inside a transaction begun with the dialect's turnBegin(): takes the
   // engine's lock of `resource`, held until the transaction ends, so that
   // every transaction naming the same resource, on any connection of any
-  // program, takes its turn after the one before has ended.
+  // program, takes its turn after the one before has ended. A resource
+  // starts with the table it guards ("PARAMUTIL|PC-01|CONTAB"), which a
+  // wait that runs out names.
   void takeTurn(const QString& resource);
 
  private:
@@ -82,6 +93,8 @@ class Connection {
   // Opens the same database again on the same QSqlDatabase, so that every
   // query made on database() afterwards reaches it. Throws DbError.
   void reopen();
+  // Where `sql` runs on this connection, for its errors.
+  DbError::Place place(const QString& sql) const;
   // Before an action: a connection that could not be opened again at the
   // last action, or that the server is known to have closed since, is
   // opened again. Never inside a transaction.

@@ -1,7 +1,10 @@
 #include "db/DbError.h"
 
+#include <QDir>
 #include <QSqlError>
 #include <QStringList>
+
+#include "db/Statement.h"
 
 namespace qs {
 namespace {
@@ -21,8 +24,33 @@ bool isLockTimeout(const QSqlError& error, const QString& driverName) {
 
 }  // namespace
 
-DbError DbError::fromSql(Kind kind, const QSqlError& error, const QString& driverName) {
-  return DbError(isLockTimeout(error, driverName) ? Kind::Busy : kind, error.text());
+DbError DbError::fromSql(Kind kind, const QSqlError& error, const Place& place) {
+  if (isLockTimeout(error, place.driverName)) return busy(place, error.text());
+  return DbError(kind, error.text());
+}
+
+DbError DbError::busy(const Place& place, const QString& engineText, const QStringList& tables) {
+  QString what;
+  if (place.driverName == QLatin1String("QSQLITE")) {
+    what = QStringLiteral("O ficheiro da base de dados central %1 está a ser usado")
+               .arg(QDir::toNativeSeparators(place.databaseName));
+  } else {
+    const QStringList named = tables.isEmpty() ? Statement::tableNamesOf(place.sql) : tables;
+    what = named.isEmpty() ? QStringLiteral("Uma tabela da base de dados central está a ser usada")
+           : named.size() == 1 ? QStringLiteral("A tabela %1 está a ser usada").arg(named.first())
+                               : QStringLiteral("Uma das tabelas %1 está a ser usada")
+                                     .arg(named.join(QStringLiteral(", ")));
+  }
+  return explained(Kind::Busy,
+                   what + QStringLiteral(" por outro posto ou programa e não ficou livre a tempo. "
+                                         "Tente de novo daqui a pouco."),
+                   engineText);
+}
+
+DbError DbError::explained(Kind kind, const QString& explanation, const QString& engineText) {
+  DbError error(kind, explanation + QStringLiteral("\n\n") + shown(engineText));
+  error.engineText_ = shown(engineText);
+  return error;
 }
 
 QString DbError::lostConnectionText() {

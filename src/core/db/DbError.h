@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "platform/Error.h"
 
@@ -17,13 +18,36 @@ class DbError : public Error {
   // statement needs.
   enum class Kind { Connection, Statement, Transaction, Data, Busy };
 
-  DbError(Kind kind, const QString& text) : Error(Category::Database, shown(text)), kind_(kind) {}
+  DbError(Kind kind, const QString& text)
+      : Error(Category::Database, shown(text)), kind_(kind), engineText_(shown(text)) {}
 
-  // The error a Qt driver (`driverName`, "QPSQL") reported, of `kind`
-  // unless the engine says a lock wait ran out.
-  static DbError fromSql(Kind kind, const QSqlError& error, const QString& driverName);
+  // A failure that the program explains: `explanation`, then on a line of
+  // their own the engine's words, which engineText() keeps.
+  static DbError explained(Kind kind, const QString& explanation, const QString& engineText);
+
+  // Where a command that failed ran: what a lock wait that ran out names.
+  struct Place {
+    QString driverName;    // Qt's driver: "QSQLITE", "QPSQL", "QODBC"
+    QString databaseName;  // as the driver has it: the file, for SQLite
+    QString sql;           // the command, when there was one
+  };
+
+  // The error a Qt driver reported at `place`, of `kind` unless the engine
+  // says a lock wait ran out (then as busy() says it).
+  static DbError fromSql(Kind kind, const QSqlError& error, const Place& place);
+  // A lock wait at `place` that ran out: a Busy error whose text says what
+  // was busy (SQLite locks the central database's file as a whole; on a
+  // server the tables `tables` names, else those the command names), that
+  // another station or program holds it and to try again, and then the
+  // engine's own text.
+  static DbError busy(const Place& place, const QString& engineText,
+                      const QStringList& tables = {});
 
   Kind kind() const { return kind_; }
+  // The engine's own words: the whole text but for what the program says
+  // before them (a Busy error's), so that a caller saying more of its own
+  // puts them after its text and not a second explanation.
+  QString engineText() const { return engineText_; }
 
   // What is said when the driver gives no text: that is how Qt's drivers
   // report a connection the server has closed.
@@ -39,6 +63,7 @@ class DbError : public Error {
   }
 
   Kind kind_;
+  QString engineText_;
 };
 
 }  // namespace qs

@@ -50,6 +50,13 @@ QString Dialect::batch(const QStringList& statements) const {
   return statements.join(QStringLiteral(";\n"));
 }
 
+QString Dialect::textWidthQuery() const {
+  return QStringLiteral(
+      "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+      "WHERE TABLE_SCHEMA = CURRENT_SCHEMA AND TABLE_NAME = :TableName "
+      "AND COLUMN_NAME = :ColumnName");
+}
+
 bool Dialect::isCharacterType(const QString& declaredType) {
   const QString t = declaredType.trimmed().toLower();
   return t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("char")) ||

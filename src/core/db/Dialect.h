@@ -49,6 +49,11 @@ class Dialect {
   virtual bool spellsOutNull() const { return false; }
   // The text of one batch made of the given statements.
   virtual QString batch(const QStringList& statements) const;
+  // A query of the declared width of a text column, its parameters
+  // :TableName and :ColumnName: one row of one integer, NULL or not above 0
+  // for a type of any length. Empty where the engine keeps every text whole
+  // whatever its column declares (SQLite).
+  virtual QString textWidthQuery() const;
 
   // Transactions that name one resource (a short text, bound to the
   // parameter :LockResource) take turns: a second one waits, at most the

@@ -31,7 +31,8 @@ RowWriter::RowWriter(QSqlQuery& query, QStringList placeholders)
     : query_(query), placeholders_(std::move(placeholders)), values_(placeholders_.size()) {}
 
 bool RowWriter::exec() {
-  for (int i = 0; i < placeholders_.size(); ++i) query_.bindValue(placeholders_.at(i), values_.at(i));
+  for (int i = 0; i < placeholders_.size(); ++i)
+    query_.bindValue(placeholders_.at(i), values_.at(i));
   return query_.exec();
 }
 
@@ -57,13 +58,19 @@ void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // stands, unprepared: nothing in a batch is bound.
   QSqlQuery query(db);
   if (!query.exec(text))
-    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(),
+                           {db.driverName(), db.databaseName(), text});
   // The server answers a batch with one result per statement, and an error in
   // a later statement only shows once its result is reached.
   while (query.nextResult()) {
   }
   if (query.lastError().isValid())
-    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(), db.driverName());
+    throw DbError::fromSql(DbError::Kind::Statement, query.lastError(),
+                           {db.driverName(), db.databaseName(), text});
+}
+
+void Engine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
+  executeBatch(db, QString::fromUtf8(text));
 }
 
 std::optional<ColumnType> Engine::resultColumnType(const QSqlQuery& query, int column) const {

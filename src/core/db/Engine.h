@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -24,8 +26,20 @@ struct ConnectionParams {
   QString odbcDriver = QStringLiteral("FreeTDS");
   int loginTimeoutSeconds = 5;
   // How long a statement waits for a lock that another connection holds
-  // before it fails with a Busy DbError. At least 1: 0 would mean for ever.
+  // before it fails with a Busy DbError: at least 1, or kNoLockTimeout.
   int lockTimeoutSeconds = 5;
+  // A statement waits until the lock is free, however long (the backup).
+  static constexpr int kNoLockTimeout = 0;
+  // The longest bound the engines take: each counts it in milliseconds in a
+  // 32-bit integer (SQLite's busy timeout, PostgreSQL's lock_timeout, SQL
+  // Server's LOCK_TIMEOUT), a little under 25 days.
+  static constexpr int kMaxLockTimeoutSeconds = std::numeric_limits<int>::max() / 1000;
+  // The bound in milliseconds, from 1 s to kMaxLockTimeoutSeconds, counted
+  // in 64 bits; 0 for kNoLockTimeout.
+  qint64 lockTimeoutMilliseconds() const {
+    if (lockTimeoutSeconds == kNoLockTimeout) return 0;
+    return qint64(std::clamp(lockTimeoutSeconds, 1, kMaxLockTimeoutSeconds)) * 1000;
+  }
   // A connection that must change nothing (a station check): the engine
   // refuses writes where it can, and sqlite leaves the journal mode alone.
   bool readOnly = false;
@@ -101,6 +115,9 @@ class Engine : public Dialect {
   virtual bool openFailureMayPass(const QSqlError& error) const;
   // Runs a text of several statements as one batch, without a result.
   virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
+  // The same for a NUL-terminated UTF-8 text, which an engine whose client
+  // library takes one runs as it stands, without a copy.
+  virtual void executeUtf8Batch(QSqlDatabase& db, const char* text) const;
   // The type of result column `column` of an executed `query`, as declared
   // where the engine tells it; nullopt when it cannot say (an expression).
   virtual std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const;

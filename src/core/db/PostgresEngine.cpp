@@ -37,6 +37,13 @@ QString PostgresEngine::lockStatement() const {
       .arg(QLatin1String(kLockResource));
 }
 
+QString PostgresEngine::textWidthQuery() const {
+  return QStringLiteral(
+      "SELECT character_maximum_length FROM information_schema.columns "
+      "WHERE table_schema = current_schema() AND table_name = lower(:TableName) "
+      "AND column_name = lower(:ColumnName)");
+}
+
 void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   const ServerAddress address = ServerAddress::split(params.serverName, u":");
   if (address.portGiven) db.setPort(address.portNumber());
@@ -65,8 +72,9 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
           "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
     throw DbError(DbError::Kind::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
+  // 0 turns the bound off.
   query.bindValue(QStringLiteral(":Lock"),
-                  QStringLiteral("%1s").arg(qMax(1, params.lockTimeoutSeconds)));
+                  QStringLiteral("%1ms").arg(params.lockTimeoutMilliseconds()));
   if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
@@ -161,6 +169,10 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
 }
 
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  executeUtf8Batch(db, text.toUtf8().constData());
+}
+
+void PostgresEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
   PGconn* connection = nativeHandle(db);
   if (!connection)
     throw DbError(DbError::Kind::Connection,
@@ -168,7 +180,7 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // PQexec runs every statement of the text and answers with the last
   // result, or with the error of the statement that failed.
   const LibPq& pq = LibPq::get();
-  PGresult* result = pq.exec(connection, text.toUtf8().constData());
+  PGresult* result = pq.exec(connection, text);
   const ExecStatusType status = result ? pq.resultStatus(result) : PGRES_FATAL_ERROR;
   const bool ok =
       status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK || status == PGRES_EMPTY_QUERY;
@@ -179,7 +191,9 @@ void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   const char* state = result ? pq.resultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   const bool busy = state && qstrcmp(state, "55P03") == 0;
   pq.clear(result);
-  if (!ok) throw DbError(busy ? DbError::Kind::Busy : DbError::Kind::Statement, error);
+  if (busy)
+    throw DbError::busy({db.driverName(), db.databaseName(), QString::fromUtf8(text)}, error);
+  if (!ok) throw DbError(DbError::Kind::Statement, error);
 }
 
 }  // namespace qs

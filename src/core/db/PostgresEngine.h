@@ -19,6 +19,8 @@ class PostgresEngine : public Engine {
   // An advisory lock on a hash of the resource: two resources that hash
   // alike only wait for each other needlessly.
   QString lockStatement() const override;
+  // The catalogue holds unquoted names folded to lower case.
+  QString textWidthQuery() const override;
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with
@@ -29,6 +31,7 @@ class PostgresEngine : public Engine {
   // The whole text in one request; the first failing statement ends it and
   // its error is raised.
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  void executeUtf8Batch(QSqlDatabase& db, const char* text) const override;
   // What the server sent while the session was idle is read without
   // waiting: a session it ended has left the socket at its end.
   bool closedByServer(QSqlDatabase& db) const override;

@@ -228,8 +228,9 @@ void Query::open() {
       // A result cut short by an error is no result: the rows before it
       // would pass for all there are.
       if (const std::optional<QSqlError> error = reader->failure())
-        throw DbError::fromSql(DbError::Kind::Statement, *error,
-                               connection_.database().driverName());
+        throw DbError::fromSql(
+            DbError::Kind::Statement, *error,
+            {connection_.database().driverName(), connection_.database().databaseName(), sql_});
       break;
     }
     for (int i = 0; i < count; ++i) {

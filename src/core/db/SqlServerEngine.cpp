@@ -55,6 +55,13 @@ QString SqlServerEngine::alterColumnToVarchar(const QString& table, const QStrin
       .arg(Dialect::alterColumnToVarchar(table, column, width));
 }
 
+QString SqlServerEngine::textWidthQuery() const {
+  return QStringLiteral(
+      "SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS "
+      "WHERE TABLE_SCHEMA = SCHEMA_NAME() AND TABLE_NAME = :TableName "
+      "AND COLUMN_NAME = :ColumnName");
+}
+
 QString SqlServerEngine::lockStatement() const {
   return QStringLiteral(
              "DECLARE @qsLock int;\n"
@@ -118,8 +125,10 @@ void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params
       QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout));
 }
 
-QString SqlServerEngine::lockTimeoutStatement(int seconds) {
-  return QStringLiteral("SET LOCK_TIMEOUT %1").arg(qMax(1, seconds) * 1000);
+QString SqlServerEngine::lockTimeoutStatement(const ConnectionParams& params) {
+  // -1 waits for ever.
+  const qint64 ms = params.lockTimeoutMilliseconds();
+  return QStringLiteral("SET LOCK_TIMEOUT %1").arg(ms == 0 ? qint64(-1) : ms);
 }
 
 bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
@@ -134,7 +143,7 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
 
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
-  if (!query.exec(lockTimeoutStatement(params.lockTimeoutSeconds)))
+  if (!query.exec(lockTimeoutStatement(params)))
     throw DbError(DbError::Kind::Connection, query.lastError().text());
 }
 

@@ -28,6 +28,8 @@ class SqlServerEngine : public Engine {
   // wait that ran out with a negative result, not an error, so that result
   // is raised.
   QString lockStatement() const override;
+  // The user's default schema; VARCHAR(MAX) answers -1.
+  QString textWidthQuery() const override;
   // A column added without NULL takes the server's ANSI-null default, which
   // may be NOT NULL, and then cannot be added to a table that has rows.
   bool spellsOutNull() const override { return true; }
@@ -46,7 +48,7 @@ class SqlServerEngine : public Engine {
   // A login that timed out or a server that refused the socket.
   bool openFailureMayPass(const QSqlError& error) const override;
   // The statement that bounds the session's lock waits.
-  static QString lockTimeoutStatement(int seconds);
+  static QString lockTimeoutStatement(const ConnectionParams& params);
 };
 
 }  // namespace qs

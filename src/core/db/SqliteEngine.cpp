@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -125,8 +126,10 @@ void SqliteEngine::configure(QSqlDatabase& db, const ConnectionParams& params) c
   SqlitePrivateFiles::install();
   db.setDatabaseName(file);
   // Another program's write waits this long for ours, and ours for it.
-  db.setConnectOptions(
-      QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qMax(1, params.lockTimeoutSeconds) * 1000));
+  // Without a bound, as long as SQLite can count.
+  const qint64 ms = params.lockTimeoutMilliseconds();
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1")
+                           .arg(ms == 0 ? qint64(std::numeric_limits<int>::max()) : ms));
 }
 
 void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
@@ -139,18 +142,24 @@ void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) c
 }
 
 void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
+  executeUtf8Batch(db, text.toUtf8().constData());
+}
+
+void SqliteEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
   // Qt's driver runs only the first statement of a text; sqlite3_exec runs
   // them all, in order, stopping at the first error.
   sqlite3* handle = nativeHandle(db);
   if (!handle)
     throw DbError(DbError::Kind::Connection, QStringLiteral("A ligação SQLite não está aberta."));
   char* message = nullptr;
-  const int rc = sqlite3_exec(handle, text.toUtf8().constData(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(handle, text, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
     const QString error = QString::fromUtf8(message ? message : sqlite3_errstr(rc));
     sqlite3_free(message);
-    throw DbError((rc & 0xff) == SQLITE_BUSY ? DbError::Kind::Busy : DbError::Kind::Statement,
-                  error);
+    // The file is what SQLite locks, whatever the batch touches.
+    if ((rc & 0xff) == SQLITE_BUSY)
+      throw DbError::busy({db.driverName(), db.databaseName(), {}}, error);
+    throw DbError(DbError::Kind::Statement, error);
   }
 }
 
@@ -270,10 +279,12 @@ class SqliteRowWriter : public RowWriter {
     error_ = QSqlError();
     sqlite3* db = sqlite3_db_handle(statement_);
     int rc = sqlite3_reset(statement_);
-    if (rc != SQLITE_OK) return fail(db, "Unable to reset statement", QSqlError::StatementError, rc);
+    if (rc != SQLITE_OK)
+      return fail(db, "Unable to reset statement", QSqlError::StatementError, rc);
     for (int i = 0; i < slots_.size() && rc == SQLITE_OK; ++i)
       rc = bind(i + 1, values_.at(slots_.at(i)));
-    if (rc != SQLITE_OK) return fail(db, "Unable to bind parameters", QSqlError::StatementError, rc);
+    if (rc != SQLITE_OK)
+      return fail(db, "Unable to bind parameters", QSqlError::StatementError, rc);
     rc = sqlite3_step(statement_);
     if (rc == SQLITE_DONE || rc == SQLITE_ROW) {
       sqlite3_reset(statement_);

@@ -20,6 +20,8 @@ class SqliteEngine : public Engine {
   // SQLite has one write lock per database: taken at the begin, it makes
   // every such transaction wait for the one before, whatever the resource.
   QString turnBegin() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+  // A declared VARCHAR(5) stores a text of any length.
+  QString textWidthQuery() const override { return {}; }
 
   // <sqliteDataFolder>/<serverName>/<databaseName>.sqlite. Throws DbError
   // when the names would lead elsewhere (see serverFolderProblem) or the
@@ -33,6 +35,7 @@ class SqliteEngine : public Engine {
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   void executeBatch(QSqlDatabase& db, const QString& text) const override;
+  void executeUtf8Batch(QSqlDatabase& db, const char* text) const override;
   std::optional<ColumnType> resultColumnType(const QSqlQuery& query, int column) const override;
   // Reads the rows from the SQLite statement itself, texts as the UTF-8 it
   // stores: Qt's driver has SQLite convert each text to UTF-16 first.

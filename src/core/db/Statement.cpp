@@ -11,10 +11,32 @@ namespace {
 bool isNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
+// Where the quoted text or name, or the "--" comment, that starts at `i`
+// ends: its last character, or the text's end. -1 when none starts there.
+qsizetype endOfQuoteOrComment(const QString& sql, qsizetype i) {
+  const qsizetype n = sql.size();
+  const QChar c = sql.at(i);
+  if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
+    const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+    for (++i; i < n && sql.at(i) != close; ++i) {
+    }
+    return i;
+  }
+  if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+    while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+    return i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 Statement::Statement(const QSqlDatabase& db, const QString& sql)
-    : query_(db), names_(parameterNamesOf(sql)), sql_(sql), driverName_(db.driverName()) {
+    : query_(db),
+      names_(parameterNamesOf(sql)),
+      sql_(sql),
+      driverName_(db.driverName()),
+      databaseName_(db.databaseName()) {
   query_.setForwardOnly(true);
   query_.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   // PostgreSQL prepares only SELECT, INSERT, UPDATE and DELETE; a statement
@@ -22,7 +44,7 @@ Statement::Statement(const QSqlDatabase& db, const QString& sql)
   if (names_.isEmpty()) return;
   for (const QString& name : names_) placeholders_ << QLatin1Char(':') + name;
   if (!query_.prepare(sql))
-    throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), driverName_);
+    throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), place());
 }
 
 Statement::~Statement() = default;
@@ -51,11 +73,11 @@ void Statement::bindAt(int index, const QVariant& value) {
 void Statement::exec() {
   if (writer_) {
     if (!writer_->exec())
-      throw DbError::fromSql(DbError::Kind::Statement, writer_->error(), driverName_);
+      throw DbError::fromSql(DbError::Kind::Statement, writer_->error(), place());
     return;
   }
   const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
-  if (!ok) throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), driverName_);
+  if (!ok) throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), place());
 }
 
 QStringList Statement::parameterNamesOf(const QString& sql) {
@@ -63,12 +85,8 @@ QStringList Statement::parameterNamesOf(const QString& sql) {
   const qsizetype n = sql.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = sql.at(i);
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('[')) {
-      const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-      for (++i; i < n && sql.at(i) != close; ++i) {
-      }
-    } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-      while (i < n && sql.at(i) != QLatin1Char('\n')) ++i;
+    if (const qsizetype skipped = endOfQuoteOrComment(sql, i); skipped >= 0) {
+      i = skipped;
     } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
       ++i;  // a cast, "value::type"
     } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {
@@ -81,6 +99,41 @@ QStringList Statement::parameterNamesOf(const QString& sql) {
   }
   return names;
 }
+
+QStringList Statement::tableNamesOf(const QString& sql) {
+  static const QStringList kBefore{QStringLiteral("FROM"), QStringLiteral("JOIN"),
+                                   QStringLiteral("INTO"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("TABLE")};
+  static const QStringList kSkipped{QStringLiteral("IF"), QStringLiteral("NOT"),
+                                    QStringLiteral("EXISTS"), QStringLiteral("ONLY")};
+  QStringList tables;
+  bool expecting = false;
+  const qsizetype n = sql.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = sql.at(i);
+    if (const qsizetype skipped = endOfQuoteOrComment(sql, i); skipped >= 0) {
+      // A quoted name is none of the program's tables; a comment is a blank.
+      if (c != QLatin1Char('-')) expecting = false;
+      i = skipped;
+    } else if (isNameStart(c)) {
+      qsizetype end = i + 1;
+      while (end < n && (isNameChar(sql.at(end)) || sql.at(end) == QLatin1Char('.'))) ++end;
+      const QString word = sql.mid(i, end - i);
+      if (expecting && !kSkipped.contains(word, Qt::CaseInsensitive)) {
+        if (!tables.contains(word, Qt::CaseInsensitive)) tables << word;
+        expecting = false;
+      } else if (!expecting) {
+        expecting = kBefore.contains(word, Qt::CaseInsensitive);
+      }
+      i = end - 1;
+    } else if (!c.isSpace()) {
+      expecting = false;  // "FROM (SELECT ...)" names no table there
+    }
+  }
+  return tables;
+}
+
+DbError::Place Statement::place() const { return {driverName_, databaseName_, sql_}; }
 
 QVariant Statement::bindable(const QVariant& value) {
   if (value.metaType().id() == QMetaType::QString &&

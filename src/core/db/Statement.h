@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <memory>
 
+#include "db/DbError.h"
+
 namespace qs {
 
 class Engine;
@@ -36,15 +38,21 @@ class Statement {
   // The parameter names of an SQL text; quoted texts, quoted names, comments
   // and "::" casts hold none.
   static QStringList parameterNamesOf(const QString& sql);
+  // The tables an SQL text names after FROM, JOIN, INTO, UPDATE and TABLE,
+  // each once, in order, as written; quoted texts and comments name none.
+  static QStringList tableNamesOf(const QString& sql);
   // The value as the drivers should bind it: a null QString becomes ''.
   static QVariant bindable(const QVariant& value);
 
  private:
+  DbError::Place place() const;
+
   QSqlQuery query_;
   QStringList names_;
   QStringList placeholders_;  // the names with their colon
   QString sql_;
   QString driverName_;
+  QString databaseName_;
   std::unique_ptr<RowWriter> writer_;
 };
 

@@ -116,6 +116,12 @@ StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
     return StepResult::Cancelled;
   }
 
+  // Every alias of the launch is worked out and checked before anything is
+  // written, then they are saved in one replacement of the alias file, and
+  // only then the row: a refused alias leaves the alias file, the company
+  // row and the handover as they were.
+  aliases_.write(aliases_.launchPlan());
+
   paramUtil_->append();
   paramUtil_->setField(kCompName, computerName_);
   paramUtil_->setField(QStringLiteral("UTIL"), fields.user);
@@ -144,8 +150,8 @@ StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
                                          QString::number(companies.integer(kEmpNro)),
                                          state.applicationKey, QString::number(day.year()));
 
+  // What a later click's early aliases take, now that the launch is done.
   aliases_.storeServerNames();
-  aliases_.CreateAlias();
   return StepResult::Done;
 }
 

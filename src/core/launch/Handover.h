@@ -31,10 +31,11 @@ class Handover {
   void DeleteParamUtil();
   // The handover step of a launch: deletes the old rows, finds the company of
   // the company list's current row in EMPRESAS (which stays on it), asks
-  // about a working date outside the start-up year, writes the new row in
-  // one transaction (which deletes this computer's rows of the key again,
-  // taking turns with any other menu of this computer writing the same key)
-  // and re-creates the company's aliases. Done once the row is written;
+  // about a working date outside the start-up year, re-creates the company's
+  // aliases (all checked first, then saved at once), then writes the new row
+  // in one transaction (which deletes this computer's rows of the key again,
+  // taking turns with any other menu of this computer writing the same key).
+  // A refused alias writes neither. Done once the row is written;
   // Stopped when the company is missing (the user has been told), Cancelled
   // when the user did not go on. Leaves the launch failure flag at 1 when
   // not Done, else at 0. Throws DbError or an alias Error.

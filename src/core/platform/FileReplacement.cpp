@@ -53,10 +53,10 @@ void removeIfUnused(const QString& path) {
                                                        qint64(locked.st_mtim.tv_sec) * 1000 -
                                                        locked.st_mtim.tv_nsec / 1000000
                                                  : 0;
-  // A writer locks its file before it writes a byte: an unlocked file with
-  // bytes in it has lost its writer, an empty one may be just made.
-  const bool unused = S_ISREG(locked.st_mode) &&
-                      (locked.st_size > 0 || ageMs >= FileReplacement::kEmptyLeftoverAgeMs) &&
+  // This program's writers lock their file before they write a byte; one
+  // that is unlocked but changed within the last minute may be just made,
+  // or written by a program that takes no lock.
+  const bool unused = S_ISREG(locked.st_mode) && ageMs >= FileReplacement::kLeftoverAgeMs &&
                       ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (unused && ::lstat(native.constData(), &named) == 0 && named.st_dev == locked.st_dev &&
       named.st_ino == locked.st_ino)
@@ -73,6 +73,10 @@ void removeIfUnused(const QString& path) {
   // from its creation to its rename: the removal fails while it is at work.
   const QFileInfo info(path);
   if (!info.isFile() || info.isSymLink()) return;
+  // A program that takes no lock and shares the deletion may still be at
+  // it: a file that changed within the last minute is left alone too.
+  if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < FileReplacement::kLeftoverAgeMs)
+    return;
   ::DeleteFileW(wide(QDir::toNativeSeparators(path)));
 }
 
@@ -204,6 +208,18 @@ QString FileReplacement::open() {
   }
   return QStringLiteral("não foi possível escolher um nome temporário livre em %1")
       .arg(QDir::toNativeSeparators(folder));
+}
+
+QString FileReplacement::write(const char* data, qint64 size) {
+  qint64 written = 0;
+  while (written < size) {
+    const qint64 n = file_.write(data + written, size - written);
+    if (n <= 0) break;
+    written += n;
+  }
+  if (written == size) return {};
+  const QString reason = file_.errorString();
+  return reason.trimmed().isEmpty() ? QStringLiteral("erro de escrita") : reason;
 }
 
 QString FileReplacement::commit() {

@@ -15,9 +15,11 @@ namespace qs {
 // flushed too, so that the new file is still there after a power cut.
 class FileReplacement {
  public:
-  // An empty temporary file left unlocked may be one whose writer has just
-  // made it and not yet locked it: it is left alone until it is this old.
-  static constexpr int kEmptyLeftoverAgeMs = 2000;
+  // A temporary file left unlocked may still be written: by a writer that
+  // has just made it and not yet locked it, or by a program that writes it
+  // without taking the lock (an older menu, a copy by hand). It is left
+  // alone until it has not changed for this long.
+  static constexpr int kLeftoverAgeMs = 60000;
 
   explicit FileReplacement(QString target);
   // Cancels the replacement unless it was committed.
@@ -33,6 +35,11 @@ class FileReplacement {
   // system's reason when it cannot be made, else an empty text.
   QString open();
   QFile& file() { return file_; }
+  // Writes all `size` bytes at `data` to the temporary file. A write that the
+  // disk cuts short reports no error, so the rest is written again until the
+  // system says why it cannot (a full disk). Returns that reason, never
+  // empty, or an empty text when all is written.
+  QString write(const char* data, qint64 size);
 
   // Puts what was written in the target's place, flushed to the disk. Returns
   // an empty text when done; otherwise the system's reason, with the target

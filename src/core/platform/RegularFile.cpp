@@ -22,12 +22,6 @@ RegularFile::Contents failed(const QString& error) {
 
 QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
 
-// The reason a device gives, never an empty text.
-QString reasonOf(const QFileDevice& file) {
-  const QString reason = file.errorString();
-  return reason.trimmed().isEmpty() ? QStringLiteral("erro de escrita") : reason;
-}
-
 }  // namespace
 
 RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes) {
@@ -88,15 +82,8 @@ QString RegularFile::save(const QString& path, const QByteArray& bytes) {
   if (!opened.isEmpty()) return opened;
   // Unbuffered, so that every write reaches the system here and its failure
   // is seen, not lost in a last flush.
-  qint64 written = 0;
-  while (written < bytes.size()) {
-    // A write the disk cut short reports no error; the next one does.
-    const qint64 n = file.file().write(bytes.constData() + written, bytes.size() - written);
-    if (n <= 0) break;
-    written += n;
-  }
-  if (written != bytes.size()) {
-    const QString reason = reasonOf(file.file());
+  const QString reason = file.write(bytes.constData(), bytes.size());
+  if (!reason.isEmpty()) {
     file.cancel();
     return reason;
   }

@@ -131,15 +131,17 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
     QStringList tables;
     for (const SchemaChange& change : set.changes)
       if (!tables.contains(change.table)) tables << change.table;
-    throw DbError(e.kind(),
-                  QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser "
-                                 "alterada em %3 s; nada do passo para a versão %4 foi feito. "
-                                 "Tente de novo quando esse programa a largar.\n\n%5")
-                      .arg(tables.size() == 1 ? QStringLiteral("A tabela")
-                                              : QStringLiteral("Uma das tabelas"),
-                           tables.join(QStringLiteral(", ")))
-                      .arg(connection.params().lockTimeoutSeconds)
-                      .arg(step.version(), e.text()));
+    throw DbError::explained(
+        e.kind(),
+        QStringLiteral("%1 %2 está a ser usada por outro programa e não pôde ser alterada em %3 "
+                       "s; nada do passo para a versão %4 foi feito. Tente de novo quando esse "
+                       "programa a largar.")
+            .arg(
+                tables.size() == 1 ? QStringLiteral("A tabela") : QStringLiteral("Uma das tabelas"),
+                tables.join(QStringLiteral(", ")))
+            .arg(connection.params().lockTimeoutSeconds)
+            .arg(step.version()),
+        e.engineText());
   }
 }
 
@@ -169,7 +171,7 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
                     QStringLiteral("Outro posto está a actualizar a base de dados central e não "
                                    "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
                                    "Volte a abrir o menu quando esse posto tiver terminado.")
-                        .arg(wait * requireConnection().params().lockTimeoutSeconds)
+                        .arg(wait * requireConnection().params().lockTimeoutMilliseconds() / 1000)
                         .arg(step.version()));
     }
     qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()

@@ -76,7 +76,8 @@ bool StartupSequence::identifyStation() {
   ui_.showServerName(identity_.serverName);
   if (identity_.stationType != QLatin1String("P") && identity_.stationType != QLatin1String("S")) {
     prompter_.beep();
-    QString text = QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor");
+    QString text =
+        QStringLiteral("Ainda não definiu se estamos num posto de Trabalho ou no Servidor");
     // A type line of another letter was read; without one, say where none was.
     if (identity_.stationType.isEmpty())
       text += QLatin1Char('\n') + whereNoStationTypeWasFound(root_);
@@ -210,12 +211,13 @@ void StartupSequence::alterEmpresas() {
     transaction.commit();
   } catch (const DbError& e) {
     if (e.kind() != DbError::Kind::Busy) throw;
-    throw DbError(e.kind(),
-                  QStringLiteral("A tabela EMPRESAS está a ser usada por outro programa e não pôde "
-                                 "ser alargada em %1 s; nada foi alterado. Tente de novo quando "
-                                 "esse programa a largar.\n\n%2")
-                      .arg(settings_.lockTimeoutSeconds)
-                      .arg(e.text()));
+    throw DbError::explained(
+        e.kind(),
+        QStringLiteral("A tabela EMPRESAS está a ser usada por outro programa e não pôde ser "
+                       "alargada em %1 s; nada foi alterado. Tente de novo quando esse programa "
+                       "a largar.")
+            .arg(settings_.lockTimeoutSeconds),
+        e.engineText());
   }
 }
 

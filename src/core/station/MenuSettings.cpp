@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QSettings>
+#include <algorithm>
 #include <optional>
+
+#include "db/Engine.h"
 
 #include "platform/RegularFile.h"
 
@@ -61,10 +64,20 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
   s.dataFolder = ini.value(kDataFolder.path(), s.dataFolder).toString();
   s.odbcDriver = ini.value(kOdbcDriver.path(), s.odbcDriver).toString();
   // Zero would mean waiting for ever; a value that is no whole number of
-  // seconds of at least 1 gives the default.
-  bool ok = false;
-  const int lockTimeout = ini.value(kLockTimeout.path()).toString().trimmed().toInt(&ok);
-  if (ok && lockTimeout >= 1) s.lockTimeoutSeconds = lockTimeout;
+  // seconds of at least 1 gives the default. One longer than the engines
+  // can count (in milliseconds, in an int) is as long as they can.
+  const QString lockTimeout = ini.value(kLockTimeout.path()).toString().trimmed();
+  const QStringView number =
+      QStringView(lockTimeout).mid(lockTimeout.startsWith(QLatin1Char('+')) ? 1 : 0);
+  const bool digits = !number.isEmpty() && std::all_of(number.begin(), number.end(), [](QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+  });
+  bool fits = false;
+  const qint64 seconds = lockTimeout.toLongLong(&fits);
+  if (digits && (!fits || seconds >= 1))
+    s.lockTimeoutSeconds =
+        int(fits ? qMin<qint64>(seconds, ConnectionParams::kMaxLockTimeoutSeconds)
+                 : ConnectionParams::kMaxLockTimeoutSeconds);
   s.webAddress = valueAsWritten(contents.bytes, kWebAddress).value_or(s.webAddress);
   s.webBrowser = ini.value(kWebBrowser.path(), s.webBrowser).toString();
   return s;

@@ -12,7 +12,8 @@ struct MenuSettings {
   QString dataFolder = settingkeys::kDataFolder.fallbackText();
   QString odbcDriver = settingkeys::kOdbcDriver.fallbackText();
   // How many seconds a statement waits for a table or row that another
-  // program holds before it gives up (1 or more).
+  // program holds before it gives up: 1 or more, at most
+  // ConnectionParams::kMaxLockTimeoutSeconds.
   int lockTimeoutSeconds = settingkeys::kLockTimeout.fallbackText().toInt();
   QString webAddress = defaultWebAddress();
   QString webBrowser = settingkeys::kWebBrowser.fallbackText();

@@ -18,15 +18,24 @@ QStringList StationFiles::splitLines(const QByteArray& bytes) {
   // file, not to its first name. Anywhere else it is a character of the line.
   static const QByteArray kByteOrderMark("\xef\xbb\xbf");
   qsizetype start = bytes.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
-  while (start < bytes.size()) {
+  const qsizetype size = textLength(bytes);
+  while (start < size) {
     qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
+    if (end < 0 || end > size) end = size;
     qsizetype length = end - start;
     if (length > 0 && bytes.at(start + length - 1) == '\r') --length;
     lines << decodeLine(bytes.mid(start, length));
     start = end + 1;
   }
   return lines;
+}
+
+qsizetype StationFiles::textLength(QByteArrayView bytes) {
+  // DOS ended a text file with Ctrl-Z, and copy /a still adds one: at the
+  // end it is no character of the last line, and no line of its own.
+  qsizetype size = bytes.size();
+  while (size > 0 && bytes.at(size - 1) == '\x1a') --size;
+  return size;
 }
 
 QString StationFiles::decodeLine(const QByteArray& line) {

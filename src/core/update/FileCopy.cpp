@@ -110,7 +110,8 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   const qint64 total = in.size();
 
   // A copy killed before its rename leaves its temporary file; opening this
-  // one removes those that no running copy is writing.
+  // one removes those that nothing has written for a minute and no running
+  // copy holds.
   FileReplacement replacement(target);
   const QString opened = replacement.open();
   if (!opened.isEmpty()) throw FileCopyError(FileCopyError::Kind::Create, target, opened);
@@ -127,7 +128,10 @@ bool FileCopy::copy(const QString& source, const QString& destination,
     if (read < 0)
       throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
     if (read > 0) {
-      if (out.write(buffer.get(), read) != read) throw fail(out.errorString());
+      // The system's reason for a write the disk cut short, not Qt's
+      // "Unknown error" of a short count.
+      if (const QString reason = replacement.write(buffer.get(), read); !reason.isEmpty())
+        throw fail(reason);
       startWriteBack(out, done, read);
       done += read;
     }

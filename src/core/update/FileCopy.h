@@ -11,8 +11,8 @@ class CopyProgress;
 // against the source's length and only then put in place by an atomic rename,
 // executable as the umask allows, and the folder flushed after the rename.
 // Whatever breaks the copy off leaves the old file as it was and no temporary
-// file behind; what a killed copy left is removed by the next copy of the
-// same file (FileReplacement).
+// file behind; what a killed copy left is removed by a later copy of the
+// same file once it is a minute old (FileReplacement).
 class FileCopy {
  public:
   // The one buffer of a copy: 256 KiB, not the 8 KiB pieces the copy used to

@@ -32,6 +32,26 @@ QString nameInProgramsFolder(const Module* module) {
   return module->startedFile;
 }
 
+// Whether the installed row holds the published version. `width` is what
+// VERSAOLOCAL.VERSAO keeps (0: any length). Where it keeps the whole text the
+// texts decide, and a changed DATAHORA alone is no new version. Where it cut
+// the published text, or holds a text that fills it and may be the cut of a
+// longer one (1.4.10 kept as 1.4.1 does not tell from 1.4.1), the texts
+// alone cannot tell: the published DATAHORA must be the one recorded too.
+bool isInstalled(const QString& published, const QDateTime& publishedAt, const QString& installed,
+                 const QDateTime& installedAt, int width) {
+  const QString kept = width > 0 ? published.left(width) : published;
+  if (installed != kept) return false;
+  const bool textTells = width <= 0 || (published.size() <= width && installed.size() < width);
+  if (textTells) return true;
+  // The recorded DATAHORA is the published one as the installed column
+  // stores it, which may round it (SQL Server's datetime to 1/300 s): within
+  // a second it is the same publication.
+  if (!publishedAt.isValid() || !installedAt.isValid())
+    return publishedAt.isValid() == installedAt.isValid();
+  return qAbs(installedAt.msecsTo(publishedAt)) < 1000;
+}
+
 }  // namespace
 
 ModuleUpdate::ModuleUpdate(Connection& connection, const StationIdentity& identity,
@@ -41,11 +61,12 @@ ModuleUpdate::ModuleUpdate(Connection& connection, const StationIdentity& identi
       root_(root),
       state_(state),
       prompter_(prompter),
+      installedTable_(central::versaolocal()),
       versaoGeral_(std::make_unique<Query>(
           connection, QString::fromLatin1(central::kVersaoGeralSelect), &central::versao())),
-      versao_(std::make_unique<CachedQuery>(
-          connection, QString::fromLatin1(central::kVersaoLocalSelect), central::versaolocal(),
-          central::versaolocalUpdates())) {}
+      versao_(std::make_unique<CachedQuery>(connection,
+                                            QString::fromLatin1(central::kVersaoLocalSelect),
+                                            installedTable_, central::versaolocalUpdates())) {}
 
 ModuleUpdate::~ModuleUpdate() = default;
 
@@ -55,6 +76,19 @@ QString ModuleUpdate::missingProgramMessage() {
 
 QString ModuleUpdate::failedUpdateMessage() {
   return QStringLiteral("A sua Actualização de Versão falhou, Contacte um Técnico");
+}
+
+void ModuleUpdate::learnInstalledWidth() {
+  if (installedWidthKnown_) return;
+  for (ColumnDef& column : installedTable_.columns) {
+    if (column.name != kVersao) continue;
+    column.width = connection_.textColumnWidth(installedTable_.name, kVersao, column.width);
+    qCDebug(lcUpdate).noquote() << "VERSAOLOCAL.VERSAO guarda"
+                                << (column.width > 0 ? QString::number(column.width)
+                                                     : QStringLiteral("qualquer número de"))
+                                << "caracteres";
+  }
+  installedWidthKnown_ = true;
 }
 
 void ModuleUpdate::refreshInstalledRows() {
@@ -78,13 +112,15 @@ bool ModuleUpdate::installedRowStored(const QString& updateCode) const {
 StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   if (identity_.stationType != QLatin1String("P")) return StepResult::Done;
 
+  learnInstalledWidth();
   // Both read again at every click: a version published meanwhile counts now.
   versaoGeral_->close();
   versaoGeral_->open();
   refreshInstalledRows();
 
   if (!versaoGeral_->locate({kDescProg}, {updateCode})) return StepResult::Done;
-  const QString publishedVersion = versaoGeral_->text(kVersao).left(6);
+  // The whole text: a cut one would take 1.4.100 and 1.4.101 for one version.
+  const QString publishedVersion = versaoGeral_->text(kVersao);
   const QVariant publishedAt = versaoGeral_->value(kDataHora);  // NULL stays NULL
   const QString sourceFolder = versaoGeral_->text(kServidor);
 
@@ -100,12 +136,11 @@ StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
     refreshInstalledRows();
   }
 
-  // The installed column may hold fewer characters than the published text:
-  // compared whole, a longer version would differ from its own recorded copy
-  // and be copied again at every click.
-  const QString installable = publishedVersion.left(central::versaolocal().column(kVersao)->width);
   const bool installed = locateInstalledRow(updateCode);
-  const bool current = installed && versao_->text(kVersao) == installable;
+  const bool current =
+      installed &&
+      isInstalled(publishedVersion, versaoGeral_->dateTime(kDataHora), versao_->text(kVersao),
+                  versao_->dateTime(kDataHora), installedTable_.column(kVersao)->width);
   qCInfo(lcUpdate).noquote() << QStringLiteral("%1: instalada \"%2\", publicada \"%3\"%4")
                                     .arg(updateCode, installed ? versao_->text(kVersao) : QString(),
                                          publishedVersion,
@@ -129,7 +164,7 @@ StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   if (!installed) return StepResult::Done;
   versao_->edit();
   versao_->setField(kDataHora, publishedAt);
-  versao_->setField(kVersao, publishedVersion);
+  versao_->setField(kVersao, publishedVersion);  // cut to what the column keeps
   versao_->applyUpdates();
   versao_->close();
   return StepResult::Done;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "db/TableDef.h"
 #include "launch/LaunchResult.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
@@ -32,7 +33,10 @@ class ModuleUpdate {
   void setProgress(CopyProgress* progress) { progress_ = progress; }
 
   // The update step for the module with `updateCode`. Does nothing on a
-  // server station. Reports a program missing on the share with two messages
+  // server station. The installed version is current when it is the
+  // published text as VERSAOLOCAL.VERSAO keeps it; where that column cuts
+  // the text, or may have cut the installed one, the published DATAHORA
+  // must match the installed one as well. Reports a program missing on the share with two messages
   // and records nothing; the launch goes on (Done). Cancelled when the user
   // broke the copy off: nothing is shown and the version is not recorded.
   // Throws FileCopyError or DbError.
@@ -53,6 +57,10 @@ class ModuleUpdate {
   static QString failedUpdateMessage();
 
  private:
+  // Learns once, before VERSAO is first opened, how much of a version text
+  // VERSAOLOCAL.VERSAO really keeps, so that a version is written and
+  // compared as the database stores it.
+  void learnInstalledWidth();
   void refreshInstalledRows();
   bool locateInstalledRow(const QString& updateCode);
   // Whether the database holds this computer's row of `updateCode` now.
@@ -64,6 +72,10 @@ class ModuleUpdate {
   LoginState& state_;
   Prompter& prompter_;
   CopyProgress* progress_ = nullptr;
+  // VERSAOLOCAL with the width its VERSAO column has in the database (0:
+  // any length); VERSAO's rows are cut to it.
+  TableDef installedTable_;
+  bool installedWidthKnown_ = false;
   std::unique_ptr<Query> versaoGeral_;
   std::unique_ptr<CachedQuery> versao_;
 };

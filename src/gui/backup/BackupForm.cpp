@@ -219,15 +219,16 @@ void BackupForm::FormActivate() {
 void BackupForm::BotCopiarClick() {
   if (running_) return;
   guarded([this] {
-    const std::optional<QStringList> batches = session_.readScript();
-    if (!batches) return;
+    // Held for the run alone: a script may be tens of megabytes.
+    const std::optional<BackupScript> script = session_.readScript();
+    if (!script) return;
     showRunning(true);
     // Whatever the run gives, the screen is usable again before its error shows.
     struct Done {
       BackupForm* form;
       ~Done() { form->showRunning(false); }
     } done{this};
-    session_.run(*batches);
+    session_.run(*script);
   });
 }
 
