@@ -1,6 +1,9 @@
 // The company's aliases a launch re-creates, read back from the alias file.
+#include <QtGlobal>
+#ifdef Q_OS_LINUX
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
 
 #include <QDir>
 #include <QTest>
@@ -32,6 +35,7 @@ const QStringList kEngines{"sqlite", "postgresql"};
 // events until they are read, and merges one with the last unread when they
 // are alike: the creations of the temporary files, each of another name,
 // keep the renames apart.
+#ifdef Q_OS_LINUX
 class RenamesOnto {
  public:
   RenamesOnto(const QString& folder, QString name)
@@ -61,6 +65,7 @@ class RenamesOnto {
   int fd_;
   QString name_;
 };
+#endif
 
 }  // namespace
 
@@ -451,6 +456,9 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
 // The seven aliases of a launch, and the early four of a graphics module,
 // each reach the file in one save; a launch that changes none saves nothing.
 void TestCompanyAliases::aLaunchSavesItsAliasesOnce() {
+#ifndef Q_OS_LINUX
+  QSKIP("the saves are counted with Linux's inotify");
+#else
   LaunchStation s;
   writeOldAliases(s);
   s.open();
@@ -474,6 +482,7 @@ void TestCompanyAliases::aLaunchSavesItsAliasesOnce() {
   QCOMPARE(s.aliases().filter("@VELHO").size(), 0);
   QCOMPARE(saves.take(), 2);
   QCOMPARE(s.starter.starts.size(), 3);
+#endif
 }
 
 QS_TEST_GUILESS_MAIN(TestCompanyAliases)
