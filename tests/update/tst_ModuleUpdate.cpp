@@ -1,13 +1,15 @@
 // The update step on a real station: the published and installed versions in
 // a central database on each engine, the module files in a programs folder
 // and on a share, and the messages in the order the user sees them.
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <functional>
 #include <optional>
 
-#include "OnWindows.h"
 #include "FileFaults.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "UpdateStation.h"
@@ -86,6 +88,79 @@ class TestModuleUpdate : public QObject {
   Q_OBJECT
 
  private slots:
+  // The started name and the share's that differ in letter case only
+  // (Nucleus.exe, Nucleus.Exe) are one file on Windows, which the copy
+  // replaces, never leaving two; on Linux they are two, and the copy takes
+  // the started name.
+  void namesThatDifferInCaseOnly() {
+    UpdateStation station;
+    station.publish("MBASE", "2.1.0");
+    station.installOldProgram("MBASE");
+    QDir programs(station.programs());
+    QVERIFY(programs.rename("Nucleus.exe", "Nucleus.Exe"));
+    station.putOnShare("MBASE", publishedBytes("MBASE"));
+
+    QCOMPARE(click(station, "MBASE"), std::optional(StepResult::Done));
+    QCOMPARE(station.prompter.messages, QStringList());
+    QCOMPARE(station.installedRows(), QStringList{"MBASE|2.1.0|" + kPublished});
+    if (kOnWindows) {
+      const QStringList files = station.programFiles();
+      QCOMPARE(files.size(), 1);
+      QCOMPARE(files[0].toLower(), QStringLiteral("nucleus.exe"));
+      QCOMPARE(station.programBytes(files[0]), publishedBytes("MBASE"));
+    } else {
+      QCOMPARE(station.programFiles(), (QStringList{"Nucleus.Exe", "Nucleus.exe"}));
+      QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
+      QCOMPARE(station.programBytes("Nucleus.Exe"), QByteArray("old Nucleus.exe"));
+    }
+  }
+
+  // A module left running (by this user or another of a terminal server):
+  // Linux replaces its file all the same, the running one keeping the old;
+  // Windows replaces no running program, so the click says that it is in
+  // use and leaves everything as it was, and the first click after it ended
+  // updates it.
+  void aRunningProgram() {
+    UpdateStation station;
+    station.publish("MBASE", "2.1.0");
+    station.installOldProgram("MBASE");
+    const QString program = QDir(station.programs()).filePath("Nucleus.exe");
+    QVERIFY(QFile::remove(program));
+    QVERIFY(QFile::copy(QStringLiteral(QS_DEMO_MODULE), program));
+    const QByteArray running = station.programBytes("Nucleus.exe");
+    station.putOnShare("MBASE", publishedBytes("MBASE"));
+    const QString copied = "MBASE|2.1.0|" + kPublished;
+
+    QProcess module;
+    module.start(program, {});
+    QVERIFY2(module.waitForStarted(), qPrintable(module.errorString()));
+    const std::optional<StepResult> whileRunning = click(station, "MBASE");
+    if (kOnWindows) {
+      QCOMPARE(whileRunning, std::nullopt);
+      QCOMPARE(station.prompter.messages,
+               QStringList{"O programa \"" + QDir::toNativeSeparators(program) +
+                           "\" está a ser usado (aberto neste computador, talvez por outro "
+                           "utilizador) e não pode ser actualizado agora. Feche-o e carregue de "
+                           "novo no botão."});
+      QCOMPARE(station.programFiles(), QStringList{"Nucleus.exe"});
+      QCOMPARE(station.programBytes("Nucleus.exe"), running);
+      QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
+    } else {
+      QCOMPARE(whileRunning, std::optional(StepResult::Done));
+      QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
+      QCOMPARE(station.installedRows(), QStringList{copied});
+    }
+    module.kill();
+    QVERIFY(module.waitForFinished());
+
+    station.prompter.messages.clear();
+    QCOMPARE(click(station, "MBASE"), std::optional(StepResult::Done));
+    QCOMPARE(station.prompter.messages, QStringList());
+    QCOMPARE(station.programFiles(), QStringList{"Nucleus.exe"});
+    QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
+    QCOMPARE(station.installedRows(), QStringList{copied});
+  }
+
   void oneClick_data() {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<UpdateCase>("c");

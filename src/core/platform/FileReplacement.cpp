@@ -129,6 +129,25 @@ void FileReplacement::removeLeftovers(const QString& target) {
   }
 }
 
+bool FileReplacement::isRunningProgram(const QString& path) {
+#ifdef Q_OS_WIN
+  // A program's file is shared for reading only while it runs: opening it
+  // for writing, whatever this one shares, is a sharing violation.
+  const HANDLE handle =
+      ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(handle);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+#else
+  Q_UNUSED(path);
+  return false;
+#endif
+}
+
 bool FileReplacement::syncFolder(const QString& folder) {
 #ifdef Q_OS_UNIX
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -56,6 +56,10 @@ class FileReplacement {
   // Flushes the folder `folder` itself to the disk, so that a rename in it
   // lasts; false when the system could not.
   static bool syncFolder(const QString& folder);
+  // Whether the file at `path` is a program that is running (Windows keeps
+  // a running program's file from being written, replaced or removed).
+  // Always false elsewhere, where the rename replaces it all the same.
+  static bool isRunningProgram(const QString& path);
 
  private:
   QString target_;

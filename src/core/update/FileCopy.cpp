@@ -109,6 +109,10 @@ bool FileCopy::copy(const QString& source, const QString& destination,
     throw FileCopyError(FileCopyError::Kind::Open, source, in.errorString());
   const qint64 total = in.size();
 
+  // Windows replaces no program while it runs: said before a byte is copied.
+  if (FileReplacement::isRunningProgram(target))
+    throw FileCopyError(FileCopyError::Kind::InUse, target, {});
+
   // A copy killed before its rename leaves its temporary file; opening this
   // one removes those that nothing has written for a minute and no running
   // copy holds.
@@ -126,7 +130,8 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   for (;;) {
     const qint64 read = in.read(buffer.get(), bufferSize_);
     if (read < 0)
-      throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+      throw fail(QStringLiteral("a leitura de \"%1\" falhou: %2")
+                     .arg(QDir::toNativeSeparators(source), in.errorString()));
     if (read > 0) {
       // The system's reason for a write the disk cut short, not Qt's
       // "Unknown error" of a short count.
@@ -143,14 +148,21 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   }
   // A share that went away or a file replaced while it was read ends early.
   if (done != total || out.size() != total)
-    throw fail(
-        QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"").arg(done).arg(total).arg(QDir::toNativeSeparators(source)));
+    throw fail(QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"")
+                   .arg(done)
+                   .arg(total)
+                   .arg(QDir::toNativeSeparators(source)));
 #ifdef Q_OS_UNIX
   if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
 #endif
   // commit() writes the file through to the disk before it renames it.
   const QString committed = replacement.commit();
-  if (!committed.isEmpty()) throw fail(committed);
+  if (!committed.isEmpty()) {
+    // Started while it was copied.
+    if (FileReplacement::isRunningProgram(target))
+      throw FileCopyError(FileCopyError::Kind::InUse, target, committed);
+    throw fail(committed);
+  }
   return true;
 }
 
