@@ -272,6 +272,16 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote_data() {
                                    << "Layouts.exe"
                                    << "Programas/Layouts"
                                    << "» ANA | company 1 | REPORTS | 2026 | 2026-12-18";
+  // Every other module the same way: its own file from its own folder, a
+  // real program in its place (on Windows through the shell).
+  for (const Module& module : ModuleCatalogue::all()) {
+    if (module.button == QLatin1String("BotContab") || module.button == QLatin1String("BotReport"))
+      continue;
+    QTest::addRow("%s", qPrintable(module.button))
+        << module.button << module.startedFile
+        << (module.folder == ModuleFolder::Layouts ? "Programas/Layouts" : "Programas")
+        << "» ANA | company 1 | " + module.applicationKey + " | 2026 | 2026-12-18";
+  }
 }
 
 void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
