@@ -4,7 +4,9 @@
 #   windows_path PATH          PATH of this machine as Windows programs see it (Z:\...)
 #   wine_settings PREFIX       exports Wine's settings for a prefix of our own:
 #                              64-bit, quiet, no offer to install .NET or
-#                              HTML engines, one locale and zone everywhere
+#                              HTML engines, no entries of Windows shortcuts
+#                              in this machine's own menus, one locale and
+#                              zone everywhere
 #   wine_boot                  makes the prefix (wineboot) and waits for it
 #   wine_uses_builds QT BUILD  exports what the build's programs load from
 #                              outside their own folder: the build's bin/
@@ -17,7 +19,7 @@
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 wine_settings() {
-  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   # One locale (it sets the Windows code page) and one zone on every machine.
   export LC_ALL=C.UTF-8 TZ=UTC
 }

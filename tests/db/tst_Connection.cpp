@@ -38,6 +38,9 @@ quint16 closedPort() {
 ConnectionParams sqlServerParams(quint16 port) {
   ConnectionParams p;
   p.engine = QStringLiteral("sqlserver");
+  // FreeTDS on every system: under Wine, Windows' ODBC hands the calls on to
+  // this machine's unixODBC, where tdsodbc registers it.
+  p.odbcDriver = QStringLiteral("FreeTDS");
   p.serverName = QStringLiteral("127.0.0.1,%1").arg(port);
   p.databaseName = QStringLiteral("QVXGERAL");
   p.userName = QStringLiteral("sa");

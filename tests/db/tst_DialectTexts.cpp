@@ -88,14 +88,53 @@ void TestDialectTexts::sqlServerConnectionString_data() {
       << "pw"
       << "FreeTDS"
       << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID={a;b};PWD=pw" + tail;
-  QTest::addRow("driver named by the settings")
+  QTest::addRow("FreeTDS named in other letters") << "SRV01"
+                                                << "sa"
+                                                << "pw"
+                                                << "freetds"
+                                                << "DRIVER={freetds};SERVER=SRV01;PORT=1433;"
+                                                   "DATABASE=QVXGERAL;UID=sa;PWD=pw" +
+                                                       tail;
+  // Microsoft's drivers (Windows): the standard's keywords, the port after
+  // a comma, values braced with a doubled "}" where they need it.
+  const QString msodbc = "ODBC Driver 18 for SQL Server";
+  QTest::addRow("Microsoft's driver")
+      << "SRV01"
+      << "sa"
+      << "pw" << msodbc
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;PWD=pw";
+  QTest::addRow("Microsoft's driver, a port") << "srv.local:1500"
+                                              << "sa"
+                                              << "pw" << msodbc
+                                              << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv."
+                                                 "local,1500;DATABASE=QVXGERAL;UID=sa;PWD=pw";
+  QTest::addRow("the old SQL Server driver")
       << "SRV01"
       << "sa"
       << "pw"
-      << "ODBC Driver 18 for SQL Server"
-      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;"
-         "UID=sa;PWD=pw" +
-             tail;
+      << "SQL Server"
+      << "DRIVER={SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;PWD=pw";
+  QTest::addRow("Microsoft's driver, a password that tries to add a keyword")
+      << "SRV01"
+      << "sa"
+      << "x;DATABASE=master" << msodbc
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;"
+         "PWD={x;DATABASE=master}";
+  QTest::addRow("Microsoft's driver, a password that closes a brace")
+      << "SRV01"
+      << "sa"
+      << "p};UID=x" << msodbc
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;"
+         "PWD={p}};UID=x}";
+  QTest::addRow("Microsoft's driver, a password with blanks around it")
+      << "SRV01"
+      << "sa"
+      << " pw " << msodbc
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;"
+         "PWD={ pw }";
+  QTest::addRow("Microsoft's driver, a NUL: refused")
+      << "SRV01"
+      << "sa" << QStringLiteral("a") + QChar(0) + "b" << msodbc << "";
 }
 
 void TestDialectTexts::sqlServerConnectionString() {

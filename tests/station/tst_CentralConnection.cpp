@@ -4,14 +4,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "OnWindows.h"
 #include "FifoInPlace.h"
+#include "OnWindows.h"
 #include "TestMain.h"
 #include "alias/AliasFile.h"
 #include "db/DbError.h"
 #include "station/CentralConnection.h"
 
 using namespace qs;
+
+// What a station takes when Menu.ini names no driver: Microsoft's own on
+// Windows, FreeTDS elsewhere.
+const QString kDefaultDriver = kOnWindows ? QStringLiteral("ODBC Driver 18 for SQL Server")
+                                          : QStringLiteral("FreeTDS");
 
 // What the central connection is opened with: the alias QVXGERAL for server
 // and database, Menu.ini for the engine, the caller for the login.
@@ -28,18 +33,18 @@ class CentralConnectionTest : public QObject {
 
     QTest::addRow("no Menu.ini") << QByteArray() << "sqlite"
                                  << "Dados"
-                                 << "FreeTDS" << 5;
+                                 << kDefaultDriver << 5;
     QTest::addRow("relative data folder")
         << QByteArray("[Database]\nDataFolder=Bases/Centrais\n") << "sqlite"
         << "Bases/Centrais"
-        << "FreeTDS" << 5;
+        << kDefaultDriver << 5;
     QTest::addRow("absolute data folder")
         << QByteArray("[Database]\nDataFolder=/srv/quilletsoft/dados\n") << "sqlite"
         << "/srv/quilletsoft/dados"
-        << "FreeTDS" << 5;
+        << kDefaultDriver << 5;
     QTest::addRow("postgresql") << QByteArray("[Database]\nEngine=postgresql\n") << "postgresql"
                                 << "Dados"
-                                << "FreeTDS" << 5;
+                                << kDefaultDriver << 5;
     QTest::addRow("sqlserver with its driver")
         << QByteArray("[Database]\nEngine=sqlserver\nOdbcDriver=ODBC Driver 18 for SQL Server\n")
         << "sqlserver"
@@ -47,7 +52,7 @@ class CentralConnectionTest : public QObject {
         << "ODBC Driver 18 for SQL Server" << 5;
     QTest::addRow("lock timeout") << QByteArray("[Database]\nLockTimeout=12\n") << "sqlite"
                                   << "Dados"
-                                  << "FreeTDS" << 12;
+                                  << kDefaultDriver << 12;
     // The engines count milliseconds in an int: a longer bound is the
     // longest they take, not one that overflows into a negative wait.
     for (const char* longer : {"2147483", "2147484", "4294967296", "99999999999999999999999"})
@@ -55,18 +60,18 @@ class CentralConnectionTest : public QObject {
           << QByteArray("[Database]\nLockTimeout=") + longer + "\n"
           << "sqlite"
           << "Dados"
-          << "FreeTDS" << 2147483;
+          << kDefaultDriver << 2147483;
     QTest::addRow("lock timeout with a plus sign")
         << QByteArray("[Database]\nLockTimeout=+7\n") << "sqlite"
         << "Dados"
-        << "FreeTDS" << 7;
+        << kDefaultDriver << 7;
     // 0 would make PostgreSQL wait for ever: only whole seconds from 1 count.
     for (const char* bad : {"0", "-3", "cinco", "2.5", ""})
       QTest::addRow("lock timeout \"%s\" gives the default", bad)
           << QByteArray("[Database]\nLockTimeout=") + bad + "\n"
           << "sqlite"
           << "Dados"
-          << "FreeTDS" << 5;
+          << kDefaultDriver << 5;
   }
   void takesAliasAndSettings() {
     QFETCH(QByteArray, ini);

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "db/Dialect.h"
+#include "platform/PlatformDefaults.h"
 
 namespace qs {
 
@@ -23,7 +24,7 @@ struct ConnectionParams {
   QString userName;
   QString password;
   QString sqliteDataFolder;  // sqlite: <DataFolder>/<SERVER NAME>/<DATABASE NAME>.sqlite
-  QString odbcDriver = QStringLiteral("FreeTDS");
+  QString odbcDriver = QString::fromLatin1(platformdefaults::kOdbcDriver);
   int loginTimeoutSeconds = 5;
   // How long a statement waits for a lock that another connection holds
   // before it fails with a Busy DbError: at least 1, or kNoLockTimeout.

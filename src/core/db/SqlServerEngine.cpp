@@ -87,14 +87,29 @@ std::optional<QString> SqlServerEngine::odbcValue(const QString& value) {
   return QLatin1Char('{') + value + QLatin1Char('}');
 }
 
+std::optional<QString> SqlServerEngine::standardOdbcValue(const QString& value) {
+  if (value.contains(QChar(0))) return std::nullopt;
+  const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
+                     !value.contains(QLatin1Char('}')) && value.trimmed() == value;
+  if (plain) return value;
+  QString braced = value;
+  braced.replace(QLatin1String("}"), QLatin1String("}}"));
+  return QLatin1Char('{') + braced + QLatin1Char('}');
+}
+
+bool SqlServerEngine::isFreeTds(const QString& driver) {
+  return driver.contains(QLatin1String("FreeTDS"), Qt::CaseInsensitive);
+}
+
 QString SqlServerEngine::connectionString(const ConnectionParams& params) {
   const ServerAddress address = addressOf(params.serverName);
   const QString& host = address.host;
   const QString port = address.portGiven ? address.port : QStringLiteral("1433");
+  const bool freeTds = isFreeTds(params.odbcDriver);
   QString driver = params.odbcDriver;
   driver.replace(QLatin1String("}"), QLatin1String("}}"));
-  const auto written = [](const QString& value, const QString& what) {
-    const std::optional<QString> text = odbcValue(value);
+  const auto written = [freeTds](const QString& value, const QString& what) {
+    const std::optional<QString> text = freeTds ? odbcValue(value) : standardOdbcValue(value);
     // The value itself is not shown: it may be the password.
     if (!text)
       throw DbError(DbError::Kind::Connection,
@@ -104,6 +119,13 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
                         .arg(what));
     return *text;
   };
+  if (!freeTds)
+    return QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;UID=%4;PWD=%5")
+        .arg(driver,
+             written(host + QLatin1Char(',') + port, QStringLiteral("O nome do servidor")),
+             written(params.databaseName, QStringLiteral("O nome")),
+             written(params.userName, QStringLiteral("O utilizador")),
+             written(params.password, QStringLiteral("A palavra-passe")));
   return QStringLiteral(
              "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset=UTF-8;"
              "TDS_Version=7.4")

@@ -34,13 +34,21 @@ class SqlServerEngine : public Engine {
   // may be NOT NULL, and then cannot be added to a table that has rows.
   bool spellsOutNull() const override { return true; }
 
-  // The ODBC connection string, each value written so that FreeTDS reads it
-  // back unchanged and a password cannot add keywords. Throws DbError, never
-  // showing the value, for one that the driver cannot carry.
+  // The ODBC connection string in the words of the driver it names
+  // (FreeTDS's own keywords for FreeTDS, the ODBC standard's with the server
+  // as "host,port" for Microsoft's drivers), each value written so that the
+  // driver reads it back unchanged and a password cannot add keywords.
+  // Throws DbError, never showing the value, for one that the driver cannot
+  // carry.
   static QString connectionString(const ConnectionParams& params);
+  // Whether `driver` names FreeTDS, whose connection strings differ.
+  static bool isFreeTds(const QString& driver);
   // A value as FreeTDS reads it inside a connection string; nullopt when no
   // writing of it would reach the driver whole.
   static std::optional<QString> odbcValue(const QString& value);
+  // A value as the ODBC standard has Microsoft's drivers read it (braced,
+  // a "}" doubled inside); nullopt for a NUL.
+  static std::optional<QString> standardOdbcValue(const QString& value);
 
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // Lock waits end after params.lockTimeoutSeconds.

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/PlatformDefaults.h"
+
 namespace qs {
 
 // A key of Menu.ini: its section, its name and what a missing key gives.
@@ -21,7 +23,7 @@ struct SettingKey {
 namespace settingkeys {
 inline constexpr SettingKey kEngine{"Database", "Engine", "sqlite"};
 inline constexpr SettingKey kDataFolder{"Database", "DataFolder", "Dados"};
-inline constexpr SettingKey kOdbcDriver{"Database", "OdbcDriver", "FreeTDS"};
+inline constexpr SettingKey kOdbcDriver{"Database", "OdbcDriver", platformdefaults::kOdbcDriver};
 inline constexpr SettingKey kLockTimeout{"Database", "LockTimeout", "5"};
 inline constexpr SettingKey kWebAddress{"Web", "Address", "https://www.quilletsoft.pt/"};
 inline constexpr SettingKey kWebBrowser{"Web", "Browser", ""};

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/PlatformDefaults.h"
+
 namespace qs {
 
 QString StationRoot::optionValue(const QStringList& arguments) {
@@ -23,11 +25,7 @@ StationRoot StationRoot::fromOption(const QString& rootOption) {
 }
 
 QString StationRoot::defaultPath() {
-#ifdef Q_OS_WIN
-  return QStringLiteral("C:\\QuilletSoft");
-#else
-  return QStringLiteral("/opt/QuilletSoft");
-#endif
+  return QString::fromLatin1(platformdefaults::kStationRoot);
 }
 
 QString StationRoot::programsFolder() const { return QDir(path_).filePath("Programas"); }
