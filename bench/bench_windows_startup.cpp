@@ -1,0 +1,229 @@
+// Start-up of the Windows build under Wine: the workstation program of
+// build-windows/deploy/ to its first frame at the login state, against the
+// Windows build of the start-up baseline (one window of the menu's size with
+// three labelled fields and a table, the same database opened and its
+// companies read), both run from one copy of the deploy folder, so that they
+// load the same DLLs, in a Wine prefix of the benchmark's own; offscreen, and
+// on an Xvfb display of its own when Xvfb is installed. The two alternate;
+// each figure is a median.
+//
+//   bench_windows_startup [BUILD-WINDOWS]   (default: the source tree's build-windows/)
+//
+// Without the Windows build (scripts/windows-check --build makes it) or Wine
+// the measurement is left out, and said so.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "BenchSummary.h"
+#include "CentralSchema.h"
+#include "OwnXvfb.h"
+#include "SampleRows.h"
+#include "TestDatabase.h"
+#include "station/StationRoot.h"
+
+using namespace qs;
+
+namespace {
+
+constexpr int kRuns = 15;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+QString windowsPath(const QString& path) {
+  return QStringLiteral("Z:") + QDir::toNativeSeparators(QDir(path).absolutePath());
+}
+
+void write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+bool copyFolder(const QString& from, const QString& to) {
+  QDir().mkpath(to);
+  const QDir source(from);
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString target = QDir(to).filePath(entry.fileName());
+    if (entry.isDir() ? !copyFolder(entry.filePath(), target)
+                      : !QFile::copy(entry.filePath(), target))
+      return false;
+  }
+  return true;
+}
+
+// Ends the prefix's wineserver and every Wine process of it.
+void stopWine(const QProcessEnvironment& environment) {
+  QProcess server;
+  server.setProcessEnvironment(environment);
+  server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+  server.waitForFinished(30000);
+}
+
+struct Program {
+  QString exe;  // a Windows program, run with wine
+  QStringList arguments;
+  bool reachesLogin;  // the menu says so before its first frame
+};
+
+// Milliseconds from the start of `wine` to the program's "first-frame" line;
+// nullopt when it failed, or painted that frame before its login state.
+std::optional<double> timeRun(const Program& program, const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  QElapsedTimer timer;
+  timer.start();
+  process.start(QStringLiteral("wine"), QStringList{windowsPath(program.exe)} + program.arguments);
+  QByteArray out;
+  double ms = -1;
+  while (ms < 0 && process.waitForReadyRead(60000)) {
+    out += process.readAllStandardOutput();
+    if (out.contains("first-frame")) ms = timer.nsecsElapsed() / 1e6;
+  }
+  process.waitForFinished(60000);
+  out += process.readAllStandardOutput();
+  const qsizetype login = out.indexOf("login-ready");
+  const char* failure = nullptr;
+  if (ms < 0)
+    failure = "no first frame";
+  else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    failure = "did not end cleanly";
+  else if (program.reachesLogin && (login < 0 || login > out.indexOf("first-frame")))
+    failure = "first frame before the login state";
+  if (!failure) return ms;
+  std::fprintf(stderr, "%s: %s\n%s%s\n", qPrintable(program.exe), failure, out.constData(),
+               process.readAllStandardError().constData());
+  return std::nullopt;
+}
+
+bool measure(const char* display, const Program& menuProgram, const Program& baselineProgram,
+             const QProcessEnvironment& environment) {
+  // Untimed runs first: the first start in a prefix, and the first of each
+  // program, bring Wine's and the programs' files in.
+  for (int i = 0; i < 2; ++i)
+    if (!timeRun(baselineProgram, environment) || !timeRun(menuProgram, environment)) return false;
+  std::vector<double> menu, baseline, ratios;
+  for (int i = 0; i < kRuns; ++i) {
+    // Which goes first changes from pair to pair.
+    std::optional<double> b, m;
+    if (i % 2 == 0) {
+      b = timeRun(baselineProgram, environment);
+      m = timeRun(menuProgram, environment);
+    } else {
+      m = timeRun(menuProgram, environment);
+      b = timeRun(baselineProgram, environment);
+    }
+    if (!b || !m) return false;
+    baseline.push_back(*b);
+    menu.push_back(*m);
+    ratios.push_back(*m / *b);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("Wine, %s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
+              median(menu), kRuns);
+  std::printf("Wine, %s: baseline window + database:      median %.1f ms\n", display,
+              median(baseline));
+  std::printf("Wine, %s: ratio %.3f (per pair: median %.3f, from %.3f to %.3f)\n", display,
+              median(menu) / median(baseline), median(ratios), ratios.front(), ratios.back());
+  printSummary("bench_windows_startup", QStringLiteral("Wine %1 first frame at login").arg(display),
+               1.3, median(ratios));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QString build = argc > 1 ? QString::fromLocal8Bit(argv[1])
+                                 : QStringLiteral(QS_SOURCE_DIR "/build-windows");
+  const QString deploy = QDir(build).filePath("deploy");
+  const QString baselineExe = QDir(build).filePath("bin/bench_startup_baseline.exe");
+  if (!QFileInfo::exists(QDir(deploy).filePath("QuilletSoftMenu.exe")) ||
+      !QFileInfo::exists(baselineExe)) {
+    std::printf("Windows start-up: left out (no Windows build in %s: scripts/windows-check "
+                "--build)\n",
+                qPrintable(build));
+    return 0;
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
+    std::puts("Windows start-up: left out (Wine is not installed)");
+    return 0;
+  }
+
+  QTemporaryDir scratch;
+  const QString folder = QDir(scratch.path()).filePath("programs");
+  if (!copyFolder(deploy, folder) ||
+      !QFile::copy(baselineExe, QDir(folder).filePath("bench_startup_baseline.exe"))) {
+    std::fprintf(stderr, "cannot copy %s\n", qPrintable(deploy));
+    return 1;
+  }
+  TestDatabase db;
+  CentralSchema::create(db.connection(), 9, true);
+  SampleRows::insertAll(db.connection());
+  const StationRoot root(db.root());
+  write(root.computerNameFile(), "PC-BENCH\r\n");
+  write(root.stationTypeFile(), "PSRVTESTE\r\n");
+  const QString database = QDir(db.root()).filePath("Dados/SRVTESTE/QVXGERAL.sqlite");
+  const Program menu{QDir(folder).filePath("QuilletSoftMenu.exe"),
+                     {"--root", windowsPath(root.path())}, true};
+  const Program baseline{QDir(folder).filePath("bench_startup_baseline.exe"),
+                         {windowsPath(database)}, false};
+
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("WINEPREFIX", QDir(scratch.path()).filePath("wine"));
+  environment.insert("WINEARCH", "win64");
+  environment.insert("WINEDEBUG", "-all");
+  environment.insert("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d");
+  environment.insert("TZ", "UTC");
+  for (const char* name : {"WINEPATH", "DISPLAY", "WAYLAND_DISPLAY", "QUILLETSOFT_EXIT_AT_LOGIN"})
+    environment.remove(name);
+  environment.insert("QUILLETSOFT_REPORT_FIRST_FRAME", "1");
+  environment.insert("QUILLETSOFT_DB_USER", "bench");
+  environment.insert("QUILLETSOFT_DB_PASSWORD", "bench");
+  {
+    QProcess boot;
+    boot.setProcessEnvironment(environment);
+    boot.start(QStringLiteral("wine"), {QStringLiteral("wineboot"), QStringLiteral("--init")});
+    if (!boot.waitForFinished(300000) || boot.exitCode() != 0) {
+      std::fprintf(stderr, "the Wine prefix could not be made\n");
+      return 1;
+    }
+  }
+
+  // Wine hands WINEQT_X on to Windows programs as QT_X.
+  QProcessEnvironment offscreen = environment;
+  offscreen.insert("WINEQT_QPA_PLATFORM", "offscreen");
+  if (!measure("offscreen", menu, baseline, offscreen)) {
+    stopWine(environment);
+    return 1;
+  }
+
+  if (!OwnXvfb::installed()) {
+    std::puts("Wine, Xvfb: left out (not installed)");
+    return 0;
+  }
+  OwnXvfb xvfb;
+  if (!xvfb.start()) {
+    std::fprintf(stderr, "Xvfb did not start\n");
+    return 1;
+  }
+  // The prefix's desktop process was started without a display: a new one
+  // starts with the next program, on Xvfb.
+  stopWine(environment);
+  const bool measured = measure("Xvfb", menu, baseline, xvfb.clientEnvironment(environment));
+  stopWine(environment);
+  return measured ? 0 : 1;
+}
