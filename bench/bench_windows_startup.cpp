@@ -147,15 +147,16 @@ bool measure(const char* display, const Program& menuProgram, const Program& bas
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QString build = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                 : QStringLiteral(QS_SOURCE_DIR "/build-windows");
+  const QString build =
+      argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(QS_SOURCE_DIR "/build-windows");
   const QString deploy = QDir(build).filePath("deploy");
   const QString baselineExe = QDir(build).filePath("bin/bench_startup_baseline.exe");
   if (!QFileInfo::exists(QDir(deploy).filePath("QuilletSoftMenu.exe")) ||
       !QFileInfo::exists(baselineExe)) {
-    std::printf("Windows start-up: left out (no Windows build in %s: scripts/windows-check "
-                "--build)\n",
-                qPrintable(build));
+    std::printf(
+        "Windows start-up: left out (no Windows build in %s: scripts/windows-check "
+        "--build)\n",
+        qPrintable(build));
     return 0;
   }
   if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) {
@@ -177,10 +178,10 @@ int main(int argc, char** argv) {
   write(root.computerNameFile(), "PC-BENCH\r\n");
   write(root.stationTypeFile(), "PSRVTESTE\r\n");
   const QString database = QDir(db.root()).filePath("Dados/SRVTESTE/QVXGERAL.sqlite");
-  const Program menu{QDir(folder).filePath("QuilletSoftMenu.exe"),
-                     {"--root", windowsPath(root.path())}, true};
-  const Program baseline{QDir(folder).filePath("bench_startup_baseline.exe"),
-                         {windowsPath(database)}, false};
+  const Program menu{
+      QDir(folder).filePath("QuilletSoftMenu.exe"), {"--root", windowsPath(root.path())}, true};
+  const Program baseline{
+      QDir(folder).filePath("bench_startup_baseline.exe"), {windowsPath(database)}, false};
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("WINEPREFIX", QDir(scratch.path()).filePath("wine"));

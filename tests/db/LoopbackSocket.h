@@ -36,7 +36,9 @@ using Socket = int;
 inline constexpr Socket kNone = -1;
 inline void close(Socket s) { ::close(s); }
 inline Socket open() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
-inline Socket accept(Socket listener) { return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC); }
+inline Socket accept(Socket listener) {
+  return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
 inline int poll(pollfd* fds, int count, int ms) { return ::poll(fds, nfds_t(count), ms); }
 #endif
 

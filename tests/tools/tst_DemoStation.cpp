@@ -10,6 +10,7 @@
 #include "FixedClock.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
+#include "SystemFiles.h"
 #include "TestMain.h"
 #include "ThrownError.h"
 #include "alias/AliasFile.h"
@@ -248,7 +249,6 @@ class TestDemoStation : public QObject {
   // the company databases: it, its log files and its backup copies are the
   // owner's alone, whatever the umask.
   void centralDataIsTheOwnersAlone() {
-    QS_SKIP_ON_WINDOWS("owner-only is an access list on Windows, which Wine does not keep");
     QTemporaryDir dir;
     const StationRoot station(makeStation(dir));
     auto connection = DemoStationMaker::openCentral(station);
@@ -264,7 +264,14 @@ class TestDemoStation : public QObject {
     for (const QString& file :
          {database, database + "-wal", database + "-shm", copies.filePath(made.first())}) {
       QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+#ifdef Q_OS_WIN
+      Q_UNUSED(owner);
+      if (!keepsAccessLists(QFileInfo(file).path()))
+        QSKIP("this system does not keep the access lists set on files (Wine)");
+      QVERIFY2(onlyOwnerSystemAndAdministrators(file), qPrintable(file + ": " + accessListOf(file)));
+#else
       QCOMPARE(QFile::permissions(file), owner);
+#endif
     }
   }
 

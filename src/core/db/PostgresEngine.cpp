@@ -10,6 +10,7 @@
 
 #include "db/DbError.h"
 #include "db/ServerAddress.h"
+#include "platform/PlatformDefaults.h"
 
 namespace qs {
 
@@ -108,11 +109,8 @@ struct LibPq {
 
  private:
   static LibPq load() {
-#ifdef Q_OS_WIN
-    QLibrary library(QStringLiteral("libpq"));
-#else
-    QLibrary library(QStringLiteral("pq"), 5);
-#endif
+    QLibrary library(QString::fromLatin1(platformdefaults::kLibPq),
+                     platformdefaults::kLibPqVersion);
     LibPq pq;
     if (!library.load()) return pq;
     pq.exec = reinterpret_cast<decltype(&PQexec)>(library.resolve("PQexec"));

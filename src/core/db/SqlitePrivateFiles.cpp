@@ -2,30 +2,25 @@
 
 #include <sqlite3.h>
 
-#include <QtGlobal>
+#include <QFileInfo>
+#include <QString>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-
-#include <cerrno>
-#endif
+#include "platform/OwnerOnly.h"
 
 namespace qs {
-
-#ifdef Q_OS_UNIX
 namespace {
 
 sqlite3_vfs* systemFiles = nullptr;
 sqlite3_vfs privateFiles;
 
-// SQLite's own open, then the owner's mode on a file it has just made. The
-// file is still empty then: its rows are written after this returns.
+// SQLite's own open, then the owner's access alone on a file it has just
+// made. The file is still empty then: its rows are written after this
+// returns.
 int openPrivately(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-  struct stat st {};
-  const bool creates =
-      name != nullptr && (flags & SQLITE_OPEN_CREATE) && ::stat(name, &st) != 0 && errno == ENOENT;
+  const QString path = name ? QString::fromUtf8(name) : QString();
+  const bool creates = name != nullptr && (flags & SQLITE_OPEN_CREATE) && !QFileInfo::exists(path);
   const int rc = systemFiles->xOpen(systemFiles, name, file, flags, outFlags);
-  if (rc == SQLITE_OK && creates) ::chmod(name, S_IRUSR | S_IWUSR);
+  if (rc == SQLITE_OK && creates) restrictToOwner(path);
   return rc;
 }
 
@@ -45,8 +40,5 @@ void SqlitePrivateFiles::install() {
   }();
   Q_UNUSED(installed);
 }
-#else
-void SqlitePrivateFiles::install() {}
-#endif
 
 }  // namespace qs

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #endif
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -162,7 +163,32 @@ bool FileReplacement::syncFolder(const QString& folder) {
 #endif
 }
 
+void FileReplacement::startWriteBack(qint64 offset, qint64 length) {
+#ifdef Q_OS_LINUX
+  ::sync_file_range(file_.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  Q_UNUSED(offset);
+  Q_UNUSED(length);
+#endif
+}
+
+QString FileReplacement::makeExecutable() {
+#ifdef Q_OS_UNIX
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::fchmod(file_.handle(), 0777 & ~mask) != 0) return systemReason();
+#endif
+  return {};
+}
+
 QString FileReplacement::open() {
+#ifdef Q_OS_UNIX
+  // Past a file-size limit (RLIMIT_FSIZE) the system ends the program with
+  // SIGXFSZ, which would leave the temporary file behind; ignored, the write
+  // fails with EFBIG and the replacement is cancelled like any other.
+  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
+  Q_UNUSED(ignored);
+#endif
   cancel();
   removeLeftovers(target_);
   const QFileInfo existing(target_);

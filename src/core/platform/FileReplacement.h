@@ -40,6 +40,15 @@ class FileReplacement {
   // system says why it cannot (a full disk). Returns that reason, never
   // empty, or an empty text when all is written.
   QString write(const char* data, qint64 size);
+  // Has the system start writing `length` bytes from `offset` to the disk at
+  // once, so that the disk works while the writing goes on and the final
+  // flush has little left to do (Linux; nothing elsewhere).
+  void startWriteBack(qint64 offset, qint64 length);
+  // Gives the file the permissions a compiler or installer gives a new
+  // program: read, write and execute for all less the umask (nothing on
+  // Windows, where a program needs no such bit). The system's reason when it
+  // cannot, else an empty text.
+  QString makeExecutable();
 
   // Puts what was written in the target's place, flushed to the disk. Returns
   // an empty text when done; otherwise the system's reason, with the target

@@ -26,7 +26,8 @@ QString OwnProcess::programFolder(const char* argv0) {
     const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
     if (length == 0) return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
     if (length < path.size()) {
-      return QFileInfo(QDir::fromNativeSeparators(QString::fromWCharArray(path.data(), int(length))))
+      return QFileInfo(
+                 QDir::fromNativeSeparators(QString::fromWCharArray(path.data(), int(length))))
           .absolutePath();
     }
     path.resize(path.size() * 2);

@@ -9,60 +9,9 @@
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
-#endif
 
 namespace qs {
 namespace {
-
-#ifdef Q_OS_UNIX
-// Past a file-size limit (RLIMIT_FSIZE) the system ends the program with
-// SIGXFSZ, which would leave the temporary file behind; ignored, the write
-// fails with EFBIG and the copy is cancelled like any other failed write.
-void letFileSizeLimitFailWrites() {
-  static const bool ignored = [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
-  Q_UNUSED(ignored);
-}
-
-// Read, write and execute for owner, group and others, less the umask: what a
-// compiler or installer gives a new program.
-QFileDevice::Permissions executablePermissions() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const mode_t mode = 0777 & ~mask;
-  QFileDevice::Permissions permissions;
-  const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
-      {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
-      {S_IWUSR, QFileDevice::WriteOwner | QFileDevice::WriteUser},
-      {S_IXUSR, QFileDevice::ExeOwner | QFileDevice::ExeUser},
-      {S_IRGRP, QFileDevice::ReadGroup},
-      {S_IWGRP, QFileDevice::WriteGroup},
-      {S_IXGRP, QFileDevice::ExeGroup},
-      {S_IROTH, QFileDevice::ReadOther},
-      {S_IWOTH, QFileDevice::WriteOther},
-      {S_IXOTH, QFileDevice::ExeOther}};
-  for (const auto& [bit, flags] : bits)
-    if (mode & bit) permissions |= flags;
-  return permissions;
-}
-#endif
-
-// Has the system start writing a piece to the disk at once, so that the disk
-// works while the copy goes on and the final flush has little left to do.
-void startWriteBack(QFileDevice& file, qint64 offset, qint64 length) {
-#ifdef Q_OS_LINUX
-  ::sync_file_range(file.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
-#else
-  Q_UNUSED(file);
-  Q_UNUSED(offset);
-  Q_UNUSED(length);
-#endif
-}
 
 // Tells the progress that the copy ended, however it ends.
 class ProgressScope {
@@ -96,9 +45,6 @@ QString FileCopy::destinationPath(const QString& source, const QString& destinat
 
 bool FileCopy::copy(const QString& source, const QString& destination,
                     const QString& nameInFolder) const {
-#ifdef Q_OS_UNIX
-  letFileSizeLimitFailWrites();
-#endif
   const QString target = destinationPath(source, destination, nameInFolder);
   const auto buffer = std::make_unique<char[]>(size_t(bufferSize_));
 
@@ -137,7 +83,7 @@ bool FileCopy::copy(const QString& source, const QString& destination,
       // "Unknown error" of a short count.
       if (const QString reason = replacement.write(buffer.get(), read); !reason.isEmpty())
         throw fail(reason);
-      startWriteBack(out, done, read);
+      replacement.startWriteBack(done, read);
       done += read;
     }
     if (!progress.advance(done, total)) {
@@ -152,9 +98,7 @@ bool FileCopy::copy(const QString& source, const QString& destination,
                    .arg(done)
                    .arg(total)
                    .arg(QDir::toNativeSeparators(source)));
-#ifdef Q_OS_UNIX
-  if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
-#endif
+  if (const QString reason = replacement.makeExecutable(); !reason.isEmpty()) throw fail(reason);
   // commit() writes the file through to the disk before it renames it.
   const QString committed = replacement.commit();
   if (!committed.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "log/LogCategories.h"
+#include "platform/PlatformDefaults.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
 
@@ -26,18 +27,7 @@ QString WebLink::refusal(const QString& address) {
       .arg(address);
 }
 
-QString WebLink::systemBrowser() {
-#if defined(Q_OS_WIN)
-  // Explorer hands an address to the default browser; the one of the
-  // system's own folder, never one found on the search path.
-  return QDir(QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot", "C:\\Windows")))
-      .filePath(QStringLiteral("explorer.exe"));
-#elif defined(Q_OS_MACOS)
-  return QStringLiteral("open");
-#else
-  return QStringLiteral("xdg-open");
-#endif
-}
+QString WebLink::systemBrowser() { return platformdefaults::systemBrowser(); }
 
 std::optional<WebLink::Program> WebLink::browserProgram() const {
   QString program = browser_.isEmpty() ? systemBrowser() : browser_;

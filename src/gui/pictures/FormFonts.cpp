@@ -2,15 +2,14 @@
 
 #include <QStringList>
 
+#include "platform/PlatformDefaults.h"
+
 namespace qs {
 
 QFont FormFonts::make(const QString& family, const QString& standIn, int pixelSize, bool bold) {
   QFont font;
-#ifdef Q_OS_WIN
-  font.setFamilies({family, standIn});
-#else
-  font.setFamilies({standIn, family});
-#endif
+  font.setFamilies(platformdefaults::kNamedFontsFirst ? QStringList{family, standIn}
+                                                     : QStringList{standIn, family});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
