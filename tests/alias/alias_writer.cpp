@@ -6,7 +6,13 @@
 //                                        round; prints "saved" after each save
 //   alias_writer hold FILE               takes the file's lock, prints
 //                                        "locked" and waits to be killed
+//   alias_writer read FILE MS            opens the file for reading as a
+//                                        plain reader does (sharing neither
+//                                        its writing nor, on Windows, its
+//                                        removal), prints "open", keeps it
+//                                        open for MS milliseconds
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <cstdio>
 
@@ -50,6 +56,13 @@ int main(int argc, char** argv) {
         say("saved");
       }
     }
+    if (args.size() == 3 && args[0] == QLatin1String("read")) {
+      QFile file(args[1]);
+      if (!file.open(QIODevice::ReadOnly)) return 1;
+      say("open");
+      QThread::msleep(args[2].toULong());
+      return 0;
+    }
     if (args.size() == 2 && args[0] == QLatin1String("hold")) {
       AliasFile file(args[1]);
       file.update([](AliasConfig&) {
@@ -62,6 +75,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::fputs("usage: alias_writer add FILE PREFIX COUNT | loop FILE PREFIX | hold FILE\n", stderr);
+  std::fputs(
+      "usage: alias_writer add FILE PREFIX COUNT | loop FILE PREFIX | hold FILE | read FILE MS\n",
+      stderr);
   return 2;
 }

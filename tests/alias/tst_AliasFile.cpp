@@ -60,6 +60,8 @@ class TestAliasFile : public QObject {
   void leftoversOfKilledSavesAreRemoved();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
   void emptyLockLeftByAKilledWriterIsTakenOver();
+  void readerHoldingTheFileOpen_data();
+  void readerHoldingTheFileOpen();
 
  private:
   QTemporaryDir dir_;
@@ -435,6 +437,47 @@ void TestAliasFile::emptyLockLeftByAKilledWriterIsTakenOver() {
   file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
   QCOMPARE(file.find(QStringLiteral("QVXGERAL")), mssql(QStringLiteral("QVXGERAL")));
   QVERIFY(!QFile::exists(file.lockPath()));
+}
+
+// Another program reading the file while it is replaced (a module looking
+// up its alias): Linux renames over it at once, the reader keeping what it
+// opened; Windows will not replace a file opened without sharing its removal,
+// so the save waits a moment for the reader, saves when it has closed the
+// file, and otherwise says so and leaves the file as it was.
+void TestAliasFile::readerHoldingTheFileOpen_data() {
+  QTest::addColumn<int>("heldMs");
+  QTest::addColumn<bool>("saved");
+  QTest::addRow("closed within the wait") << 300 << true;
+  QTest::addRow("kept open past the wait") << 4000 << !kOnWindows;
+}
+
+void TestAliasFile::readerHoldingTheFileOpen() {
+  QFETCH(int, heldMs);
+  QFETCH(bool, saved);
+  AliasFile file(path_);
+  file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  const QByteArray before = bytesOf(path_);
+
+  QProcess reader;
+  reader.start(QStringLiteral(ALIAS_WRITER), {QStringLiteral("read"), path_, QString::number(heldMs)});
+  QVERIFY(reader.waitForStarted());
+  QVERIFY(reader.waitForReadyRead(10000));
+  QCOMPARE(reader.readLine().trimmed(), QByteArray("open"));
+  try {
+    file.replaceAlias(mssql(QStringLiteral("CONTAB")));
+    QVERIFY2(saved, "saved over a reader that kept the file open");
+    QCOMPARE(namesOf(file.read()), (QStringList{"QVXGERAL", "CONTAB"}));
+  } catch (const Error& e) {
+    QVERIFY2(!saved, qPrintable(e.text()));
+    QCOMPARE(e.category(), Error::Category::Alias);
+    QVERIFY2(e.text().contains(QDir::toNativeSeparators(path_)), qPrintable(e.text()));
+    QCOMPARE(bytesOf(path_), before);
+    // No temporary file of the save is left.
+    QCOMPARE(QDir(QFileInfo(path_).path())
+                 .entryList({QFileInfo(path_).fileName() + QStringLiteral(".*.tmp")}, QDir::Files),
+             QStringList());
+  }
+  QVERIFY(reader.waitForFinished(20000));
 }
 
 QS_TEST_GUILESS_MAIN(TestAliasFile)

@@ -88,6 +88,21 @@ class TestModuleUpdate : public QObject {
   Q_OBJECT
 
  private slots:
+  // VERSAO.SERVIDOR with the system's own separator, as an administrator
+  // writes it (on Windows a backslash, as in a share's server and folder),
+  // ending in one; relative, as the demo and test stations have it within
+  // the column's 40 characters.
+  void shareNamedAsTheSystemWritesIt() {
+    UpdateStation station;
+    station.publish("MBASE", "2.1.0", QStringLiteral("Partilha") + QDir::separator());
+    station.installOldProgram("MBASE");
+    station.putOnShare("MBASE", publishedBytes("MBASE"));
+    QCOMPARE(click(station, "MBASE"), std::optional(StepResult::Done));
+    QCOMPARE(station.prompter.messages, QStringList());
+    QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
+    QCOMPARE(station.installedRows(), QStringList{"MBASE|2.1.0|" + kPublished});
+  }
+
   // The started name and the share's that differ in letter case only
   // (Nucleus.exe, Nucleus.Exe) are one file on Windows, which the copy
   // replaces, never leaving two; on Linux they are two, and the copy takes
