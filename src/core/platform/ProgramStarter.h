@@ -19,7 +19,8 @@ class ProgramStarter {
 
 // The system's starter: on Windows the shell's default action on the file
 // (ShellExecuteEx, showing no message of its own, its error text kept for
-// failureText()), never on a folder; elsewhere QProcess::startDetached.
+// failureText()), never on a folder; elsewhere posix_spawn, which copies
+// nothing of the menu's memory, with the started program reaped when it ends.
 class ProcessStarter : public ProgramStarter {
  public:
   bool start(const QString& folder, const QString& file,
