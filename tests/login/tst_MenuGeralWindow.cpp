@@ -8,18 +8,23 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "CentralSchema.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
 #include "ShownText.h"
 #include "TestMain.h"
+#include "alias/AliasFile.h"
+#include "app/MenuForms.h"
 #include "db/Query.h"
 #include "login/CompanyGrid.h"
 #include "menu/TFSERVERMenuGeral.h"
@@ -107,6 +112,7 @@ class tst_MenuGeralWindow : public QObject {
   void labelsFollowTheFocus();
   void leavingPasswordResetsLaunchFlag();
   void laterActivationChangesNothing();
+  void paintedBeforeStartUpWaits();
   void moduloBaseNeverShowsItsHint();
   void calendarColours();
   void logoIsALink();
@@ -381,6 +387,71 @@ void tst_MenuGeralWindow::leavingPasswordResetsLaunchFlag() {
   s.form->session()->loginState().launchFailureFlag = 1;
   focusAndWait(s.find<QWidget>("Edit_Data"));
   QCOMPARE(s.form->session()->loginState().launchFailureFlag, 0);
+}
+
+// The window is on the screen, painted, before start-up does what may keep
+// it waiting, however early an activation comes: here another program
+// holds the alias file's lock, which the workstation's start-up takes to
+// write the central alias again. That program lets go once it has seen the
+// window painted (or after a few seconds), and says which it was.
+void tst_MenuGeralWindow::paintedBeforeStartUpWaits() {
+  MenuStation s;
+  SampleRows::insertAll(s.db.connection());
+  // An alias of another server, which start-up must write again.
+  AliasFile(s.root.aliasFile())
+      .replaceAlias({"QVXGERAL",
+                     "MSSQL",
+                     {"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192", "SERVER NAME=OUTRO",
+                      "USER NAME=QVX_ADM"}});
+  std::atomic<bool> painted = false;
+  std::atomic<bool> sawPainted = false;
+  std::atomic<bool> locked = false;
+  std::thread other([&] {
+    QLockFile lock(s.root.aliasFile() + QStringLiteral(".lock"));
+    if (!lock.tryLock(5000)) return;
+    locked = true;
+    for (int i = 0; i < 300 && !painted; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    sawPainted = painted.load();
+  });
+  // However the test ends, the other program ends first.
+  struct Joined {
+    std::thread& thread;
+    std::atomic<bool>& painted;
+    ~Joined() {
+      painted = true;
+      if (thread.joinable()) thread.join();
+    }
+  } joined{other, painted};
+  QTRY_VERIFY(locked);
+  struct FirstPaint : QObject {
+    std::atomic<bool>* painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) *painted = true;
+      return false;
+    }
+  } firstPaint;
+  firstPaint.painted = &painted;
+  MenuForms forms = MenuForms::create(s.variant, s.root, s.prompter, s.clock, s.starter);
+  // The user field, painted with the rest of the login form.
+  forms.form->findChild<QLineEdit*>(QStringLiteral("Edit_Utilizador"))
+      ->installEventFilter(&firstPaint);
+  // An activation before any frame, as an X server gives it before it has
+  // shown the window: nothing starts yet.
+  forms.form->FormActivate();
+  QCoreApplication::processEvents();
+  QVERIFY(!forms.form->startupDone());
+  QVERIFY(!forms.form->session());
+  forms.form->show();
+  const bool started = QTest::qWaitFor([&] { return forms.form->startupDone(); }, 15000);
+  if (other.joinable()) other.join();
+  QVERIFY(started);
+  QVERIFY2(sawPainted, "start-up waited before the window was painted");
+  QVERIFY(forms.form->loginReady());
+  QVERIFY(AliasFile(s.root.aliasFile())
+              .find(QStringLiteral("QVXGERAL"))
+              ->params.contains(QStringLiteral("SERVER NAME=SRVTESTE")));
+  forms.form.reset();
 }
 
 void tst_MenuGeralWindow::laterActivationChangesNothing() {

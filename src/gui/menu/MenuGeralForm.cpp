@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 
 #include "alias/AliasFile.h"
@@ -73,7 +74,14 @@ void MenuGeralForm::guarded(const std::function<void()>& handler) {
 bool MenuGeralForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate && activationGuard_ == 0)
     QMetaObject::invokeMethod(this, &MenuGeralForm::FormActivate, Qt::QueuedConnection);
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  // The window's update request paints what needs it and puts it on the
+  // screen (the form itself, covered by its panels, gets no paint event).
+  if (event->type() == QEvent::UpdateRequest && isVisible() && !firstFramePainted_) {
+    firstFramePainted_ = true;
+    QMetaObject::invokeMethod(this, &MenuGeralForm::FormActivate, Qt::QueuedConnection);
+  }
+  return handled;
 }
 
 void MenuGeralForm::showEvent(QShowEvent* event) {
@@ -82,8 +90,12 @@ void MenuGeralForm::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
   askActivation(*this);
-  // Start up from here as well in case no activation ever arrives.
-  QMetaObject::invokeMethod(this, &MenuGeralForm::FormActivate, Qt::QueuedConnection);
+  // Start up from here as well in case no activation and no frame ever
+  // arrive.
+  QTimer::singleShot(kFirstFrameWaitMs, this, [this] {
+    firstFrameWaitOver_ = true;
+    FormActivate();
+  });
 }
 
 void MenuGeralForm::closeEvent(QCloseEvent* event) {
@@ -135,6 +147,8 @@ void MenuGeralForm::BotTerminarClick() {
 
 void MenuGeralForm::FormActivate() {
   if (activationGuard_ >= 1) return;
+  // The login form on the screen first, then what may keep start-up busy.
+  if (!firstFramePainted_ && !firstFrameWaitOver_) return;
   ++activationGuard_;  // before anything that could show a window
   startupRunning_ = true;
   guarded([this] {

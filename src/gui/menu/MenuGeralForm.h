@@ -142,6 +142,12 @@ class MenuGeralForm : public QWidget, public StartupUi {
   bool loginReady_ = false;
   bool terminationRequested_ = false;
   bool shownOnce_ = false;
+  // Start-up waits for the window's first frame (a station's files, the
+  // alias file's lock or the central database may keep it a while, and the
+  // window would stay black), or for kFirstFrameWaitMs when none comes.
+  static constexpr int kFirstFrameWaitMs = 500;
+  bool firstFramePainted_ = false;
+  bool firstFrameWaitOver_ = false;
   // The control the user last gave the focus to in this window. Focus that
   // leaves for another window (a message box, a popup) does not change it,
   // so enter and leave run only for moves inside the window.
