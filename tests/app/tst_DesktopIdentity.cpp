@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -43,10 +44,12 @@ class DesktopIdentityTest : public QObject {
     setDesktopIdentity(variant);
     QCOMPARE(QGuiApplication::desktopFileName(), entry);
 
-    const QString desktop = readText(QStringLiteral(QS_PACKAGING_BINARY_DIR "/%1.desktop").arg(entry));
+    const QString desktop =
+        readText(QStringLiteral(QS_PACKAGING_BINARY_DIR "/%1.desktop").arg(entry));
     QVERIFY2(!desktop.isEmpty(), qPrintable(entry));
     QVERIFY2(desktop.contains("\nIcon=" + entry + "\n"), qPrintable(desktop));
-    QVERIFY2(desktop.contains("\nStartupWMClass=" + variant.programName + "\n"), qPrintable(desktop));
+    QVERIFY2(desktop.contains("\nStartupWMClass=" + variant.programName + "\n"),
+             qPrintable(desktop));
     QVERIFY2(desktop.contains("\nExec=" + variant.programName + "\n"), qPrintable(desktop));
 
     // The icon is drawn from the entry's SVG: the tile's colour, the first
@@ -61,6 +64,35 @@ class DesktopIdentityTest : public QObject {
     QCOMPARE(image.size(), QSize(64, 64));
     QCOMPARE(image.pixelColor(32, 5).name(), fill.captured(1).toLower());
     QCOMPARE(image.pixelColor(0, 0).alpha(), 0);  // the tile's rounded corner
+  }
+
+  // The Windows programs' icons (built into their .exe) are the desktop
+  // icons' SVG drawn at each size they hold: an SVG changed without
+  // qs_make_windows_icons run again leaves them behind.
+  void windowsIconsAreTheSvg_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("workstation") << "quilletsoft-menu";
+    QTest::addRow("server") << "quilletsoft-menu-srv";
+  }
+  void windowsIconsAreTheSvg() {
+    QFETCH(QString, entry);
+    QS_SKIP_ON_WINDOWS("the Windows Qt made here has no SVG engine to draw the SVG with");
+    QImageReader reader(QStringLiteral(QS_PACKAGING_SOURCE_DIR "/windows/%1.ico").arg(entry));
+    QVERIFY2(reader.imageCount() >= 4, qPrintable(reader.errorString()));
+    const QIcon svg(QStringLiteral(":/icons/%1.svg").arg(entry));
+    QList<int> sizes;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+      QVERIFY(reader.jumpToImage(i));
+      const QImage held = reader.read().convertToFormat(QImage::Format_ARGB32);
+      QVERIFY(!held.isNull());
+      QCOMPARE(held.width(), held.height());
+      sizes << held.width();
+      const QImage drawn = svg.pixmap(held.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+      QVERIFY2(held == drawn, qPrintable(QStringLiteral("%1 px").arg(held.width())));
+    }
+    // What Windows asks for: the small and large icons and the tile's.
+    for (const int size : {16, 32, 48, 256})
+      QVERIFY2(sizes.contains(size), qPrintable(QString::number(size)));
   }
 };
 
