@@ -389,7 +389,7 @@ bool bench(const QString& engine) {
 
   const double l = median(layerMs);
   const double p = median(plainMs);
-  std::printf("%s: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.2f\n",
+  std::printf("%s: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.3f\n",
               qPrintable(engine), qPrintable(kButton), l, p, l / p);
   printSummary("bench_launch", engine + QStringLiteral(" click to process started"), kTarget,
                l / p);

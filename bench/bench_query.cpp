@@ -381,13 +381,13 @@ void measureCase(TestDatabase& db, const Case& k, int rows, const QString& engin
   const double lf = median(layerFirst), pf = median(plainFirstMs);
   std::printf(
       "%-10s %-8s %6d rows x %d: first run: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.2f; the very first: layer %.2f ms, then plain %.2f ms\n",
+      "[%.2f-%.2f], ratio %.3f; the very first: layer %.2f ms, then plain %.2f ms\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), lf, low(layerFirst),
       high(layerFirst), pf, low(plainFirstMs), high(plainFirstMs), lf / pf,
       layerFirst.first(), plainFirstMs.first());
   std::printf(
       "%-10s %-8s %6d rows x %d: warm:      layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.2f\n",
+      "[%.2f-%.2f], ratio %.3f\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), l, low(layer), high(layer),
       p, low(plain), high(plain), l / p);
   const QString figure = QStringLiteral("%1 %2 %3 rows").arg(engine, k.title).arg(rows);

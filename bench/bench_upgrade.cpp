@@ -350,7 +350,7 @@ void bench(const QString& engine, QTextStream& out) {
              .arg(l, 0, 'f', 1)
              .arg(engine == QLatin1String("sqlite") ? "sqlite3" : "libpq")
              .arg(n, 0, 'f', 1)
-             .arg(l / n, 0, 'f', 2);
+             .arg(l / n, 0, 'f', 3);
   out.flush();
   printSummary("bench_upgrade", engine + QStringLiteral(" 01.000 to 01.009"), kGoal, l / n);
 }
