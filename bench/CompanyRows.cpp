@@ -8,8 +8,6 @@
 
 namespace qs::CompanyRows {
 
-const QString kUser = QStringLiteral("BENCH");
-
 namespace {
 
 const QStringList kPlaces{"Braga", "Guimarães", "Vila Nova de Famalicão", "Porto", "Barcelos"};
@@ -76,7 +74,7 @@ QVariant utilemprValue(const ColumnDef& column, int n) {
   const QString& name = column.name;
   if (name == QLatin1String("EMPNOME")) return companyName(n);
   if (name == QLatin1String("EMPRESA")) return n;
-  if (name == QLatin1String("UTIL")) return kUser;
+  if (name == QLatin1String("UTIL")) return user();
   if (column.type == ColumnType::Integer) return 8 + 88 * ((n + int(name.size())) % 5);
   if (name.startsWith(QLatin1String("HINT")))
     return (QStringLiteral("Abrir ") + name.mid(4).toLower()).left(column.width);

@@ -12,8 +12,9 @@
 // company's record holds it, written in one transaction.
 namespace qs::CompanyRows {
 
-// The user whose company list the UTILEMPR rows make.
-extern const QString kUser;
+// The user whose company list the UTILEMPR rows make. A function, so that a
+// benchmark's own constants may be made from it before main.
+inline QString user() { return QStringLiteral("BENCH"); }
 
 // Company `number`'s name; zero-padded, so that the names order as the
 // numbers do.
@@ -21,7 +22,7 @@ QString companyName(int number);
 // A value for `column` of company `n` (from 1): texts of their usual length,
 // a few blanks and NULLs, every type used.
 QVariant empresasValue(const ColumnDef& column, int n);
-// A UTILEMPR row of kUser in company `n`: every module with its flag, place
+// A UTILEMPR row of user() in company `n`: every module with its flag, place
 // and hint; about a third of them shown.
 QVariant utilemprValue(const ColumnDef& column, int n);
 

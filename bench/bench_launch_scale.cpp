@@ -100,9 +100,9 @@ int stationMain(int companies, bool keyed) {
   // all the others too.
   fill(c, central::empresas(), empresasValue, 1, companies);
   LoginRows::addCompany(
-      c, LoginRows::company(kUser, 1, companyName(1), LoginRows::allModules(QStringLiteral("M"))));
+      c, LoginRows::company(user(), 1, companyName(1), LoginRows::allModules(QStringLiteral("M"))));
   fill(c, central::utilempr(), utilemprValue, 2, companies - 1);
-  LoginRows::addCredentials(c, kUser, 1, QStringLiteral("bench"));
+  LoginRows::addCredentials(c, user(), 1, QStringLiteral("bench"));
   if (keyed) c.execute(QStringLiteral("CREATE INDEX EMPRESAS_EMPNRO ON EMPRESAS (EMPNRO)"));
   if (!s.installModule(module, {QStringLiteral("PC-TESTE")})) {
     say("failed the module's program could not be made");
@@ -176,7 +176,7 @@ int stationMain(int companies, bool keyed) {
           why = s.prompter.events.join("; ");
         else if (rows.rowCount() != 1 || rows.value(0, "COMP_NAME").toString() != "PC-TESTE" ||
                  rows.value(0, "APLICACAO").toString() != module.applicationKey ||
-                 rows.value(0, "EMPNRO").toInt() != 1 || rows.value(0, "UTIL").toString() != kUser)
+                 rows.value(0, "EMPNRO").toInt() != 1 || rows.value(0, "UTIL").toString() != user())
           why = QStringLiteral("PARAMUTIL does not hold the click's one handover row");
         else if (!aliasText.contains("SERVER NAME=" + server.toUtf8()))
           why = QStringLiteral("the alias file does not name the company's server");

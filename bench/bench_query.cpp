@@ -54,7 +54,7 @@ constexpr double kTarget = 1.3;
 constexpr int kFirstRuns = 5;
 // The cost of one more company at 100,000 against that at 1,000.
 constexpr double kLinearTarget = 1.3;
-const QString kUser = CompanyRows::kUser;
+const QString kUser = CompanyRows::user();
 bool failed = false;
 
 void check(bool ok, const QString& what) {
