@@ -273,14 +273,14 @@ void measureCase(TestDatabase& db, const Case& k, int rows, const QString& engin
   const double l = median(layer), p = median(plain);
   const double lf = median(layerFirst), pf = median(plainFirstMs);
   std::printf(
-      "%-10s %-8s %6d rows x %d: first run: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.3f; the very first: layer %.2f ms, then plain %.2f ms\n",
+      "%-10s %-8s %6d rows x %d: first run: layer %8.3f ms [%.3f-%.3f], plain %8.3f ms "
+      "[%.3f-%.3f], ratio %.3f; the very first: layer %.3f ms, then plain %.3f ms\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), lf, low(layerFirst),
       high(layerFirst), pf, low(plainFirstMs), high(plainFirstMs), lf / pf, layerFirst.first(),
       plainFirstMs.first());
   std::printf(
-      "%-10s %-8s %6d rows x %d: warm:      layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.3f\n",
+      "%-10s %-8s %6d rows x %d: warm:      layer %8.3f ms [%.3f-%.3f], plain %8.3f ms "
+      "[%.3f-%.3f], ratio %.3f\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), l, low(layer), high(layer),
       p, low(plain), high(plain), l / p);
   const QString figure = QStringLiteral("%1 %2 %3 rows").arg(engine, k.title).arg(rows);
@@ -433,7 +433,7 @@ void benchStartUpAndList() {
   std::printf("%9s %27s %27s %10s\n", "companies", "start-up first / warm ms",
               "list first / warm ms", "peak MiB");
   for (const Scale& k : scales)
-    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.1f\n", k.companies, k.start.first,
+    std::printf("%9d %13.3f / %11.3f %13.3f / %11.3f %10.3f\n", k.companies, k.start.first,
                 median(k.start.warm), k.list.first, median(k.list.warm), k.peakKiB / 1024.0);
   // The cost of one company more, above the 10-company station.
   const Scale& base = scales.first();
@@ -449,7 +449,7 @@ void benchStartUpAndList() {
               "peak KiB");
   for (int i = 1; i < scales.size(); ++i) {
     const Scale& k = scales[i];
-    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.2f\n", k.companies,
+    std::printf("%9d %13.3f / %11.3f %13.3f / %11.3f %10.3f\n", k.companies,
                 1000 * perCompany(k, startFirst), 1000 * perCompany(k, startWarm),
                 1000 * perCompany(k, listFirst), 1000 * perCompany(k, listWarm),
                 perCompany(k, peak));
