@@ -7,16 +7,19 @@
 namespace qs {
 
 LaunchBenchStation::LaunchBenchStation(Connection& connection, const QString& rootPath,
-                                       const QString& computerName, ProgramStarter& starter,
-                                       LaunchSequence::UpdateStep update)
+                                       const QString& computerName, ProgramStarter& starter)
     : root(rootPath),
       provisioner(AliasFile(root.aliasFile()), true),
-      login(connection, state, false) {
+      login(connection, state, false),
+      // A workstation: each click reads VERSAO and VERSAOLOCAL again.
+      update(connection, {computerName, QStringLiteral("P"), QStringLiteral("SRVTESTE")}, root,
+             state, prompter) {
   state.setStartupDate(QDate(2026, 12, 18));
   login.openForLogin();
   login.openCompanyListFor(QStringLiteral("ANA"));
-  launch = std::make_unique<LaunchSequence>(login, computerName, root, provisioner, prompter,
-                                            starter, std::move(update));
+  launch = std::make_unique<LaunchSequence>(
+      login, computerName, root, provisioner, prompter, starter,
+      [this](const QString& updateCode) { return update.FindVersaoServidor(updateCode); });
 }
 
 void LaunchBenchStation::choose(int company) {

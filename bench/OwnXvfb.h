@@ -2,22 +2,28 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 
 namespace qs {
 
 // An X server of the benchmark's own on a display number it picks free, for
-// as long as the object lives.
+// as long as the object lives; its one screen `screen` wide and high, 24 bits
+// deep.
 class OwnXvfb {
  public:
-  static bool installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+  static bool installed() {
+    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+  }
 
-  bool start() {
+  bool start(QSize screen = QSize(800, 600)) {
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return false;
     process_.setProgram(xvfb);
-    process_.setArguments({"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"});
+    process_.setArguments({"-displayfd", "1", "-screen", "0",
+                           QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                           "-nolisten", "tcp"});
     process_.setStandardErrorFile(QProcess::nullDevice());
     process_.start();
     QByteArray number;

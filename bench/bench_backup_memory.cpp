@@ -249,8 +249,8 @@ int main(int argc, char** argv) {
           }
         }
         const Figures plain = median(sides[0]), mine = median(sides[1]);
-        std::printf("%s, %s (%d batches, %lld bytes): peak %.1f MiB against %.1f MiB, kept "
-                    "%.1f MiB against %.1f MiB\n",
+        std::printf("%s, %s (%d batches, %lld bytes): peak %.3f MiB against %.3f MiB, kept "
+                    "%.3f MiB against %.3f MiB\n",
                     qPrintable(engine), shape.name, batches, qint64(bytes.size()),
                     mine.peak / 1024.0, plain.peak / 1024.0, mine.kept / 1024.0,
                     plain.kept / 1024.0);

@@ -131,7 +131,7 @@ void bench(const QString& engine) {
   }
   const double l = median(layer);
   const double p = median(baseline);
-  std::printf("%s: layer %.1f ms, plain %.1f ms, ratio %.2f, every run's %d rows checked\n",
+  std::printf("%s: layer %.3f ms, plain %.3f ms, ratio %.3f, every run's %d rows checked\n",
               qPrintable(engine), l, p, l / p, kRows);
   printSummary("bench_cached_apply", engine + QStringLiteral(" 1000 inserts applied"), kGoal,
                  l / p);

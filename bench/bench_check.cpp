@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
     (i % 2 ? baselineMs : menuMs).push_back(b->ms);
   }
   const double m = median(menuMs), b = median(baselineMs);
-  std::printf("--check as a whole process: median %.1f ms over %d runs\n", m, kRuns);
-  std::printf("Qt Core + Sql program, the same reads: median %.1f ms\n", b);
-  std::printf("ratio %.2f\n", m / b);
+  std::printf("--check as a whole process: median %.3f ms over %d runs\n", m, kRuns);
+  std::printf("Qt Core + Sql program, the same reads: median %.3f ms\n", b);
+  std::printf("ratio %.3f\n", m / b);
   printSummary("bench_check", QStringLiteral("--check whole process"), kTarget, m / b);
   return 0;
 }

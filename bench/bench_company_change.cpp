@@ -1,49 +1,65 @@
-// The company change as a logged-in user makes it, through the real main
-// window: the list's current row moves, the handler lays the module buttons
-// out for that company's row of UTILEMPR and the window is painted. Measured
-// offscreen and then on an X display, an Xvfb of the benchmark's own on a
-// free display number, where the paint counts until the X server has taken
-// the picture (a round trip to the server after the repaint); each in a
-// process of its own.
+// The company change as a user makes it: a click on a row of the company
+// list of the real main window, logged in, to the window repainted with that
+// company's buttons. The click is input as a user's is, through the event
+// loop: on an X display (an Xvfb of the benchmark's own) the X server itself
+// moves the pointer over the row and presses and releases its button (XTEST),
+// and the program reads the events from its connection; offscreen, where
+// there is no server, the press and the release are posted to the grid's
+// viewport. The click ends when the last paint after it has been flushed
+// and, on X, the server has answered a request sent after it: the server
+// has the picture.
 //
-// The user works in ten companies whose rows put the buttons in other places,
-// with other hints and other buttons hidden, so every change moves, hides and
-// shows buttons and sets hints. After every change the buttons are checked
-// against the row, and on sampled changes the painted window is checked
-// against a fresh rendering of it: a change that does no work, or a paint that
-// leaves old pixels on the screen, stops the benchmark with a failure.
+// Against, in the same process and the same run, the same clicks on a plain
+// Qt window of the same size (PlainCompanyWindow): a QTableWidget of the same
+// companies where the grid is, and 22 tool buttons with their pictures where
+// the module buttons are, that hides, moves and shows them and sets their
+// hints from values in memory. The two windows stand side by side and take
+// turns in blocks of clicks; the figure is the median of the per-block
+// ratios.
 //
-// Printed:
-// - the median over 1,000 changes, against a 60 Hz frame (16.7 ms), and
-//   against a baseline measured in the same run between the same companies:
-//   the same buttons hidden, moved, shown and their hints set from values
-//   already in memory, and the same repaint;
-// - the first change after the list fills, with the buttons' pictures still
-//   to be read: each sample a fresh process of this program (--first-change),
-//   against the same first layout set from memory in a fresh process
-//   (--first-baseline).
+// The user works in eight companies whose rows put the buttons in other
+// places, with other hints and other buttons hidden, so every change moves,
+// hides and shows buttons and sets hints. After every click the current
+// company and the buttons of both windows are checked against the row, and
+// on sampled clicks the picture on the screen against a fresh rendering of
+// the window: a click that does no work, or a paint that leaves old pixels
+// on the screen, stops the benchmark with a failure.
+//
+// Also the first click after the list fills, with the buttons' pictures still
+// to be read: each sample a fresh process of this program (--first-click
+// menu), against the first click on a fresh plain window (--first-click
+// plain), the two alternating.
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QFrame>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QTableWidget>
+#include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
-#include <algorithm>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "BenchSummary.h"
+#include "FakePointer.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "OwnXvfb.h"
+#include "PlainCompanyWindow.h"
 #include "ShownText.h"
+#include "Spread.h"
+#include "TakingTurns.h"
 #include "db/Query.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
@@ -54,33 +70,26 @@ using namespace qs;
 
 namespace {
 
-constexpr int kCompanies = 10;
-constexpr int kChanges = 1000;
-constexpr int kBlock = 50;  // a multiple of kCompanies: see measureChanges()
-constexpr int kFirstSamples = 7;
+constexpr int kCompanies = 8;
+constexpr int kBlocks = 20;
+constexpr int kBlock = 5 * kCompanies;  // each block ends on the row it started from
+constexpr int kFirstPairs = 15;
+constexpr int kCheckEvery = 25;  // clicks between two checks of the screen's pixels
 constexpr double kFrameMs = 1000.0 / 60.0;
-
-// What one company's row does to one button, in layout order.
-struct ButtonState {
-  bool shown = false;
-  QPoint pos;
-  QString hint;     // as the row has it
-  QString toolTip;  // as the button holds it, for the baseline
-};
-
-struct Layout {
-  QVector<ButtonState> buttons;
-  bool backup = false;
-};
+// The menu's click against the plain window's, at every click and the first.
+constexpr double kGoal = 1.3;
+constexpr double kFirstGoal = 1.3;
 
 // Company k (row k of the list, ordered by name). Its neighbours in the
 // cycle put every button elsewhere, with another hint, and show another set;
-// company 1 shows all 22, so that the first change reads every picture.
-Layout layoutOf(int k) {
-  Layout l;
+// company 1 shows all 22, so that the first click reads every picture.
+CompanyButtons layoutOf(int k) {
+  CompanyButtons l;
+  l.name = QStringLiteral("Empresa %1").arg(k);
+  l.number = 100 + k;
   const QVector<const Module*>& modules = ModuleCatalogue::inLayoutOrder();
   for (int i = 0; i < modules.size(); ++i) {
-    ButtonState b;
+    ButtonPlacement b;
     b.shown = k == 1 || (i * 7 + k * 3) % 5 != 0;
     b.pos = modules[i]->designPos + QPoint(2 * k, k % 3);
     b.hint = QStringLiteral("%1 na empresa %2").arg(modules[i]->word).arg(k);
@@ -91,7 +100,13 @@ Layout layoutOf(int k) {
   return l;
 }
 
-bool differsInEveryWay(const Layout& a, const Layout& b) {
+QVector<CompanyButtons> allLayouts() {
+  QVector<CompanyButtons> layouts;
+  for (int k = 0; k < kCompanies; ++k) layouts.push_back(layoutOf(k));
+  return layouts;
+}
+
+bool differsInEveryWay(const CompanyButtons& a, const CompanyButtons& b) {
   bool visibility = a.backup != b.backup, place = false, hint = false;
   for (int i = 0; i < a.buttons.size(); ++i) {
     visibility |= a.buttons[i].shown != b.buttons[i].shown;
@@ -103,11 +118,10 @@ bool differsInEveryWay(const Layout& a, const Layout& b) {
   return visibility && place && hint;
 }
 
-void addCompanies(Connection& c) {
-  for (int k = 0; k < kCompanies; ++k) {
-    const Layout l = layoutOf(k);
+void addCompanies(Connection& c, const QVector<CompanyButtons>& layouts) {
+  const QVector<const Module*>& modules = ModuleCatalogue::inLayoutOrder();
+  for (const CompanyButtons& l : layouts) {
     QVariantMap columns{{"COPIAS", l.backup ? "S" : "N"}};
-    const QVector<const Module*>& modules = ModuleCatalogue::inLayoutOrder();
     for (int i = 0; i < modules.size(); ++i) {
       const Module& m = *modules[i];
       columns.insert(m.flagColumn(), l.buttons[i].shown ? "S" : "N");
@@ -115,36 +129,71 @@ void addCompanies(Connection& c) {
       columns.insert(m.topColumn(), l.buttons[i].pos.y());
       columns.insert(m.hintColumn(), l.buttons[i].hint);
     }
-    LoginRows::addCompany(
-        c, LoginRows::company("BENCH", 100 + k, QStringLiteral("Empresa %1").arg(k), columns));
+    LoginRows::addCompany(c, LoginRows::company("BENCH", l.number, l.name, columns));
   }
   // Access to the first company of the list, where the login lands.
-  LoginRows::addCredentials(c, "BENCH", 100, "bench");
+  LoginRows::addCredentials(c, "BENCH", layouts.first().number, "bench");
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// One of the two windows as the measurement clicks and checks it.
+struct Target {
+  const char* name;
+  QWidget* window;
+  QTableView* list;
+  QVector<QToolButton*> buttons;  // in layout order
+  QToolButton* backup;
+  QVector<QWidget*> changedParts;
+  std::function<int()> currentCompany;  // its number
+};
 
-// The buttons as company k's row says; a mismatch is printed.
-bool buttonsMatch(MenuGeralForm& form, int k, const Layout& want) {
+Target menuTarget(MenuGeralForm& form) {
   const MenuGeralControls& ui = form.controls();
+  return {"menu",
+          &form,
+          ui.DBGrid1,
+          ui.moduleButtons,
+          ui.BotBackup,
+          {ui.Panel2, ui.Panel3, ui.DBGrid1},
+          [&form] { return form.session()->loginState().currentCompanyNumber; }};
+}
+
+Target plainTarget(PlainCompanyWindow& window, const QVector<CompanyButtons>& layouts) {
+  return {"plain window",
+          &window,
+          window.table(),
+          window.moduleButtons(),
+          window.backupButton(),
+          window.changedParts(),
+          [&window, layouts] {
+            const int row = window.table()->currentRow();
+            return row < 0 ? -1 : layouts[row].number;
+          }};
+}
+
+// The window's buttons as company k's row says; a mismatch is printed.
+bool buttonsMatch(const Target& t, int k, const CompanyButtons& want) {
+  if (t.currentCompany() != want.number) {
+    std::fprintf(stderr, "%s: company %d is current, not %d\n", t.name, t.currentCompany(),
+                 want.number);
+    return false;
+  }
   for (int i = 0; i < want.buttons.size(); ++i) {
-    const QToolButton* b = ui.moduleButtons[i];
-    const ButtonState& w = want.buttons[i];
+    const QToolButton* b = t.buttons[i];
+    const ButtonPlacement& w = want.buttons[i];
     const bool ok = b->isVisible() == w.shown &&
                     (!w.shown || (b->pos() == w.pos && test::shownToolTip(b) == w.hint));
     if (!ok) {
-      std::fprintf(stderr, "company %d: %s is %s at %d,%d with \"%s\", wanted %s at %d,%d \"%s\"\n",
-                   k, qPrintable(b->objectName()), b->isVisible() ? "shown" : "hidden", b->x(),
-                   b->y(), qPrintable(test::shownToolTip(b)), w.shown ? "shown" : "hidden",
-                   w.pos.x(), w.pos.y(), qPrintable(w.hint));
+      std::fprintf(stderr,
+                   "%s, company %d: button %d is %s at %d,%d with \"%s\", wanted %s at "
+                   "%d,%d \"%s\"\n",
+                   t.name, k, i, b->isVisible() ? "shown" : "hidden", b->x(), b->y(),
+                   qPrintable(test::shownToolTip(b)), w.shown ? "shown" : "hidden", w.pos.x(),
+                   w.pos.y(), qPrintable(w.hint));
       return false;
     }
   }
-  if (ui.BotBackup->isVisible() != want.backup) {
-    std::fprintf(stderr, "company %d: the backup button is not as COPIAS says\n", k);
+  if (t.backup->isVisible() != want.backup) {
+    std::fprintf(stderr, "%s, company %d: the backup button is not as COPIAS says\n", t.name, k);
     return false;
   }
   return true;
@@ -153,61 +202,197 @@ bool buttonsMatch(MenuGeralForm& form, int k, const Layout& want) {
 // The window as the screen holds it after the paint, against the window
 // rendered afresh from its widgets now: a paint that skipped something leaves
 // the previous company's pixels behind.
-bool screenShowsCurrentState(MenuGeralForm& form) {
+bool screenShowsCurrentState(const Target& t) {
+  QWidget& window = *t.window;
   const QImage seen =
-      form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-  const QImage fresh = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
   if (seen.size() != fresh.size()) {
-    std::fprintf(stderr, "the screen holds no picture of the window\n");
+    std::fprintf(stderr, "%s: the screen holds no picture of the window\n", t.name);
     return false;
   }
-  for (QWidget* part : {static_cast<QWidget*>(form.controls().Panel2),
-                        static_cast<QWidget*>(form.controls().Panel3),
-                        static_cast<QWidget*>(form.controls().DBGrid1)}) {
-    const QRect r(part->mapTo(&form, QPoint(0, 0)), part->size());
+  for (QWidget* part : t.changedParts) {
+    const QRect r(part->mapTo(&window, QPoint(0, 0)), part->size());
     if (seen.copy(r) != fresh.copy(r)) {
-      std::fprintf(stderr, "the painted %s is not what its widgets show\n",
-                   qPrintable(part->objectName()));
+      std::fprintf(stderr, "%s: the painted %s is not what its widgets show\n", t.name,
+                   part->metaObject()->className());
       return false;
     }
   }
   return true;
 }
 
-// The paint that puts the change on the screen: the whole window, as the
-// user sees it. A button shown again is painted only once Qt has handled the
-// update it posted for itself at show(), as the event loop does before it
-// paints; without that the repaint would leave it off the screen.
-// On an X display the paint is done once the server has the picture: a
-// request that waits for the server's answer follows it.
-void paintWindow(MenuGeralForm& form) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
-  form.repaint();
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+// The X connection the program paints through; null off X.
+xcb_connection_t* programConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr)
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  return x11 ? x11->connection() : nullptr;
 }
 
-void applyFromMemory(MenuGeralForm& form, const Layout& l) {
-  const MenuGeralControls& ui = form.controls();
-  for (int i = 0; i < l.buttons.size(); ++i) {
-    QToolButton* b = ui.moduleButtons[i];
-    const ButtonState& s = l.buttons[i];
-    if (!s.shown) {
-      b->hide();
-      continue;
-    }
-    b->move(s.pos);
-    b->setToolTip(s.toolTip);
-    b->show();
+// The application of the measuring processes. It sees every event the
+// program handles, and so can tell when the click has arrived at the list
+// and when the window has painted a frame and flushed it to the screen (the
+// window's update request handled). On X a frame counts once the server has
+// it: a request that waits for the server's answer follows each flush.
+class WatchingApplication : public QApplication {
+ public:
+  WatchingApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    clock_.start();
+    // Wakes a wait from time to time, so that it can give up.
+    wake_.start(100);
   }
-  ui.BotBackup->setVisible(l.backup);
+
+  // From now on: the clicks on `list` of `window`, and its paints.
+  void watch(QWidget* window, QWidget* list) {
+    window_ = window;
+    list_ = list;
+    nativeWindow_ = window->windowHandle();
+    pressed_ = released_ = false;
+    paintsAfterPress_ = 0;
+  }
+  qint64 now() const { return clock_.nsecsElapsed(); }
+  int paints() const { return paints_; }
+  qint64 lastPaintAt() const { return lastPaintAt_; }
+  bool clickHandled() const { return released_ && paintsAfterPress_ > 0; }
+  QPoint lastPointerPosition() const { return pointer_; }
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (receiver->isWindowType() && type == QEvent::MouseMove)
+      pointer_ = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    const bool result = QApplication::notify(receiver, event);
+    if (receiver == list_ && type == QEvent::MouseButtonPress) pressed_ = true;
+    if (receiver == list_ && type == QEvent::MouseButtonRelease) released_ = true;
+    const bool painted = (receiver == window_ && type == QEvent::UpdateRequest) ||
+                         (receiver == nativeWindow_ && type == QEvent::Expose);
+    if (painted) {
+      if (xcb_connection_t* connection = programConnection())
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+      lastPaintAt_ = now();
+      ++paints_;
+      if (pressed_) ++paintsAfterPress_;
+    }
+    return result;
+  }
+
+  // Handles events, waiting for them, until `done`; false after 10 s.
+  bool waitFor(const std::function<bool()>& done) {
+    const qint64 limit = now() + qint64(10e9);
+    while (!done()) {
+      if (now() > limit) return false;
+      processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+  }
+  // Handles what is pending, and what that brings, until nothing paints.
+  void settle() {
+    for (int before = -1; before != paints_;) {
+      before = paints_;
+      processEvents();
+    }
+  }
+
+ private:
+  QElapsedTimer clock_;
+  QTimer wake_;
+  QWidget* window_ = nullptr;
+  QWidget* list_ = nullptr;
+  QWindow* nativeWindow_ = nullptr;
+  bool pressed_ = false;
+  bool released_ = false;
+  int paints_ = 0;
+  int paintsAfterPress_ = 0;
+  qint64 lastPaintAt_ = 0;
+  QPoint pointer_;
+};
+
+WatchingApplication& app() { return *static_cast<WatchingApplication*>(qApp); }
+
+// The user's hand: on X the server's pointer, offscreen events posted to the
+// list's viewport.
+class Hand {
+ public:
+  Hand() {
+    if (programConnection()) {
+      pointer_ = std::make_unique<FakePointer>(qgetenv("DISPLAY"));
+      if (!pointer_->available()) pointer_.reset();
+    }
+  }
+  bool usable() const { return !programConnection() || pointer_; }
+
+  // The pointer over `at` of `viewport`, and what that brings handled; not
+  // timed. Offscreen there is no pointer to move.
+  bool moveTo(QWidget* viewport, QPoint at) {
+    if (!pointer_) return true;
+    const QPoint global = viewport->mapToGlobal(at);
+    pointer_->moveTo(global);
+    if (!app().waitFor([&] { return app().lastPointerPosition() == global; })) return false;
+    app().settle();
+    return true;
+  }
+  // Press and release of the left button at `at`, sent; the program handles
+  // them in its event loop.
+  void click(QWidget* viewport, QPoint at) {
+    if (pointer_) {
+      pointer_->click();
+      return;
+    }
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    QCoreApplication::postEvent(
+        viewport, new QMouseEvent(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton,
+                                  Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(
+        viewport, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton,
+                                  Qt::NoButton, Qt::NoModifier));
+  }
+
+ private:
+  std::unique_ptr<FakePointer> pointer_;
+};
+
+QPoint rowPoint(const QTableView* list, int row) {
+  return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+// Every company's row wholly in sight: a click never scrolls the list.
+bool allRowsShown(const Target& t) {
+  for (int row = 0; row < kCompanies; ++row)
+    if (!t.list->viewport()->rect().contains(t.list->visualRect(t.list->model()->index(row, 0)))) {
+      std::fprintf(stderr, "%s: row %d is not wholly shown\n", t.name, row);
+      return false;
+    }
+  return true;
+}
+
+// One click on `row` of `t`'s list, in milliseconds from the moment it is
+// sent to the end of the last paint after it; then its work checked. nullopt
+// when the click or its paint did not come, or the window is not as the
+// row says.
+std::optional<double> clickRow(Hand& hand, const Target& t, int row,
+                               const QVector<CompanyButtons>& layouts, bool checkScreen) {
+  QWidget* viewport = t.list->viewport();
+  const QPoint at = rowPoint(t.list, row);
+  if (!hand.moveTo(viewport, at)) {
+    std::fprintf(stderr, "%s: the pointer did not arrive over row %d\n", t.name, row);
+    return std::nullopt;
+  }
+  app().watch(t.window, viewport);
+  const qint64 sent = app().now();
+  hand.click(viewport, at);
+  if (!app().waitFor([] { return app().clickHandled(); })) {
+    std::fprintf(stderr, "%s: the click on row %d was not handled and painted\n", t.name, row);
+    return std::nullopt;
+  }
+  app().settle();
+  const double ms = (app().lastPaintAt() - sent) / 1e6;
+  if (!buttonsMatch(t, row, layouts[row]) || (checkScreen && !screenShowsCurrentState(t)))
+    return std::nullopt;
+  return ms;
 }
 
 // The station, logged in as BENCH on company 0; null when that failed.
-MenuGeralForm* logIn(MenuStation& s) {
-  addCompanies(s.db.connection());
+MenuGeralForm* logIn(MenuStation& s, const QVector<CompanyButtons>& layouts) {
+  addCompanies(s.db.connection(), layouts);
   MenuGeralForm& form = s.start();
   if (!form.loginReady()) {
     std::fprintf(stderr, "start-up failed: %s\n", qPrintable(s.prompter.messages.join("; ")));
@@ -216,7 +401,8 @@ MenuGeralForm* logIn(MenuStation& s) {
   s.logIn(QStringLiteral("bench"));
   const Query& list = form.session()->login()->companyList();
   if (form.terminationRequested() || form.session()->loginState().currentUserName != "BENCH" ||
-      list.rowCount() != kCompanies || form.session()->loginState().currentCompanyNumber != 100) {
+      list.rowCount() != kCompanies ||
+      form.session()->loginState().currentCompanyNumber != layouts.first().number) {
     std::fprintf(stderr, "the login did not reach BENCH's %d companies: %s\n", kCompanies,
                  qPrintable(s.prompter.messages.join("; ")));
     return nullptr;
@@ -224,138 +410,157 @@ MenuGeralForm* logIn(MenuStation& s) {
   return &form;
 }
 
-// One fresh window: the list has just filled at the login and nothing of the
-// buttons has been painted yet; the first change lays out and paints company
-// 1, whose row shows every button. Prints the milliseconds; exits non-zero
-// when the change did not happen.
-int firstChange(bool fromMemory) {
-  MenuStation s;
-  MenuGeralForm* form = logIn(s);
-  if (!form) return 1;
-  Query& list = form->session()->login()->companyList();
-  const Layout want = layoutOf(1);
-  QElapsedTimer timer;
-  timer.start();
-  if (fromMemory)
-    applyFromMemory(*form, want);
-  else
-    list.setCurrentRow(1);
-  paintWindow(*form);
-  const double ms = timer.nsecsElapsed() / 1e6;
-  if (!buttonsMatch(*form, 1, want) || !screenShowsCurrentState(*form)) return 1;
-  std::printf("%.4f\n", ms);
-  return 0;
-}
-
-// Fresh processes of this program, alternately the change and its baseline.
-bool measureFirstChanges(std::vector<double>& change, std::vector<double>& baseline) {
-  for (int i = 0; i < 2 * kFirstSamples; ++i) {
-    const bool fromMemory = i % 2 == 1;
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(),
-            {fromMemory ? QStringLiteral("--first-baseline") : QStringLiteral("--first-change")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-      std::fprintf(stderr, "a first-change sample failed\n");
-      return false;
-    }
-    bool ok = false;
-    const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
-    if (!ok) return false;
-    (fromMemory ? baseline : change).push_back(ms);
-  }
+// `window` shown at `x` of the screen, painted, with nothing pending.
+bool showAt(QWidget& window, int x) {
+  window.show();
+  window.move(x, 0);
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  app().settle();
   return true;
 }
 
-// Blocks of kBlock real changes and kBlock baseline layouts in turn, so both
-// see the same load of the machine. Every block walks the companies in the
-// list's order and ends on the company it started from, so each real change
-// and each baseline layout goes from one company's buttons to the next's.
-bool measureChanges(MenuGeralForm& form, const QVector<Layout>& layouts,
-                    std::vector<double>& change, std::vector<double>& baseline) {
-  Query& list = form.session()->login()->companyList();
-  QElapsedTimer timer;
-  int row = list.currentRow();
-  for (int done = 0; done < kChanges; done += kBlock) {
-    for (int i = 0; i < kBlock; ++i) {
-      row = (row + 1) % kCompanies;
-      timer.start();
-      list.setCurrentRow(row);
-      paintWindow(form);
-      change.push_back(timer.nsecsElapsed() / 1e6);
-      if (form.session()->loginState().currentCompanyNumber != 100 + row ||
-          !buttonsMatch(form, row, layouts[row]))
-        return false;
-      if (i == kBlock / 2 && !screenShowsCurrentState(form)) return false;
-    }
-    int shown = row;
-    for (int i = 0; i < kBlock; ++i) {
-      shown = (shown + 1) % kCompanies;
-      timer.start();
-      applyFromMemory(form, layouts[shown]);
-      paintWindow(form);
-      baseline.push_back(timer.nsecsElapsed() / 1e6);
-      if (!buttonsMatch(form, shown, layouts[shown])) return false;
-    }
+// One fresh window, its list just filled and nothing of company 1's buttons
+// painted yet; the first click goes to company 1, whose row shows every
+// button. Prints the milliseconds; exits non-zero when the click did not do
+// its work.
+int firstClick(bool menu) {
+  const QVector<CompanyButtons> layouts = allLayouts();
+  Hand hand;
+  if (!hand.usable()) return 1;
+  std::unique_ptr<MenuStation> station;
+  std::unique_ptr<PlainCompanyWindow> plain;
+  std::optional<Target> target;
+  if (menu) {
+    station = std::make_unique<MenuStation>();
+    MenuGeralForm* form = logIn(*station, layouts);
+    if (!form || !showAt(*form, 0)) return 1;
+    target = menuTarget(*form);
+  } else {
+    plain = std::make_unique<PlainCompanyWindow>(layouts);
+    if (!showAt(*plain, 0)) return 1;
+    target = plainTarget(*plain, layouts);
   }
-  return screenShowsCurrentState(form);
+  const std::optional<double> ms = clickRow(hand, *target, 1, layouts, true);
+  if (!ms) return 1;
+  std::printf("%.6f\n", *ms);
+  return 0;
+}
+
+// One fresh process of this program, the first click on the menu or on the
+// plain window.
+std::optional<double> firstClickIn(const char* which) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QCoreApplication::applicationFilePath(),
+          {QStringLiteral("--first-click"), QString::fromLatin1(which)});
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    std::fprintf(stderr, "a first click on the %s failed\n", which);
+    return std::nullopt;
+  }
+  bool ok = false;
+  const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return ms;
+}
+
+void printClicks(const QString& display, const char* what, const std::vector<double>& menu,
+                 const std::vector<double>& plain, const Spread& ratio) {
+  const Spread m = Spread::of(menu), p = Spread::of(plain);
+  std::printf("%s: %s\n", qPrintable(display), what);
+  std::printf(
+      "  menu:         median %s ms (quartiles %s to %s, range %s to %s), %s of a "
+      "16.7 ms frame\n",
+      qPrintable(threeDecimals(m.median)), qPrintable(threeDecimals(m.lowerQuartile)),
+      qPrintable(threeDecimals(m.upperQuartile)), qPrintable(threeDecimals(m.min)),
+      qPrintable(threeDecimals(m.max)), qPrintable(threeDecimals(m.median / kFrameMs)));
+  std::printf("  plain window: median %s ms (quartiles %s to %s, range %s to %s)\n",
+              qPrintable(threeDecimals(p.median)), qPrintable(threeDecimals(p.lowerQuartile)),
+              qPrintable(threeDecimals(p.upperQuartile)), qPrintable(threeDecimals(p.min)),
+              qPrintable(threeDecimals(p.max)));
+  std::printf("  ratio %s\n", qPrintable(ratio.text()));
 }
 
 // The whole measurement on the display the process was started on, named
 // `display` in what it prints.
 int measure(const QString& display) {
-  QVector<Layout> layouts;
-  for (int k = 0; k < kCompanies; ++k) layouts.push_back(layoutOf(k));
+  const QVector<CompanyButtons> layouts = allLayouts();
   for (int k = 0; k < kCompanies; ++k)
     if (!differsInEveryWay(layouts[k], layouts[(k + 1) % kCompanies])) {
       std::fprintf(stderr, "companies %d and %d lay the buttons out alike\n", k, k + 1);
       return 1;
     }
-
-  std::vector<double> firstChange, firstBaseline;
-  if (!measureFirstChanges(firstChange, firstBaseline)) return 1;
-
-  MenuStation s;
-  MenuGeralForm* form = logIn(s);
-  if (!form || !buttonsMatch(*form, 0, layouts[0])) return 1;
-  // The pictures are read by the first paint; the first change has its own
-  // figure above.
-  paintWindow(*form);
-  std::vector<double> change, baseline;
-  change.reserve(kChanges);
-  baseline.reserve(kChanges);
-  if (!measureChanges(*form, layouts, change, baseline)) {
-    std::fprintf(stderr, "the company change did not lay the buttons out as the rows say\n");
+  Hand hand;
+  if (!hand.usable()) {
+    std::fprintf(stderr, "%s: the X server has no XTEST to click with\n", qPrintable(display));
     return 1;
   }
 
-  const double m = median(change), b = median(baseline);
-  const double f = median(firstChange), fb = median(firstBaseline);
-  std::printf(
-      "%s: company change (%d companies, buttons moved, hidden, shown, hints set, repaint)\n",
-      qPrintable(display), kCompanies);
-  std::printf("  median %.3f ms over %d changes (%.3f .. %.3f)\n", m, kChanges,
-              *std::min_element(change.begin(), change.end()),
-              *std::max_element(change.begin(), change.end()));
-  std::printf("  same layout from memory (baseline): median %.3f ms\n", b);
-  std::printf("  ratio to a 16.7 ms frame: %.4f\n", m / kFrameMs);
-  std::printf("  ratio to the baseline: %.2f\n", m / b);
-  std::printf("%s: first change after the list fills (pictures still to read), %d fresh windows\n",
-              qPrintable(display), kFirstSamples);
-  std::printf("  median %.3f ms (%.3f .. %.3f)\n", f,
-              *std::min_element(firstChange.begin(), firstChange.end()),
-              *std::max_element(firstChange.begin(), firstChange.end()));
-  std::printf("  same first layout from memory (baseline): median %.3f ms\n", fb);
-  std::printf("  ratio to a 16.7 ms frame: %.4f\n", f / kFrameMs);
-  std::printf("  ratio to the baseline: %.2f\n", f / fb);
+  PairedRuns first;
+  if (!takeTurns(
+          kFirstPairs, [] { return firstClickIn("menu"); }, [] { return firstClickIn("plain"); },
+          first))
+    return 1;
+
+  MenuStation s;
+  MenuGeralForm* form = logIn(s, layouts);
+  if (!form) return 1;
+  PlainCompanyWindow plainWindow(layouts);
+  // Side by side, so that neither covers the other.
+  if (!showAt(*form, 0) || !showAt(plainWindow, form->width() + 16)) return 1;
+  const Target menu = menuTarget(*form), plain = plainTarget(plainWindow, layouts);
+  if (!allRowsShown(menu) || !allRowsShown(plain)) return 1;
+
+  // A block of clicks on one window, walking its companies in the list's
+  // order from the current one; its median, or nullopt when a click failed.
+  std::vector<double> menuClicks, plainClicks;
+  int clicks = 0;
+  auto block = [&](const Target& t, std::vector<double>* all) -> std::optional<double> {
+    std::vector<double> times;
+    int row = t.list->currentIndex().row();
+    for (int i = 0; i < kBlock; ++i) {
+      row = (row + 1) % kCompanies;
+      const std::optional<double> ms = clickRow(hand, t, row, layouts, ++clicks % kCheckEvery == 0);
+      if (!ms) return std::nullopt;
+      times.push_back(*ms);
+    }
+    if (all) all->insert(all->end(), times.begin(), times.end());
+    return Spread::of(times).median;
+  };
+  // One untimed block each: the first focus in the list, the pictures read.
+  if (!block(menu, nullptr) || !block(plain, nullptr)) return 1;
+  PairedRuns blocks;
+  if (!takeTurns(
+          kBlocks, [&] { return block(menu, &menuClicks); },
+          [&] { return block(plain, &plainClicks); }, blocks))
+    return 1;
+  if (!screenShowsCurrentState(menu) || !screenShowsCurrentState(plain)) return 1;
+
+  const Spread ratio = Spread::of(blocks.ratios);
+  const Spread firstRatio = Spread::of(first.ratios);
+  printClicks(display,
+              qPrintable(QStringLiteral("click on a company to the repaint (%1 companies, buttons "
+                                        "moved, hidden, shown, hints set), %2 blocks of %3 "
+                                        "clicks; ratio of the blocks' medians")
+                             .arg(kCompanies)
+                             .arg(kBlocks)
+                             .arg(kBlock)),
+              menuClicks, plainClicks, ratio);
+  printClicks(display,
+              qPrintable(QStringLiteral("first click after the list fills (pictures still to "
+                                        "read), %1 fresh processes each; per-pair ratio")
+                             .arg(kFirstPairs)),
+              first.first, first.second, firstRatio);
   printSummary("bench_company_change",
-               QStringLiteral("%1 change median of %2 against a 16.7 ms frame")
+               QStringLiteral("%1 click to the repaint against the plain window, median of %2 "
+                              "blocks' ratios")
                    .arg(display)
-                   .arg(kChanges),
-               1.0 / 16, m / kFrameMs);
+                   .arg(kBlocks),
+               kGoal, ratio.median);
   printSummary("bench_company_change",
-               QStringLiteral("%1 first change against a 16.7 ms frame").arg(display), 0.5,
-               f / kFrameMs);
+               QStringLiteral("%1 first click against the plain window's, median of %2 pairs")
+                   .arg(display)
+                   .arg(kFirstPairs),
+               kFirstGoal, firstRatio.median);
   return 0;
 }
 
@@ -381,17 +586,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) list << QString::fromLocal8Bit(argv[i]);
     return list;
   }();
-  const qsizetype at = args.indexOf(QStringLiteral("--measure"));
-  if (at > 0 || args.contains(QStringLiteral("--first-change")) ||
-      args.contains(QStringLiteral("--first-baseline"))) {
-    QApplication app(argc, argv);
-    if (args.contains(QStringLiteral("--first-change"))) return firstChange(false);
-    if (args.contains(QStringLiteral("--first-baseline"))) return firstChange(true);
-    return measure(args.value(at + 1));
+  const qsizetype measureAt = args.indexOf(QStringLiteral("--measure"));
+  const qsizetype firstAt = args.indexOf(QStringLiteral("--first-click"));
+  if (measureAt > 0 || firstAt > 0) {
+    WatchingApplication watching(argc, argv);
+    if (firstAt > 0) return firstClick(args.value(firstAt + 1) == QLatin1String("menu"));
+    return measure(args.value(measureAt + 1));
   }
 
   // Each display in a process of its own, which starts its samples there.
-  QCoreApplication app(argc, argv);
+  QCoreApplication core(argc, argv);
   QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
   offscreen.insert("QT_QPA_PLATFORM", "offscreen");
   if (!runOn(QStringLiteral("offscreen"), offscreen)) return 1;
@@ -400,7 +604,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   OwnXvfb xvfb;
-  if (!xvfb.start()) {
+  // Wide enough for the two windows side by side.
+  if (!xvfb.start(QSize(1280, 600))) {
     std::fprintf(stderr, "Xvfb did not start\n");
     return 1;
   }

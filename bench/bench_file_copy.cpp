@@ -148,12 +148,12 @@ int main(int argc, char** argv) {
     for (qint64 buffer :
          {qint64(8) << 10, qint64(64) << 10, qint64(256) << 10, qint64(1) << 20, qint64(4) << 20}) {
       const Result r = compare(buffer, kSweepRuns);
-      std::printf("  %5lld KiB: %5.0f ms against %5.0f ms, ratio %.2f\n", buffer >> 10, r.ours,
+      std::printf("  %5lld KiB: %9.3f ms against %9.3f ms, ratio %.3f\n", buffer >> 10, r.ours,
                   r.cp, r.ratio);
     }
     const Result r = compare(FileCopy::kBufferSize, kRuns);
     std::printf(
-        "256 MiB copy: FileCopy (%lld KiB buffer) %.0f ms, cp + sync %.0f ms, speed ratio %.2f "
+        "256 MiB copy: FileCopy (%lld KiB buffer) %.3f ms, cp + sync %.3f ms, speed ratio %.3f "
         "(median of %d pairs)\n",
         FileCopy::kBufferSize >> 10, r.ours, r.cp, r.ratio, kRuns);
     // At least 0.9 times the speed of cp + sync: at most 1/0.9 of its time.

@@ -17,14 +17,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QLockFile>
 #include <QProcess>
 #include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,18 +31,12 @@
 #include <vector>
 
 #include "BenchSummary.h"
-#include "CentralSchema.h"
-#include "FixedClock.h"
+#include "ClickStation.h"
 #include "LoginRows.h"
-#include "RecordingPrompter.h"
 #include "SampleRows.h"
-#include "TestDatabase.h"
-#include "alias/AliasFile.h"
-#include "app/MenuForms.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "modules/ModuleCatalogue.h"
-#include "platform/ProgramStarter.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
 
@@ -57,7 +49,6 @@ constexpr double kTarget = 1.1;
 const QString kButton = QStringLiteral("BotContab");
 const QString kUser = QStringLiteral("TESTE");
 const QString kPassword = QStringLiteral("ABC");  // as the form writes what was typed
-const QString kVersion = QStringLiteral("3.4.0");
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -67,21 +58,6 @@ double median(std::vector<double> v) {
 [[noreturn]] void fail(const QString& what, const QSqlError& error) {
   throw DbError(DbError::Kind::Statement, what + ": " + error.text());
 }
-
-// Starts the module for real and counts the starts.
-class CountingStarter : public ProgramStarter {
- public:
-  bool start(const QString& folder, const QString& file, const QStringList& arguments) override {
-    const bool ok = processes_.start(folder, file, arguments);
-    ok ? ++started : ++failed;
-    return ok;
-  }
-  int started = 0;
-  int failed = 0;
-
- private:
-  ProcessStarter processes_;
-};
 
 // The click by hand: what the click does for the accounting module of
 // company 1, written out with Qt's own classes.
@@ -238,43 +214,6 @@ void write(const QString& path, const QByteArray& bytes) {
     throw DbError(DbError::Kind::Data, "cannot write " + path);
 }
 
-// One workstation, PC-TESTE, on a central database of `engine` at "01.009":
-// its station files, and for PostgreSQL the settings, the central alias and
-// the test server (its credentials are set in main: the credential library
-// reads them once).
-struct ClickStation {
-  explicit ClickStation(const QString& engine) : db(engine, "SRVTESTE"), root(db.root()) {
-    CentralSchema::create(db.connection(), 9, true);
-    write(root.computerNameFile(), "PC-TESTE\r\n");
-    if (engine == QLatin1String("postgresql")) {
-      // The type line names no server: the alias in the file stays in use.
-      write(root.stationTypeFile(), "P\r\n");
-      write(root.settingsFile(), "[Database]\nEngine=postgresql\n");
-      AliasFile(root.aliasFile())
-          .replaceAlias({"QVXGERAL",
-                         "MSSQL",
-                         {"DATABASE NAME=" + db.params().databaseName, "TDS PACKET SIZE=8192",
-                          "SERVER NAME=" + db.params().serverName, "USER NAME=QVX_ADM"}});
-    } else {
-      write(root.stationTypeFile(), "PSRVTESTE\r\n");
-    }
-  }
-  ~ClickStation() { form.reset(); }  // before its schema module
-
-  template <typename T>
-  T* find(const QString& name) const {
-    return form->findChild<T*>(name);
-  }
-
-  TestDatabase db;
-  StationRoot root;
-  Variant variant = Variant::workstation();
-  RecordingPrompter prompter;
-  FixedClock clock{QDate(2026, 12, 18)};
-  std::unique_ptr<SchemaModule> schema;
-  std::unique_ptr<MenuGeralForm> form;
-};
-
 bool bench(const QString& engine) {
   const Module& module = *ModuleCatalogue::byButton(kButton);
   ClickStation s(engine);
@@ -282,42 +221,13 @@ bool bench(const QString& engine) {
   SampleRows::insert(c, central::empresas(), SampleRows::empresas());
   LoginRows::addCompany(c, LoginRows::company(kUser, 1, "Alfa", LoginRows::allModules("M")));
   LoginRows::addCredentials(c, kUser, 1, "teste");
-  // The module is published and installed at the same version on both
-  // computers: the update step reads and compares, and copies nothing.
-  c.execute(QStringLiteral("INSERT INTO VERSAO (DESC_PROG, DATAHORA, SERVIDOR, VERSAO) "
-                           "VALUES ('%1', NULL, 'Partilha/', '%2')")
-                .arg(module.updateCode, kVersion));
-  for (const char* computer : {"PC-TESTE", "PC-PLAIN"})
-    c.execute(QStringLiteral("INSERT INTO VERSAOLOCAL (COMP_NAME, DESC_PROG, DATAHORA, SERVIDOR, "
-                             "VERSAO) VALUES ('%1', '%2', NULL, 'Partilha/', '%3')")
-                  .arg(QLatin1String(computer), module.updateCode, kVersion));
-  // The module: a program that ends at once.
+  if (!s.installModule(module, {"PC-TESTE", "PC-PLAIN"})) return false;
   const QString folder = s.root.moduleFolder(module.folder);
-  const QString program = QDir(folder).filePath(module.startedFile);
-  QDir().mkpath(folder);
-  if (!QFile::copy(QStandardPaths::findExecutable("true"), program)) return false;
-  QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
   // The real main window, starting its modules for real, logged in.
   CountingStarter starter;
-  MenuForms forms = MenuForms::create(s.variant, s.root, s.prompter, s.clock, starter);
-  s.schema = std::move(forms.schema);
-  s.form = std::move(forms.form);
-  s.form->show();
-  if (!QTest::qWaitFor([&] { return s.form->startupDone(); }, 10000) || !s.form->loginReady()) {
-    std::fprintf(stderr, "start-up failed: %s\n", qPrintable(s.prompter.events.join("; ")));
-    return false;
-  }
-  auto* user = s.find<QLineEdit>("Edit_Utilizador");
-  user->setFocus();
-  QTest::keyClicks(user, "teste");
-  QTest::keyClick(user, Qt::Key_Return);
-  QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
-  QToolButton* button = s.find<QToolButton>(kButton);
-  if (!button || !button->isVisible()) {
-    std::fprintf(stderr, "the login did not show %s\n", qPrintable(kButton));
-    return false;
-  }
+  QToolButton* button = s.logIn(starter, "teste", "abc", module);
+  if (!button) return false;
   auto click = [&] {
     QTest::mouseClick(button, Qt::LeftButton);
     return s.prompter.events.isEmpty();
@@ -381,15 +291,14 @@ bool bench(const QString& engine) {
   if (handover != wanted || bytesOf(s.root.aliasFile()) != bytesOf(plainAliases) ||
       starter.started != clicks || starter.failed != 0 || !s.prompter.events.isEmpty() ||
       QDir(s.root.programsFolder()).entryList(QDir::Files) != QStringList{module.startedFile}) {
-    std::fprintf(stderr,
-                 "the two clicks did not do the same work: handover %s, %d of %d started\n",
+    std::fprintf(stderr, "the two clicks did not do the same work: handover %s, %d of %d started\n",
                  qPrintable(handover.join(", ")), starter.started, clicks);
     return false;
   }
 
   const double l = median(layerMs);
   const double p = median(plainMs);
-  std::printf("%s: click on %s to its process started %.2f ms, plain Qt %.2f ms, ratio %.2f\n",
+  std::printf("%s: click on %s to its process started %.3f ms, plain Qt %.3f ms, ratio %.3f\n",
               qPrintable(engine), qPrintable(kButton), l, p, l / p);
   printSummary("bench_launch", engine + QStringLiteral(" click to process started"), kTarget,
                l / p);

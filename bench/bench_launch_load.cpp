@@ -1,14 +1,23 @@
 // 200 stations, each its own computer in a process of its own with its own
-// connection and alias file, launching 50 modules each at the same time
-// against one PostgreSQL central database (a mix of application keys,
-// "FACTURACAO" from both the base and the billing module, companies and
-// working dates changing). Every station connects while the others start, as
-// a room of computers switched on together does, and no station may fail to
-// connect. Afterwards every computer must have exactly one handover row per
+// connection, alias file and programs folder, launching 50 modules each at
+// the same time against one PostgreSQL central database (a mix of
+// application keys, "FACTURACAO" from both the base and the billing module,
+// companies and working dates changing). Each launch is the whole click of a
+// workstation after the button's handler: the real update step, which reads
+// VERSAO and VERSAOLOCAL again and compares the versions (five of the eight
+// modules published, every one installed at its published version: nothing
+// to copy), the handover row, the alias file, and the module's program
+// started for real (a copy of `true` in its folder, through the program's own
+// starter). Every station connects while the others start, as a room of
+// computers switched on together does. Afterwards every computer must have
+// started every module it clicked, have exactly one handover row per
 // application key it launched, holding what its last launch of that key
-// wrote, and no row of another computer; no launch may end in an error.
-// Prints p50 and p99 of one handover step under that load beside the median
-// of a single station launching alone in the same run, and the summary line.
+// wrote, and no row of another computer; VERSAOLOCAL must hold the versions
+// it held before; no launch may end in an error or show a message.
+// Prints p50 and p99 of a launch, from the click to its process started,
+// under that load, beside the median of one station launching alone in the
+// same run, and the summary lines: p99 under load against the median alone,
+// and the stations that could not connect.
 //
 // The program runs itself once per station: `--station N --root DIR
 // --database NAME` connects, says "ready", waits for "go" on its input,
@@ -20,6 +29,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +38,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchSummary.h"
 #include "CentralSchema.h"
 #include "LaunchBenchStation.h"
-#include "RecordingProgramStarter.h"
 #include "SampleRows.h"
 #include "TestDatabase.h"
 #include "db/Query.h"
 #include "modules/ModuleCatalogue.h"
+#include "platform/ProgramStarter.h"
+#include "schema/CentralTables.h"
 
 using namespace qs;
 
@@ -42,8 +54,8 @@ namespace {
 
 constexpr int kStations = 200;
 constexpr int kLaunches = 50;
-// The slowest one in a hundred handover steps under load, against a single
-// station's median.
+// The slowest one in a hundred launches under load, click to process
+// started, against a station alone's median launch.
 constexpr double kGoalP99Ratio = 20;
 
 // The buttons each station cycles through: both modules of "FACTURACAO",
@@ -62,7 +74,7 @@ struct Written {
 };
 
 struct StationRun {
-  std::vector<double> handoverMs;
+  std::vector<double> launchMs;
   QHash<QString, Written> lastByKey;
   QStringList errors;
   bool connected = false;
@@ -70,14 +82,29 @@ struct StationRun {
 
 QString oneLine(QString text) { return text.replace(QLatin1Char('\n'), QLatin1Char(' ')); }
 
+// The modules' programs in the station's programs folders: a program that
+// ends at once, under each started name. False when one could not be made.
+bool placePrograms(const StationRoot& root) {
+  const QString program = QStandardPaths::findExecutable(QStringLiteral("true"));
+  for (const QString& button : kButtons) {
+    const Module& module = *ModuleCatalogue::byButton(button);
+    const QString folder = root.moduleFolder(module.folder);
+    const QString path = QDir(folder).filePath(module.startedFile);
+    if (QFileInfo::exists(path)) continue;
+    if (!QDir().mkpath(folder) || !QFile::link(program, path)) return false;
+  }
+  return true;
+}
+
 // A station's process: connects, says "ready", waits for "go", runs its 50
-// launches and writes each handover time, each key's last launch and each
-// error as a line. The handover step is timed from the update step (which
-// runs just before it) to the start (just after it).
+// launches and writes each launch's time, each key's last launch and each
+// error as a line. A launch is timed from the click to its program's start.
 int stationMain(const QString& databaseName, const QString& rootPath, int station) {
   std::unique_ptr<Connection> connection;
   try {
     QDir().mkpath(rootPath);
+    if (!placePrograms(StationRoot(rootPath)))
+      throw std::runtime_error("the modules' programs could not be made");
     connection = Connection::open(TestDatabase::postgresParams(databaseName));
   } catch (const std::exception& e) {
     std::printf("connect-failed %s\n", qPrintable(oneLine(QString::fromUtf8(e.what()))));
@@ -89,24 +116,23 @@ int stationMain(const QString& databaseName, const QString& rootPath, int statio
   std::getline(std::cin, go);
   try {
     QElapsedTimer timer;
-    struct TimingStarter : RecordingProgramStarter {
+    // The program's own starter: the module's process exists when it returns.
+    struct TimingStarter : ProcessStarter {
       QElapsedTimer* timer;
       bool start(const QString& folder, const QString& file, const QStringList& args) override {
-        std::printf("ms %.4f\n", timer->nsecsElapsed() / 1e6);
-        return RecordingProgramStarter::start(folder, file, args);
+        const bool started = ProcessStarter::start(folder, file, args);
+        if (started) std::printf("ms %.6f\n", timer->nsecsElapsed() / 1e6);
+        return started;
       }
     } starter;
     starter.timer = &timer;
-    LaunchBenchStation s(*connection, rootPath, computerOf(station), starter,
-                         [&timer](const QString&) {
-                           timer.start();
-                           return StepResult::Done;
-                         });
+    LaunchBenchStation s(*connection, rootPath, computerOf(station), starter);
     for (int i = 0; i < kLaunches; ++i) {
       const QString& button = kButtons[(station + i * 3) % kButtons.size()];
       const int company = 1 + (station + i) % 3;
       const QDate day(2026, 1 + i % 12, 1 + station % 28);
       s.choose(company);
+      timer.start();
       if (!s.click(button, day)) break;
       std::printf("key %s %d %s\n", qPrintable(ModuleCatalogue::byButton(button)->applicationKey),
                   company, qPrintable(day.toString(Qt::ISODate)));
@@ -165,7 +191,7 @@ struct StationProcess {
     const QString word = line.section(QLatin1Char(' '), 0, 0);
     const QString rest = line.section(QLatin1Char(' '), 1);
     if (word == QLatin1String("ms")) {
-      run.handoverMs.push_back(rest.toDouble());
+      run.launchMs.push_back(rest.toDouble());
     } else if (word == QLatin1String("key")) {
       const QStringList f = rest.split(QLatin1Char(' '));
       run.lastByKey.insert(f.value(0),
@@ -177,6 +203,20 @@ struct StationProcess {
     }
   }
 };
+
+// Every computer's installed versions, as VERSAOLOCAL holds them.
+QStringList installedVersions(Connection& c) {
+  Query rows(c, QStringLiteral("SELECT * FROM VERSAOLOCAL"), &central::versaolocal());
+  rows.open();
+  QStringList versions;
+  for (int r = 0; r < rows.rowCount(); ++r)
+    versions << rows.value(r, "COMP_NAME").toString() + '|' +
+                    rows.value(r, "DESC_PROG").toString() + '|' +
+                    rows.value(r, "VERSAO").toString() + '|' +
+                    rows.value(r, "DATAHORA").toDateTime().toString(Qt::ISODate);
+  versions.sort();
+  return versions;
+}
 
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return qQNaN();
@@ -201,6 +241,16 @@ int main(int argc, char** argv) {
     TestDatabase db("postgresql");
     CentralSchema::create(db.connection(), 9, true);
     SampleRows::insertAll(db.connection());
+    // Every computer has installed what is published: the update step of
+    // each click reads both tables, compares and copies nothing.
+    QVector<SampleRows::Row> installed;
+    for (int station = 0; station <= kStations; ++station)
+      for (SampleRows::Row row : SampleRows::versao()) {
+        row.insert(QStringLiteral("COMP_NAME"), computerOf(station));
+        installed << row;
+      }
+    SampleRows::insert(db.connection(), central::versaolocal(), installed);
+    const QStringList installedBefore = installedVersions(db.connection());
     // Every real computer writes its aliases to a disk of its own; here the
     // 200 share one machine, so their alias files live in memory where it
     // has some, and the step is timed against the central database's load
@@ -218,8 +268,9 @@ int main(int argc, char** argv) {
     alone.start(program, database, rootOf(kStations));
     if (alone.waitReady()) alone.go();
     alone.finish();
-    if (!alone.run.errors.isEmpty()) {
-      std::fprintf(stderr, "single station: %s\n", qPrintable(alone.run.errors.join("; ")));
+    if (!alone.run.errors.isEmpty() || int(alone.run.launchMs.size()) != kLaunches) {
+      std::fprintf(stderr, "single station: %d of %d started; %s\n", int(alone.run.launchMs.size()),
+                   kLaunches, qPrintable(alone.run.errors.join("; ")));
       return 1;
     }
 
@@ -246,12 +297,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < kStations; ++i) {
       const StationRun& r = stations[size_t(i)].run;
       if (!r.errors.isEmpty()) faults << computerOf(i) + ": " + r.errors.join("; ");
-      if (r.connected && int(r.handoverMs.size()) != kLaunches)
+      if (r.connected && int(r.launchMs.size()) != kLaunches)
         faults << QStringLiteral("%1 launched %2 of %3")
                       .arg(computerOf(i))
-                      .arg(r.handoverMs.size())
+                      .arg(r.launchMs.size())
                       .arg(kLaunches);
-      loaded.insert(loaded.end(), r.handoverMs.begin(), r.handoverMs.end());
+      loaded.insert(loaded.end(), r.launchMs.begin(), r.launchMs.end());
       for (auto it = r.lastByKey.begin(); it != r.lastByKey.end(); ++it)
         expected.insert(computerOf(i) + '|' + it.key(), it.value());
     }
@@ -277,23 +328,30 @@ int main(int argc, char** argv) {
     }
     for (auto it = expected.begin(); it != expected.end(); ++it)
       if (!seen.contains(it.key())) faults << "no row for " + it.key();
+    if (installedVersions(db.connection()) != installedBefore)
+      faults << QStringLiteral("VERSAOLOCAL changed: an update step copied or recorded");
 
     const double p50 = percentile(loaded, 0.5), p99 = percentile(loaded, 0.99);
-    const double single = percentile(alone.run.handoverMs, 0.5);
+    const double single = percentile(alone.run.launchMs, 0.5);
     std::printf(
-        "postgresql, %d stations (processes) x %d launches in %.1f s: handover step p50 %.2f ms, "
-        "p99 %.2f ms; one station alone: median %.2f ms; %d of %d stations failed to connect; "
-        "%d rows checked; alias files in %s\n",
-        kStations, kLaunches, seconds, p50, p99, single, failedToConnect, kStations,
+        "postgresql, %d stations (processes) x %d launches in %s s, each from the click "
+        "(update step, handover, aliases) to its module's process started: p50 %s ms, p99 %s "
+        "ms; one station alone: median %s ms, p99 %s ms; %d of %d stations failed to connect; "
+        "%d rows checked; alias files and programs in %s\n",
+        kStations, kLaunches, qPrintable(threeDecimals(seconds)), qPrintable(threeDecimals(p50)),
+        qPrintable(threeDecimals(p99)), qPrintable(threeDecimals(single)),
+        qPrintable(threeDecimals(percentile(alone.run.launchMs, 0.99))), failedToConnect, kStations,
         int(rows.rowCount()), qPrintable(QFileInfo(roots.path()).path()));
     // What a user under load waits for at a click, against the same click
-    // on a quiet server; a station that could not connect misses the goal.
-    const double ratio = p99 / single;
-    const bool met = ratio <= kGoalP99Ratio && failedToConnect == 0;
-    std::printf(
-        "summary bench_launch_load: goal p99 <= %.0fx alone, 0 stations failed / measured "
-        "%.1fx, %d failed / %s\n",
-        kGoalP99Ratio, ratio, failedToConnect, met ? "met" : "MISSED");
+    // on a quiet server; and no station left unable to connect.
+    printSummary("bench_launch_load",
+                 QStringLiteral("click to process started, p99 of %1 stations at once against "
+                                "the median of one alone")
+                     .arg(kStations),
+                 kGoalP99Ratio, p99 / single);
+    printSummary("bench_launch_load",
+                 QStringLiteral("stations that could not connect, of %1").arg(kStations), 0,
+                 failedToConnect);
     if (!faults.isEmpty()) {
       std::fprintf(stderr, "bench_launch_load: %d faults, the first: %s\n", int(faults.size()),
                    qPrintable(faults.first()));

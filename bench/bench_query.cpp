@@ -32,13 +32,13 @@
 
 #include "BenchSummary.h"
 #include "CentralSchema.h"
+#include "CompanyRows.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "TestDatabase.h"
 #include "app/MenuForms.h"
 #include "db/CachedQuery.h"
 #include "db/DbError.h"
-#include "db/Statement.h"
 #include "login/CompanyGrid.h"
 #include "login/LoginSequence.h"
 #include "schema/CentralQueries.h"
@@ -46,6 +46,7 @@
 #include "session/MenuSession.h"
 
 using namespace qs;
+using namespace qs::CompanyRows;
 
 namespace {
 
@@ -53,7 +54,7 @@ constexpr double kTarget = 1.3;
 constexpr int kFirstRuns = 5;
 // The cost of one more company at 100,000 against that at 1,000.
 constexpr double kLinearTarget = 1.3;
-const QString kUser = QStringLiteral("BENCH");
+const QString kUser = CompanyRows::user();
 bool failed = false;
 
 void check(bool ok, const QString& what) {
@@ -78,113 +79,6 @@ double high(const QVector<double>& values) {
 qint64 heapInUse() {
   const struct mallinfo2 info = mallinfo2();
   return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-// ---- the rows -------------------------------------------------------------
-
-const QStringList kPlaces{"Braga", "Guimarães", "Vila Nova de Famalicão", "Porto", "Barcelos"};
-
-QString companyName(int number) {
-  return QStringLiteral("Confecções do Ave %1, Lda").arg(number, 5, 10, QLatin1Char('0'));
-}
-
-// A value for `column` of company `n` (from 1) as a company's record holds
-// it: texts of their usual length, a few blanks and NULLs, every type used.
-QVariant empresasValue(const ColumnDef& column, int n) {
-  const QString& name = column.name;
-  switch (column.type) {
-    case ColumnType::Integer:
-      return name == QLatin1String("EMPNRO") ? n : 1000 + n;
-    case ColumnType::SmallInt:
-      return n % 120;
-    case ColumnType::Money:
-      return 25000.0 + n * 12.5;
-    case ColumnType::Float:
-      return double(n % 100) / 4;
-    case ColumnType::DateTime:
-      if (n % 5 == 0) return QVariant();  // never paid yet
-      return QDateTime(QDate(2026, 1 + n % 12, 1 + n % 28), QTime(18, n % 60));
-    case ColumnType::Text:
-      break;
-  }
-  if (column.width == 1) return (n + name.size()) % 3 ? QStringLiteral("S") : QStringLiteral("N");
-  QString text;
-  if (name == QLatin1String("NOME"))
-    text = companyName(n);
-  else if (name == QLatin1String("MORADA1"))
-    text = QStringLiteral("Rua da Fábrica, %1").arg(n);
-  else if (name == QLatin1String("MORADA2"))
-    text = n % 2 ? QStringLiteral("Apartado 12") : "";
-  else if (name == QLatin1String("CODPOSTAL"))
-    text = QStringLiteral("4700-%1").arg(n % 1000, 3, 10, QLatin1Char('0'));
-  else if (name == QLatin1String("NIF"))
-    text = QStringLiteral("5%1").arg(n, 8, 10, QLatin1Char('0'));
-  else if (name.startsWith(QLatin1String("TEL"))) {
-    if (name == QLatin1String("TELFAX") && n % 3 == 0)
-      return QVariant(QMetaType(QMetaType::QString));
-    text = QStringLiteral("253 %1").arg(n, 6, 10, QLatin1Char('0'));
-  } else if (name == QLatin1String("EMAIL"))
-    text = QStringLiteral("geral@ave%1.pt").arg(n);
-  else if (name == QLatin1String("WEBSITE"))
-    text = QStringLiteral("www.ave%1.pt").arg(n);
-  else if (name.startsWith(QLatin1String("MTBD")) || name == QLatin1String("SERVERNAME"))
-    text = QStringLiteral("SRVDADOS");
-  else if (name.startsWith(QLatin1String("BDSIGLA")))
-    text = name.mid(7, 1) + QString::number(n % 100);
-  else if (name.startsWith(QLatin1String("BDDESIGN")))
-    text = QStringLiteral("Base de ") + name.mid(8).toLower();
-  else if (name.startsWith(QLatin1String("BD")))
-    text = name.mid(2) + QString::number(n);
-  else if (name.startsWith(QLatin1String("PATH")))
-    text = QStringLiteral("Dados/Empresa%1/%2").arg(n).arg(name.mid(4).toLower());
-  else
-    text = kPlaces.at((n + name.size()) % kPlaces.size());
-  return text.left(column.width);
-}
-
-// A UTILEMPR row of the benchmark's user in company `n`: every module with
-// its flag, place and hint; about a third of them shown.
-QVariant utilemprValue(const ColumnDef& column, int n) {
-  const QString& name = column.name;
-  if (name == QLatin1String("EMPNOME")) return companyName(n);
-  if (name == QLatin1String("EMPRESA")) return n;
-  if (name == QLatin1String("UTIL")) return kUser;
-  if (column.type == ColumnType::Integer) return 8 + 88 * ((n + int(name.size())) % 5);
-  if (name.startsWith(QLatin1String("HINT")))
-    return (QStringLiteral("Abrir ") + name.mid(4).toLower()).left(column.width);
-  if (name.startsWith(QLatin1String("PATH"))) return QStringLiteral("Copias/empresa%1.sql").arg(n);
-  if (column.width == 1) return (n + name.size()) % 3 ? QStringLiteral("N") : QStringLiteral("S");
-  return QStringLiteral("Texto %1").arg(n).left(column.width);
-}
-
-using ValueOf = QVariant (*)(const ColumnDef&, int);
-
-// The columns of `table` that the database holds, in table order.
-QVector<ColumnDef> presentColumns(Connection& c, const TableDef& table) {
-  Query probe(c, QStringLiteral("SELECT * FROM %1 WHERE 1=0").arg(table.name));
-  probe.open();
-  QVector<ColumnDef> columns;
-  for (const ColumnDef& column : table.columns)
-    if (probe.columnIndex(column.name) >= 0) columns << column;
-  return columns;
-}
-
-void fill(Connection& c, const TableDef& table, ValueOf valueOf, int first, int count) {
-  const QVector<ColumnDef> columns = presentColumns(c, table);
-  QStringList names;
-  for (const ColumnDef& column : columns) names << column.name;
-  Transaction transaction(c);
-  Statement insert(c.database(), QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)")
-                                     .arg(table.name, names.join(", "), names.join(", :")));
-  for (int n = first; n < first + count; ++n) {
-    for (int k = 0; k < columns.size(); ++k) {
-      const QVariant v = valueOf(columns.at(k), n);
-      // A null QString would bind as ''; a NULL must stay NULL.
-      insert.bindAt(k, v.isNull() && v.metaType().id() == QMetaType::QString ? QVariant() : v);
-    }
-    insert.exec();
-  }
-  transaction.commit();
 }
 
 bool sameAsWritten(const QVariant& read, const QVariant& written) {
@@ -300,9 +194,8 @@ void measureFirstRuns(TestDatabase& db, const Case& k, int rows, QVector<double>
     timer.start();
     const QVector<QVector<QVariant>> read = plainRead(*fresh, k.plainSql);
     plain << timer.nsecsElapsed() / 1e6;
-    check(read.size() == rows, QStringLiteral("%1 plain first run: %2 rows")
-                                   .arg(k.title)
-                                   .arg(read.size()));
+    check(read.size() == rows,
+          QStringLiteral("%1 plain first run: %2 rows").arg(k.title).arg(read.size()));
   };
   for (int run = 0; run < kFirstRuns; ++run) {
     if (run % 2) {
@@ -380,14 +273,14 @@ void measureCase(TestDatabase& db, const Case& k, int rows, const QString& engin
   const double l = median(layer), p = median(plain);
   const double lf = median(layerFirst), pf = median(plainFirstMs);
   std::printf(
-      "%-10s %-8s %6d rows x %d: first run: layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.2f; the very first: layer %.2f ms, then plain %.2f ms\n",
+      "%-10s %-8s %6d rows x %d: first run: layer %8.3f ms [%.3f-%.3f], plain %8.3f ms "
+      "[%.3f-%.3f], ratio %.3f; the very first: layer %.3f ms, then plain %.3f ms\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), lf, low(layerFirst),
-      high(layerFirst), pf, low(plainFirstMs), high(plainFirstMs), lf / pf,
-      layerFirst.first(), plainFirstMs.first());
+      high(layerFirst), pf, low(plainFirstMs), high(plainFirstMs), lf / pf, layerFirst.first(),
+      plainFirstMs.first());
   std::printf(
-      "%-10s %-8s %6d rows x %d: warm:      layer %7.2f ms [%.2f-%.2f], plain %7.2f ms "
-      "[%.2f-%.2f], ratio %.2f\n",
+      "%-10s %-8s %6d rows x %d: warm:      layer %8.3f ms [%.3f-%.3f], plain %8.3f ms "
+      "[%.3f-%.3f], ratio %.3f\n",
       qPrintable(engine), k.title, rows, int(q->columnNames().size()), l, low(layer), high(layer),
       p, low(plain), high(plain), l / p);
   const QString figure = QStringLiteral("%1 %2 %3 rows").arg(engine, k.title).arg(rows);
@@ -534,12 +427,13 @@ void benchStartUpAndList() {
     scale.peakKiB = peakKiB() - before;
     scales << scale;
   }
-  std::printf("start-up to the login and the company list filled, painted; peak memory above "
-              "the station's before:\n");
+  std::printf(
+      "start-up to the login and the company list filled, painted; peak memory above "
+      "the station's before:\n");
   std::printf("%9s %27s %27s %10s\n", "companies", "start-up first / warm ms",
               "list first / warm ms", "peak MiB");
   for (const Scale& k : scales)
-    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.1f\n", k.companies, k.start.first,
+    std::printf("%9d %13.3f / %11.3f %13.3f / %11.3f %10.3f\n", k.companies, k.start.first,
                 median(k.start.warm), k.list.first, median(k.list.warm), k.peakKiB / 1024.0);
   // The cost of one company more, above the 10-company station.
   const Scale& base = scales.first();
@@ -551,11 +445,11 @@ void benchStartUpAndList() {
   auto listFirst = [](const Scale& k) { return k.list.first; };
   auto listWarm = [](const Scale& k) { return median(k.list.warm); };
   auto peak = [](const Scale& k) { return double(k.peakKiB); };
-  std::printf("%9s %27s %27s %10s\n", "per row", "start-up first / warm us",
-              "list first / warm us", "peak KiB");
+  std::printf("%9s %27s %27s %10s\n", "per row", "start-up first / warm us", "list first / warm us",
+              "peak KiB");
   for (int i = 1; i < scales.size(); ++i) {
     const Scale& k = scales[i];
-    std::printf("%9d %13.1f / %11.1f %13.1f / %11.1f %10.2f\n", k.companies,
+    std::printf("%9d %13.3f / %11.3f %13.3f / %11.3f %10.3f\n", k.companies,
                 1000 * perCompany(k, startFirst), 1000 * perCompany(k, startWarm),
                 1000 * perCompany(k, listFirst), 1000 * perCompany(k, listWarm),
                 perCompany(k, peak));
@@ -565,17 +459,18 @@ void benchStartUpAndList() {
   const struct {
     const char* figure;
     double (*value)(const Scale&);
-  } linear[] = {{"start-up first run", startFirst}, {"start-up warm", startWarm},
-                {"company list first run", listFirst}, {"company list warm", listWarm},
+  } linear[] = {{"start-up first run", startFirst},
+                {"start-up warm", startWarm},
+                {"company list first run", listFirst},
+                {"company list warm", listWarm},
                 {"peak memory", peak}};
   for (const auto& l : linear)
     printSummary("bench_query",
-                   QStringLiteral("%1 per company at %2 against %3")
-                       .arg(QLatin1String(l.figure))
-                       .arg(large.companies)
-                       .arg(small.companies),
-                   kLinearTarget,
-                   perCompany(large, l.value) / perCompany(small, l.value));
+                 QStringLiteral("%1 per company at %2 against %3")
+                     .arg(QLatin1String(l.figure))
+                     .arg(large.companies)
+                     .arg(small.companies),
+                 kLinearTarget, perCompany(large, l.value) / perCompany(small, l.value));
 }
 
 }  // namespace

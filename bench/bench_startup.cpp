@@ -2,16 +2,20 @@
 // at the login state (the focus in the user field), on a SQLite central
 // database at "01.009", against a baseline program that shows a window of the
 // same size with three labelled fields and a table, opens the same database
-// and reads its companies. Each program runs as its own process, offscreen and
-// then on an Xvfb display of the benchmark's own when Xvfb is installed; the
-// two alternate, and each figure is a median of several runs.
+// and reads its companies. Each program runs as its own process, timed from
+// outside: from its start to its "first-frame" line read here. Offscreen and
+// then on an Xvfb display of the benchmark's own when Xvfb is installed. The
+// two run in pairs, and which goes first changes from pair to pair, so that
+// neither always finds the other's files freshly in the cache; each figure
+// is the median of the per-pair ratios, printed with their quartiles and
+// range.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -19,6 +23,8 @@
 #include "CentralSchema.h"
 #include "OwnXvfb.h"
 #include "SampleRows.h"
+#include "Spread.h"
+#include "TakingTurns.h"
 #include "TestDatabase.h"
 #include "station/StationRoot.h"
 
@@ -27,11 +33,10 @@ using namespace qs;
 namespace {
 
 constexpr int kRuns = 41;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+// The menu's first frame against the plain window's.
+constexpr double kGoal = 1.15;
+// The menu with its log against the menu without.
+constexpr double kLogGoal = 1.02;
 
 struct Program {
   QString path;
@@ -70,26 +75,27 @@ std::optional<double> timeRun(const Program& program, const QProcessEnvironment&
   return std::nullopt;
 }
 
-// The two programs' medians on one display; false when a run failed.
+// The two programs on one display; false when a run failed.
 bool measure(const char* display, const Program& menuProgram, const Program& baselineProgram,
              const QProcessEnvironment& environment) {
   // One untimed run of each first, so that neither pays alone for bringing
-  // the libraries and fonts into the file cache; then the two alternate.
+  // the libraries and fonts into the file cache.
   if (!timeRun(baselineProgram, environment) || !timeRun(menuProgram, environment)) return false;
-  std::vector<double> menu, baseline;
-  for (int i = 0; i < kRuns; ++i) {
-    const std::optional<double> b = timeRun(baselineProgram, environment);
-    const std::optional<double> m = timeRun(menuProgram, environment);
-    if (!b || !m) return false;
-    baseline.push_back(*b);
-    menu.push_back(*m);
-  }
-  std::printf("%s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
-              median(menu), kRuns);
-  std::printf("%s: baseline window + database:      median %.1f ms\n", display, median(baseline));
-  std::printf("%s: ratio %.2f\n", display, median(menu) / median(baseline));
-  printSummary("bench_startup", QStringLiteral("%1 first frame at login").arg(display), 1.3,
-               median(menu) / median(baseline));
+  PairedRuns pairs;
+  if (!takeTurns(
+          kRuns, [&] { return timeRun(menuProgram, environment); },
+          [&] { return timeRun(baselineProgram, environment); }, pairs))
+    return false;
+  const Spread menu = Spread::of(pairs.first), baseline = Spread::of(pairs.second);
+  const Spread ratio = Spread::of(pairs.ratios);
+  std::printf("%s: menu to its first frame at login: median %s ms over %d pairs\n", display,
+              qPrintable(threeDecimals(menu.median)), kRuns);
+  std::printf("%s: baseline window + database:      median %s ms\n", display,
+              qPrintable(threeDecimals(baseline.median)));
+  std::printf("%s: per-pair ratio %s\n", display, qPrintable(ratio.text()));
+  printSummary("bench_startup",
+               QStringLiteral("%1 first frame at login, median of per-pair ratios").arg(display),
+               kGoal, ratio.median);
   return true;
 }
 
@@ -119,20 +125,19 @@ bool measureLog(const Program& menuProgram, const StationRoot& root,
     return ms;
   };
   if (!run(true) || !run(false)) return false;
-  std::vector<double> with, without;
-  for (int i = 0; i < kRuns; ++i) {
-    const std::optional<double> off = run(false);
-    const std::optional<double> on = run(true);
-    if (!off || !on) return false;
-    without.push_back(*off);
-    with.push_back(*on);
-  }
+  PairedRuns pairs;
+  if (!takeTurns(
+          kRuns, [&] { return run(true); }, [&] { return run(false); }, pairs))
+    return false;
   QFile::remove(root.settingsFile());
-  std::printf("offscreen: menu with its log:    median %.1f ms over %d runs\n", median(with),
-              kRuns);
-  std::printf("offscreen: menu with Log/Level=off: median %.1f ms\n", median(without));
-  std::printf("offscreen: log ratio %.3f\n", median(with) / median(without));
-  printSummary("bench_startup", QStringLiteral("log"), 1.02, median(with) / median(without));
+  std::printf("offscreen: menu with its log:       median %s ms over %d pairs\n",
+              qPrintable(threeDecimals(Spread::of(pairs.first).median)), kRuns);
+  std::printf("offscreen: menu with Log/Level=off: median %s ms\n",
+              qPrintable(threeDecimals(Spread::of(pairs.second).median)));
+  const Spread ratio = Spread::of(pairs.ratios);
+  std::printf("offscreen: log per-pair ratio %s\n", qPrintable(ratio.text()));
+  printSummary("bench_startup", QStringLiteral("log, median of per-pair ratios"), kLogGoal,
+               ratio.median);
   return true;
 }
 

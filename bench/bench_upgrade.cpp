@@ -347,10 +347,10 @@ void bench(const QString& engine, QTextStream& out) {
   const double l = median(layer), n = median(native);
   out << QStringLiteral("%1: schema module %2 ms, %3 client %4 ms, ratio %5, schema checked\n")
              .arg(engine)
-             .arg(l, 0, 'f', 1)
+             .arg(l, 0, 'f', 3)
              .arg(engine == QLatin1String("sqlite") ? "sqlite3" : "libpq")
-             .arg(n, 0, 'f', 1)
-             .arg(l / n, 0, 'f', 2);
+             .arg(n, 0, 'f', 3)
+             .arg(l / n, 0, 'f', 3);
   out.flush();
   printSummary("bench_upgrade", engine + QStringLiteral(" 01.000 to 01.009"), kGoal, l / n);
 }

@@ -18,15 +18,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <vector>
 
 #include "BenchSummary.h"
 #include "CentralSchema.h"
 #include "OwnXvfb.h"
 #include "SampleRows.h"
+#include "Spread.h"
+#include "TakingTurns.h"
 #include "TestDatabase.h"
 #include "station/StationRoot.h"
 
@@ -35,11 +35,6 @@ using namespace qs;
 namespace {
 
 constexpr int kRuns = 15;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 QString windowsPath(const QString& path) {
   return QStringLiteral("Z:") + QDir::toNativeSeparators(QDir(path).absolutePath());
@@ -115,31 +110,21 @@ bool measure(const char* display, const Program& menuProgram, const Program& bas
   // program, bring Wine's and the programs' files in.
   for (int i = 0; i < 2; ++i)
     if (!timeRun(baselineProgram, environment) || !timeRun(menuProgram, environment)) return false;
-  std::vector<double> menu, baseline, ratios;
-  for (int i = 0; i < kRuns; ++i) {
-    // Which goes first changes from pair to pair.
-    std::optional<double> b, m;
-    if (i % 2 == 0) {
-      b = timeRun(baselineProgram, environment);
-      m = timeRun(menuProgram, environment);
-    } else {
-      m = timeRun(menuProgram, environment);
-      b = timeRun(baselineProgram, environment);
-    }
-    if (!b || !m) return false;
-    baseline.push_back(*b);
-    menu.push_back(*m);
-    ratios.push_back(*m / *b);
-  }
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("Wine, %s: menu to its first frame at login: median %.1f ms over %d runs\n", display,
-              median(menu), kRuns);
-  std::printf("Wine, %s: baseline window + database:      median %.1f ms\n", display,
-              median(baseline));
-  std::printf("Wine, %s: ratio %.3f (per pair: median %.3f, from %.3f to %.3f)\n", display,
-              median(menu) / median(baseline), median(ratios), ratios.front(), ratios.back());
-  printSummary("bench_windows_startup", QStringLiteral("Wine %1 first frame at login").arg(display),
-               1.3, median(ratios));
+  PairedRuns pairs;
+  if (!takeTurns(
+          kRuns, [&] { return timeRun(menuProgram, environment); },
+          [&] { return timeRun(baselineProgram, environment); }, pairs))
+    return false;
+  const Spread ratio = Spread::of(pairs.ratios);
+  std::printf("Wine, %s: menu to its first frame at login: median %s ms over %d pairs\n", display,
+              qPrintable(threeDecimals(Spread::of(pairs.first).median)), kRuns);
+  std::printf("Wine, %s: baseline window + database:      median %s ms\n", display,
+              qPrintable(threeDecimals(Spread::of(pairs.second).median)));
+  std::printf("Wine, %s: per-pair ratio %s\n", display, qPrintable(ratio.text()));
+  printSummary(
+      "bench_windows_startup",
+      QStringLiteral("Wine %1 first frame at login, median of per-pair ratios").arg(display), 1.3,
+      ratio.median);
   return true;
 }
 
