@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -60,10 +61,17 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
     inHandler = true;
     const std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.secrets.isEmpty()) shown = withoutSecrets(text, s.secrets);
-    if (s.file) s.file->append(logLine(LogTime::now(), s.pid, type, category, shown));
+    if (s.file) s.file->append(logLineRest(s.pid, type, category, shown));
     inHandler = false;
   }
   if (s.previous && std::strncmp(category, "qs.", 3) != 0) s.previous(type, context, shown);
+}
+
+// Lines kept while another program held the lock go out before the end.
+void flushAtExit() {
+  State& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) s.file->flush();
 }
 
 }  // namespace
@@ -75,6 +83,8 @@ void DiagnosticLog::install(const QString& path, LogLevel level, LogLimits limit
     s.file = std::make_unique<LogFile>(path, limits);
     s.pid = QCoreApplication::applicationPid();
   }
+  static const bool flushedAtExit = std::atexit(flushAtExit) == 0;
+  Q_UNUSED(flushedAtExit);
   // Plain qDebug() ("default") follows the program's level too; Qt's own
   // categories keep their debug lines off unless QT_LOGGING_RULES says.
   QLoggingCategory::setFilterRules(level == LogLevel::Debug
