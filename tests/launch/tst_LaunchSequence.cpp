@@ -10,12 +10,14 @@
 
 #include "OnWindows.h"
 #include "DemoStationMaker.h"
+#include "PgSkip.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
 #include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "launch/ReportingProgramStarter.h"
+#include "log/SecretGuard.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
@@ -59,6 +61,8 @@ class TestLaunchSequence : public QObject {
   void aStartFailureIsShownNamingTheFile();
   void theDemoModuleReadsTheRowItsClickWrote_data();
   void theDemoModuleReadsTheRowItsClickWrote();
+  void aRefusedHandoverRowShowsNoPassword_data();
+  void aRefusedHandoverRowShowsNoPassword();
 };
 
 void TestLaunchSequence::startsTheModuleFromItsFolder_data() {
@@ -128,10 +132,11 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
   QTest::addRow("an update that stopped ends the click")
       << "stopped" << 1 << false << false << "Stopped" << 0 << old << none
       << "CONTAB não iniciado";
-  // The error guard logs the error.
+  // The error guard logs the error with its class.
   QTest::addRow("an error in the update ends the click")
       << "error" << 1 << false << false << "error" << 0 << old
-      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"} << "";
+      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"}
+      << "CONTAB não iniciado: Erro ao criar o ficheiro Ledger.exe";
   // The handover step deletes the old row before it finds out.
   QTest::addRow("a company EMPRESAS lacks: told, nothing started")
       << "done" << 99 << false << false << "Stopped" << 0 << none
@@ -326,6 +331,54 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   QCOMPARE(lines.value(2), QStringLiteral("arguments: "));
   QVERIFY2(lines.contains(row), qPrintable(lines.join('\n')));
   QVERIFY(!lines.join('\n').contains("SEGREDO"));
+}
+
+
+// The server refuses the handover row, and its words name the row's values,
+// the password the user typed among them: the error box and the log keep
+// them out, whatever the password (one that is a digit also found in the
+// row, the user's own name), and the click's own lines stay as they are.
+void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("password");
+  QTest::addRow("sqlite, a distinctive password") << "sqlite" << "Zq9-Secret-7";
+  QTest::addRow("postgresql, a distinctive password") << "postgresql" << "Zq9-Secret-7";
+  QTest::addRow("postgresql, the password 1, company 1") << "postgresql" << "1";
+  QTest::addRow("postgresql, the user's own name") << "postgresql" << "ANA";
+}
+
+void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword() {
+  QFETCH(QString, engine);
+  QFETCH(QString, password);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  // PostgreSQL names the refused row in the error's detail; SQLite only
+  // what the trigger says.
+  s.db.connection().execute(
+      engine == "postgresql"
+          ? QStringLiteral("ALTER TABLE PARAMUTIL ADD CONSTRAINT recusa CHECK (EMPNRO < 0)")
+          : QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON PARAMUTIL BEGIN "
+                           "SELECT RAISE(ABORT, 'linha recusada'); END"));
+  s.open();
+  s.choose("ANA", 1);
+  const LaunchLines lines;
+  QVERIFY(!s.click("BotContab", {"ANA", password, LaunchStation::startupDate()}));
+
+  QCOMPARE(s.prompter.errors.size(), 1);
+  const QString box = s.prompter.errors.first();
+  if (engine == "postgresql") {
+    QVERIFY2(box.contains(QStringLiteral("Failing row contains (…)")), qPrintable(box));
+    QVERIFY2(!box.contains("PC-TESTE, ANA, 1"), qPrintable(box));
+  } else {
+    QVERIFY2(box.contains("linha recusada"), qPrintable(box));
+  }
+  if (password.size() > 3) QVERIFY2(!box.contains(password), qPrintable(box));
+  QCOMPARE(lines.lines.first(), QStringLiteral("CONTAB (BotContabClick): aplicação CONTAB, "
+                                               "utilizador ANA, empresa 1, ano 2026"));
+  QCOMPARE(lines.lines.last(), "CONTAB não iniciado: " + box);
+  // The password typed for this click is kept out of what comes in from
+  // now on, quoted alone as short ones are found.
+  QCOMPARE(SecretGuard::program().cleaned('"' + password + '"'), QStringLiteral("\"***\""));
 }
 
 QS_TEST_GUILESS_MAIN(TestLaunchSequence)

@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 
 namespace qs {
 namespace {
@@ -33,7 +34,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
     QSqlDatabase db = QSqlDatabase::addDatabase(engine->qtDriver(), name);
     QString failure;
     if (!db.isValid()) {
-      failure = db.lastError().text();
+      failure = SecretGuard::program().cleaned(db.lastError().text());
       if (failure.trimmed().isEmpty())
         failure = QStringLiteral("O controlador %1 não está instalado.").arg(engine->qtDriver());
     } else {
@@ -58,7 +59,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         const QSqlError error = db.lastError();
         const int wait = pause + int(QRandomGenerator::global()->bounded(pause));
         if (!engine->openFailureMayPass(error) || deadline.remainingTime() <= wait) {
-          failure = error.text();
+          // A refusal may quote the login.
+          failure = SecretGuard::program().cleaned(error.text());
           if (failure.trimmed().isEmpty())
             failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
           break;
@@ -167,7 +169,7 @@ void Connection::runWrite(const std::function<void()>& action) {
 void Connection::reopen() {
   db_.close();
   if (!db_.open()) {
-    const QString reason = db_.lastError().text();
+    const QString reason = SecretGuard::program().cleaned(db_.lastError().text());
     qCWarning(lcDb).noquote() << "ligação não reaberta:"
                               << described(params_) + QStringLiteral(": ") + reason;
     throw DbError(DbError::Kind::Connection,

@@ -70,15 +70,15 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
   QSqlQuery query(db);
   if (!query.prepare(QStringLiteral(
           "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
   // 0 turns the bound off.
   query.bindValue(QStringLiteral(":Lock"),
                   QStringLiteral("%1ms").arg(params.lockTimeoutMilliseconds()));
-  if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
+  if (!query.exec()) throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
 }
 
 namespace {
@@ -193,7 +193,7 @@ void PostgresEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const 
   pq.clear(result);
   if (busy)
     throw DbError::busy({db.driverName(), db.databaseName(), QString::fromUtf8(text)}, error);
-  if (!ok) throw DbError(DbError::Kind::Statement, error);
+  if (!ok) throw DbError::fromEngine(DbError::Kind::Statement, error);
 }
 
 }  // namespace qs

@@ -144,7 +144,7 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
   if (!query.exec(lockTimeoutStatement(params)))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
 }
 
 }  // namespace qs

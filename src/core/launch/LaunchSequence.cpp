@@ -1,7 +1,7 @@
 #include "launch/LaunchSequence.h"
 
-#include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/ProgramStarter.h"
@@ -28,14 +28,22 @@ LaunchResult endedBy(StepResult step) {
 }  // namespace
 
 LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& fields) {
-  DiagnosticLog::keepOut(fields.password);
+  SecretGuard::program().keepOut(fields.password);
   // One arg() for all: a % in the user's text is not taken for a place.
   qCInfo(lcLaunch).noquote()
       << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
              .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
                   QString::number(state_.currentCompanyNumber),
                   QString::number(fields.workingDate.year()));
-  const LaunchResult result = runSteps(module, fields);
+  LaunchResult result = LaunchResult::Stopped;
+  try {
+    result = runSteps(module, fields);
+  } catch (const std::exception& e) {
+    // The error guard shows the error and logs its class; the click's own
+    // lines end here too.
+    qCWarning(lcLaunch).noquote() << module.word << "não iniciado:" << QString::fromUtf8(e.what());
+    throw;
+  }
   // A start is logged by the starter with the process; a step that stopped
   // has logged why.
   if (result == LaunchResult::Stopped)

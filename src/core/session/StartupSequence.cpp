@@ -6,8 +6,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqliteEngine.h"
-#include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 #include "platform/RegularFile.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -167,8 +167,8 @@ void StartupSequence::connectCentral(bool readOnly) {
   const QString userName = StationFiles::decodeLine(credentials_->userName());
   const QString password = StationFiles::decodeLine(credentials_->password());
   // An engine's refusal may quote the login.
-  DiagnosticLog::keepOut(userName);
-  DiagnosticLog::keepOut(password);
+  SecretGuard::program().keepOut(userName);
+  SecretGuard::program().keepOut(password);
   ConnectionParams params =
       CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
                                 root_, settings_, userName, password);
