@@ -26,6 +26,7 @@
 
 #include "../update/FileFaults.h"
 #include "GroupUsers.h"
+#include "LockHolder.h"
 #include "NearlyFullFolder.h"
 #include "OnWindows.h"
 #include "log/LogFile.h"
@@ -116,30 +117,6 @@ class LateFifoReader {
 
 // Lines without their time, to be compared whole.
 QByteArray noStamp() { return {}; }
-
-// Another program that holds the log's lock for `ms` milliseconds from its
-// start, until it ends or is ended.
-class LockHolder {
- public:
-  LockHolder(const QString& log, int ms) {
-    process_.start(LOG_WRITER, {"--hold", log, QString::number(ms)});
-    QByteArray said;
-    while (!said.contains('\n') && process_.waitForReadyRead(10000))
-      said += process_.readAllStandardOutput();
-    held_ = said.trimmed() == "held";
-  }
-  ~LockHolder() { release(); }
-  bool held() const { return held_; }
-  void release() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.kill();
-    process_.waitForFinished();
-  }
-
- private:
-  QProcess process_;
-  bool held_ = false;
-};
 
 QString numbered(const QString& path, int n) {
   return path + QLatin1Char('.') + QString::number(n);

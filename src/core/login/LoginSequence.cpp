@@ -45,9 +45,11 @@ void LoginSequence::openCompanyListFor(const QString& userField) {
   companyList_->close();
   companyList_->setParam(kWUtil, state_.currentUserName);
   companyList_->open();
-  if (!state_.currentUserName.isEmpty())
+  if (!state_.currentUserName.isEmpty()) {
+    const int companies = companyList_->rowCount();
     qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName + QLatin1Char(':')
-                              << companyList_->rowCount() << "empresas";
+                              << companies << (companies == 1 ? "empresa" : "empresas");
+  }
 }
 
 std::optional<CompanyLayout> LoginSequence::companyChange(const QString& userField) {
