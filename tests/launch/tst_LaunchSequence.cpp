@@ -2,14 +2,14 @@
 // it shows, and one real start of the demo module.
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "OnWindows.h"
+#include "AreaLines.h"
 #include "DemoStationMaker.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
@@ -24,30 +24,6 @@
 
 using namespace qs;
 
-namespace {
-
-// The launch's info lines while it lives.
-struct LaunchLines {
-  LaunchLines() {
-    current = this;
-    QLoggingCategory::setFilterRules(QStringLiteral("qs.launch.info=true"));
-    before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
-                                       const QString& text) {
-      if (QLatin1String(context.category) == QLatin1String("qs.launch"))
-        current->lines << text;
-    });
-  }
-  ~LaunchLines() {
-    qInstallMessageHandler(before);
-    QLoggingCategory::setFilterRules(QString());
-    current = nullptr;
-  }
-  QStringList lines;
-  QtMessageHandler before;
-  static inline LaunchLines* current = nullptr;
-};
-
-}  // namespace
 
 class TestLaunchSequence : public QObject {
   Q_OBJECT
@@ -182,7 +158,7 @@ void TestLaunchSequence::eachStepsResultDecides() {
   };
 
   const QDate day = otherYear ? QDate(2025, 12, 18) : LaunchStation::startupDate();
-  const LaunchLines lines;
+  const AreaLines lines(QStringLiteral("qs.launch"));
   const std::optional<LaunchResult> clicked =
       s.click("BotContab", LaunchStation::fields("ANA", day));
   const QString came = !clicked                            ? "error"
@@ -203,6 +179,9 @@ void TestLaunchSequence::eachStepsResultDecides() {
       lines.lines.filter(QRegularExpression(QStringLiteral("^CONTAB (não|\\(BotContabClick\\))")));
   QVERIFY2(!named.isEmpty(), qPrintable(lines.lines.join('\n')));
   QCOMPARE(named.size() > 1 ? named.last() : QString(), logged);
+  // The user's No is a refusal, at warning.
+  if (otherYear)
+    QCOMPARE(lines.warnings, QStringList{"não iniciado: o ano 2025 não foi confirmado"});
 }
 
 void TestLaunchSequence::aStartFailureIsShownNamingTheFile_data() {
@@ -361,7 +340,7 @@ void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword() {
                            "SELECT RAISE(ABORT, 'linha recusada'); END"));
   s.open();
   s.choose("ANA", 1);
-  const LaunchLines lines;
+  const AreaLines lines(QStringLiteral("qs.launch"));
   QVERIFY(!s.click("BotContab", {"ANA", password, LaunchStation::startupDate()}));
 
   QCOMPARE(s.prompter.errors.size(), 1);

@@ -12,6 +12,7 @@
 #include <ctime>
 
 #include "log/DiagnosticLog.h"
+#include "OnWindows.h"
 #include "log/LogCategories.h"
 #include "log/LogLine.h"
 #include "log/SecretGuard.h"
@@ -126,6 +127,14 @@ class TestDiagnosticLog : public QObject {
     QTest::addRow("absolute folder")
         << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
         << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
+    // Read as written: QSettings would take the backslashes for escapes.
+    QTest::addRow("a Windows folder") << QByteArray("[Log]\r\nFolder=D:\\Logs\\Menu\r\n") << false
+                                      << (kOnWindows ? "D:/Logs/Menu/QuilletSoftMenu.log"
+                                                     : "D:\\Logs\\Menu/QuilletSoftMenu.log")
+                                      << LogSettings::Level::Info;
+    QTest::addRow("a folder with a comma and a semicolon")
+        << QByteArray("[Log]\nFolder=\"Registos, 2026; antigos\"\nLevel=debug\n") << false
+        << "Registos, 2026; antigos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
     QTest::addRow("empty folder") << QByteArray("[Log]\nFolder=\n") << false
                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("debug") << QByteArray("[Log]\nLevel=debug\n") << false

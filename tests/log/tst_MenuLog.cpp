@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTest>
 #include <QTimer>
@@ -139,8 +140,17 @@ Session runSession(const QString& engine, const QString& password) {
   s.find<QToolButton>("BotBackup")->click();
 
   WebLink("ftp://quilletsoft.pt/", {}).open(s.starter, s.prompter);
-  WebLink(MenuSettings::defaultWebAddress(), kQuickProgram).open(s.starter, s.prompter);
-  ProcessStarter().start(QFileInfo(kQuickProgram).path(), QFileInfo(kQuickProgram).fileName());
+  {
+    // A real opener, whose end the log tells.
+    ProcessStarter opener;
+    WebLink(MenuSettings::defaultWebAddress(), kQuickProgram).open(opener, s.prompter);
+    // Its absence is what the rows say.
+    const bool ended = QTest::qWaitFor([&path] {
+      QFile log(path);
+      return log.open(QIODevice::ReadOnly) && log.readAll().contains("que terminou com o código");
+    });
+    Q_UNUSED(ended);
+  }
   QtPrompter prompter;
   answerNextBox();
   prompter.message("Caixa de teste");
@@ -229,6 +239,21 @@ class tst_MenuLog : public QObject {
                              << QStringList{"computador \"PC-TESTE\"", "tipo \"P\"",
                                             "servidor \"SRVTESTE\"", "motor sqlite"};
     QTest::addRow("central alias") << "qs.alias" << QStringList{"QVXGERAL gravado em", "Aliases"};
+    // Where the login came from, never what it is.
+    QTest::addRow("credentials")
+        << "qs.start"
+        << QStringList{"credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
+                       "QUILLETSOFT_DB_PASSWORD"};
+    // At debug: each statement by name and time, each file the update touches.
+    QTest::addRow("a statement") << "qs.db" << QStringList{"SELECT UTILPASSWORD em ", " ms"};
+    QTest::addRow("a batch") << "qs.db" << QStringList{"lote ", " caracteres) em ", " ms"};
+    QTest::addRow("the copy's source and temporary file")
+        << "qs.update"
+        << QStringList{QDir::toNativeSeparators("Partilha/Nucleus.Exe") + " (9 bytes) a copiar para ",
+                       QDir::toNativeSeparators("Programas/Nucleus.exe."), ".tmp"};
+    QTest::addRow("the copy put in place")
+        << "qs.update" << QStringList{".tmp posto no lugar de ",
+                                      QDir::toNativeSeparators("Programas/Nucleus.exe")};
     QTest::addRow("connection opened") << "qs.db" << QStringList{"ligação aberta: sqlite"};
     QTest::addRow("connection refused")
         << "qs.db" << QStringList{"ligação recusada: sqlite", "QVXGERAL"};
@@ -246,15 +271,21 @@ class tst_MenuLog : public QObject {
     QTest::addRow("handover row") << "qs.launch"
                                   << QStringList{"linha de passagem gravada", "PC-TESTE", "TESTE"};
     QTest::addRow("process started")
-        << "qs.launch" << QStringList{QString(kQuickProgram) + " iniciado, pid"};
+        << "qs.launch" << QStringList{QDir::toNativeSeparators("Programas/Nucleus.exe") + " iniciado"};
     QTest::addRow("versions") << "qs.update"
                               << QStringList{"MBASE", "instalada \"\"", "publicada \"2.1.0\""};
     QTest::addRow("copy") << "qs.update" << QStringList{"9 bytes copiados", "s"};
     QTest::addRow("backup script") << "qs.backup" << QStringList{"backup.sql lido"};
     QTest::addRow("backup batch") << "qs.backup" << QStringList{"lote 2 de 2 feito em"};
     QTest::addRow("web refused") << "qs.web" << QStringList{"recusado: ftp://quilletsoft.pt/"};
-    QTest::addRow("web opened") << "qs.web"
-                                << QStringList{MenuSettings::defaultWebAddress(), kQuickProgram};
+    QTest::addRow("web address handed to the opener")
+        << "qs.web"
+        << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
+                           QDir::toNativeSeparators(kQuickProgram) + ", pid"};
+    QTest::addRow("the opener's end")
+        << "qs.web"
+        << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
+                           QDir::toNativeSeparators(kQuickProgram) + " que terminou com o código"};
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
     // An Error without a class of its own is named by its category.
@@ -313,6 +344,14 @@ class tst_MenuLog : public QObject {
                              " info qs.launch MODULOBASE (BotModuloBaseClick)", " info qs.start o bloqueio ficou livre\n"})
       QVERIFY2(log.contains(line), log.constData());
     QVERIFY2(!log.contains("perd"), log.constData());
+  }
+
+  // The browser's opener is no module: no launch line names it.
+  void openerIsNoLaunch() {
+    const Session& s = session("sqlite");
+    const QStringList launches = s.lines.filter(QRegularExpression("^qs.launch "));
+    QVERIFY(!launches.isEmpty());
+    QCOMPARE(launches.filter(QFileInfo(kQuickProgram).fileName()), QStringList());
   }
 
   void connectionLostAndReopened() {

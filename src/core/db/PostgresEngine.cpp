@@ -51,8 +51,18 @@ void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params)
   db.setDatabaseName(params.databaseName);
   db.setUserName(params.userName);
   db.setPassword(params.password);
-  db.setConnectOptions(
-      QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds)));
+  QString options = QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds));
+  if (!params.applicationName.isEmpty()) {
+    // A value of libpq's connection text, quoted with its backslashes and
+    // quotes escaped; Qt's driver turns every ";" of the options into a
+    // blank, so none is sent.
+    QString name = params.applicationName;
+    name.replace(QLatin1Char(';'), QLatin1Char(' '))
+        .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
+    options += QStringLiteral(";application_name='%1'").arg(name);
+  }
+  db.setConnectOptions(options);
 }
 
 void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {

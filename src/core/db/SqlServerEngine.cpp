@@ -104,14 +104,23 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
                         .arg(what));
     return *text;
   };
+  // Every value is followed by a ";": FreeTDS reads a braced value that
+  // ends the text with its closing brace.
+  const QString application =
+      params.applicationName.isEmpty()
+          ? QString()
+          : QStringLiteral("APP=") +
+                written(params.applicationName,
+                        QStringLiteral("O nome do programa e do computador")) +
+                QLatin1Char(';');
   return QStringLiteral(
-             "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset=UTF-8;"
+             "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;%7ClientCharset=UTF-8;"
              "TDS_Version=7.4")
       .arg(driver, written(host, QStringLiteral("O nome do servidor")),
            written(port, QStringLiteral("A porta do servidor")),
            written(params.databaseName, QStringLiteral("O nome")),
            written(params.userName, QStringLiteral("O utilizador")),
-           written(params.password, QStringLiteral("A palavra-passe")));
+           written(params.password, QStringLiteral("A palavra-passe")), application);
 }
 
 void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {

@@ -1,5 +1,7 @@
 #include "launch/LaunchSequence.h"
 
+#include <QDir>
+
 #include "log/LogCategories.h"
 #include "log/SecretGuard.h"
 #include "login/LoginSequence.h"
@@ -44,8 +46,7 @@ LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& field
     qCWarning(lcLaunch).noquote() << module.word << "não iniciado:" << QString::fromUtf8(e.what());
     throw;
   }
-  // A start is logged by the starter with the process; a step that stopped
-  // has logged why.
+  // A start is logged with its process; a step that stopped has logged why.
   if (result == LaunchResult::Stopped)
     qCInfo(lcLaunch).noquote() << module.word << "não iniciado";
   else if (result == LaunchResult::Cancelled)
@@ -63,9 +64,13 @@ LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& 
   }
   const StepResult handedOver = handover_.GravaParamUtil(fields);
   if (handedOver != StepResult::Done) return endedBy(handedOver);
-  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {})
-             ? LaunchResult::Started
-             : LaunchResult::Stopped;
+  const QString folder = root_.moduleFolder(module.folder);
+  if (!starter_.start(folder, module.startedFile, {})) return LaunchResult::Stopped;
+  const qint64 pid = starter_.startedProcessId();
+  qCInfo(lcLaunch).noquote() << QDir::toNativeSeparators(QDir(folder).filePath(module.startedFile))
+                                    + QStringLiteral(" iniciado") +
+                                    (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
+  return LaunchResult::Started;
 }
 
 }  // namespace qs

@@ -28,6 +28,9 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   QString target() const { return target_; }
+  // The temporary file while it is open; empty before open() and after
+  // commit() or cancel().
+  QString temporaryPath() const { return temporary_; }
 
   // Removes the target's leftovers, then creates the temporary file, open
   // unbuffered for writing: with the target's own permissions when there is

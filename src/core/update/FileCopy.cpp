@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "log/LogCategories.h"
 #include "platform/FileReplacement.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
@@ -115,6 +116,10 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   FileReplacement replacement(target);
   const QString opened = replacement.open();
   if (!opened.isEmpty()) throw FileCopyError(FileCopyError::Kind::Create, target, opened);
+  qCDebug(lcUpdate).noquote() << QStringLiteral("%1 (%2 bytes) a copiar para %3")
+                                     .arg(QDir::toNativeSeparators(source))
+                                     .arg(total)
+                                     .arg(QDir::toNativeSeparators(replacement.temporaryPath()));
   QFile& out = replacement.file();
   auto fail = [&](const QString& reason) {
     replacement.cancel();
@@ -149,8 +154,11 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
 #endif
   // commit() writes the file through to the disk before it renames it.
+  const QString temporary = replacement.temporaryPath();
   const QString committed = replacement.commit();
   if (!committed.isEmpty()) throw fail(committed);
+  qCDebug(lcUpdate).noquote() << QDir::toNativeSeparators(temporary) << "posto no lugar de"
+                              << QDir::toNativeSeparators(target);
   return true;
 }
 
