@@ -12,6 +12,7 @@
 #include "SystemFiles.h"
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
+#include "GroupUsers.h"
 #include "NearlyFullFolder.h"
 #include "TestMain.h"
 #include "ThrownError.h"
@@ -60,6 +61,7 @@ class TestAliasFile : public QObject {
   void leftoversOfKilledSavesAreRemoved();
   void lockHeldElsewhereFailsAfterBoundedWaitThenStaleLockIsRecovered();
   void emptyLockLeftByAKilledWriterIsTakenOver();
+  void twoUsersOfAGroupShareTheFile();
 
  private:
   QTemporaryDir dir_;
@@ -435,6 +437,45 @@ void TestAliasFile::emptyLockLeftByAKilledWriterIsTakenOver() {
   file.replaceAlias(mssql(QStringLiteral("QVXGERAL")));
   QCOMPARE(file.find(QStringLiteral("QVXGERAL")), mssql(QStringLiteral("QVXGERAL")));
   QVERIFY(!QFile::exists(file.lockPath()));
+}
+
+// Two users of one computer on a station root set up for their group: the
+// alias file and its lock are made for the group to write, and each user
+// changes the aliases the other wrote.
+void TestAliasFile::twoUsersOfAGroupShareTheFile() {
+  QS_REQUIRE_TWO_USERS();
+#ifndef Q_OS_WIN
+  using namespace groupusers;
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+  const QString station = dir.filePath("posto");
+  QVERIFY(makeGroupFolder(station, true));
+  const QString path = station + "/Aliases.cfg";
+  Mode lockWhileHeld;
+  {
+    const UserFileAccess ana(kAna);
+    AliasFile(path).replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  }
+  {
+    const UserFileAccess rui(kRui);
+    AliasFile file(path);
+    file.update([&](AliasConfig& config) {
+      lockWhileHeld = modeOf(file.lockPath());
+      config.replaceAlias(mssql(QStringLiteral("CONTAB")));
+    });
+  }
+  {
+    const UserFileAccess ana(kAna);
+    AliasFile(path).replaceAlias(mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")));
+  }
+  QCOMPARE(namesOf(AliasFile(path).read()), (QStringList{"QVXGERAL", "CONTAB"}));
+  QCOMPARE(AliasFile(path).find("QVXGERAL"), mssql(QStringLiteral("QVXGERAL"), "SRV02"));
+  QCOMPARE(modeOf(path).bits, 0664u);
+  QCOMPARE(modeOf(path).group, kGroup);
+  QCOMPARE(lockWhileHeld.bits, 0664u);
+  QCOMPARE(lockWhileHeld.group, kGroup);
+#endif
 }
 
 QS_TEST_GUILESS_MAIN(TestAliasFile)

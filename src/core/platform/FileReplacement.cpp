@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "platform/SharedFolder.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
@@ -159,11 +161,16 @@ QString FileReplacement::open() {
       return systemReason();
     }
     temporary_ = path;
-    // Locked before the first byte is written (see removeIfUnused).
+    // Locked before the first byte is written (see removeIfUnused). With
+    // the target's own permissions; in a folder shared by a group, also
+    // for the group to write, whatever the umask or the target say.
     struct stat target {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        (::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
-         ::fchmod(fd, target.st_mode & 07777) != 0)) {
+    struct stat made {};
+    const bool hasTarget =
+        ::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode);
+    const mode_t group = SharedFolder::groupShared(folder) ? (S_IRGRP | S_IWGRP) : 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 ||
+        ::fchmod(fd, ((hasTarget ? target.st_mode : made.st_mode) | group) & 07777) != 0) {
       const QString reason = systemReason();
       ::close(fd);
       cancel();

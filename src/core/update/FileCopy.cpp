@@ -7,6 +7,7 @@
 
 #include "log/LogCategories.h"
 #include "platform/FileReplacement.h"
+#include "platform/SharedFolder.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
 
@@ -31,11 +32,13 @@ void letFileSizeLimitFailWrites() {
 }
 
 // Read, write and execute for owner, group and others, less the umask: what a
-// compiler or installer gives a new program.
-QFileDevice::Permissions executablePermissions() {
+// compiler or installer gives a new program. In a programs folder shared by
+// a group, all three for the group whatever the umask says, so that the
+// next user's update may replace it.
+QFileDevice::Permissions executablePermissions(const QString& folder) {
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  const mode_t mode = 0777 & ~mask;
+  const mode_t mode = (0777 & ~mask) | (SharedFolder::groupShared(folder) ? 0070 : 0);
   QFileDevice::Permissions permissions;
   const std::pair<mode_t, QFileDevice::Permissions> bits[] = {
       {S_IRUSR, QFileDevice::ReadOwner | QFileDevice::ReadUser},
@@ -151,7 +154,8 @@ bool FileCopy::copy(const QString& source, const QString& destination,
     throw fail(
         QStringLiteral("foram copiados %1 de %2 bytes de \"%3\"").arg(done).arg(total).arg(QDir::toNativeSeparators(source)));
 #ifdef Q_OS_UNIX
-  if (!out.setPermissions(executablePermissions())) throw fail(out.errorString());
+  if (!out.setPermissions(executablePermissions(QFileInfo(target).absolutePath())))
+    throw fail(out.errorString());
 #endif
   // commit() writes the file through to the disk before it renames it.
   const QString temporary = replacement.temporaryPath();
