@@ -169,8 +169,12 @@ QString FileReplacement::open() {
     const bool hasTarget =
         ::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode);
     const mode_t group = SharedFolder::groupShared(folder) ? (S_IRGRP | S_IWGRP) : 0;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &made) != 0 ||
-        ::fchmod(fd, ((hasTarget ? target.st_mode : made.st_mode) | group) & 07777) != 0) {
+    // Elsewhere the new file's own permissions are left alone: some file
+    // systems refuse to have them changed.
+    const bool change = hasTarget || group != 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (!hasTarget && ::fstat(fd, &made) != 0) ||
+        (change &&
+         ::fchmod(fd, ((hasTarget ? target.st_mode : made.st_mode) | group) & 07777) != 0)) {
       const QString reason = systemReason();
       ::close(fd);
       cancel();
