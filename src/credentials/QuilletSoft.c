@@ -452,8 +452,7 @@ static void note_source(const char* env_user, const char* env_password, const ch
   } else {
     char user_origin[960], password_origin[960];
     snprintf(source, sizeof source, "utilizador: %s; palavra-passe: %s",
-             origin_of(env_user, file_user, "QUILLETSOFT_DB_USER", user_origin,
-                       sizeof user_origin),
+             origin_of(env_user, file_user, "QUILLETSOFT_DB_USER", user_origin, sizeof user_origin),
              origin_of(env_password, file_password, "QUILLETSOFT_DB_PASSWORD", password_origin,
                        sizeof password_origin));
   }

@@ -7,13 +7,12 @@
 #include <QTest>
 #include <csignal>
 
-
-#include "OnWindows.h"
-#include "SystemFiles.h"
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
 #include "GroupUsers.h"
 #include "NearlyFullFolder.h"
+#include "OnWindows.h"
+#include "SystemFiles.h"
 #include "TestMain.h"
 #include "ThrownError.h"
 #include "alias/AliasFile.h"

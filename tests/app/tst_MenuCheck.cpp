@@ -13,10 +13,10 @@
 #endif
 
 #include "CentralSchema.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
-#include "OnWindows.h"
 #include "alias/AliasFile.h"
 #include "platform/ProgramVersion.h"
 #include "station/StationRoot.h"
@@ -446,10 +446,12 @@ class MenuCheckTest : public QObject {
                            .arg(QLatin1String(kProgramVersion), shown(root.path())));
     for (const QString& part :
          {QStringLiteral("qs.start compilação "), QStringLiteral("; Qt %1 (").arg(qVersion()),
-          QSysInfo::prettyProductName(), QStringLiteral("; utilizador %1 em %2").arg(user, QSysInfo::machineHostName())})
+          QSysInfo::prettyProductName(),
+          QStringLiteral("; utilizador %1 em %2").arg(user, QSysInfo::machineHostName())})
       QVERIFY2(lines[1].contains(part), qPrintable(part + " not in: " + lines[1]));
     for (const QString& line :
-         {QStringLiteral("qs.start computador \"PC01\", tipo \"P\", servidor \"SRVTESTE\", motor sqlite"),
+         {QStringLiteral(
+              "qs.start computador \"PC01\", tipo \"P\", servidor \"SRVTESTE\", motor sqlite"),
           QStringLiteral("qs.start credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
                          "QUILLETSOFT_DB_PASSWORD")})
       QVERIFY2(lines.contains(line), qPrintable(line + " not in:\n" + lines.join('\n')));

@@ -53,10 +53,10 @@ class TestCredentials : public QObject {
 };
 
 TestCredentials::Run TestCredentials::probeWithFile(const QTemporaryDir& home, const QString& path,
-                                                   const QByteArray& fileText,
-                                                   const QString& envUser,
-                                                   const QString& envPassword,
-                                                   const QString& what) {
+                                                    const QByteArray& fileText,
+                                                    const QString& envUser,
+                                                    const QString& envPassword,
+                                                    const QString& what) {
   if (!fileText.isNull()) writeFile(path, fileText);
   QProcessEnvironment env = cleanEnvironment(home);
   env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
@@ -249,8 +249,8 @@ void TestCredentials::saysWhyTheStringsAreEmpty() {
   QTemporaryDir home;
   QVERIFY(home.isValid());
   const QString path = home.filePath(QStringLiteral("credentials"));
-  const Run run = probeWithFile(home, path, fileText, envUser, QStringLiteral("-"),
-                                QStringLiteral("problem"));
+  const Run run =
+      probeWithFile(home, path, fileText, envUser, QStringLiteral("-"), QStringLiteral("problem"));
   QVERIFY2(run.out.endsWith(
                QStringLiteral("problem=[%1]\n").arg(QString(problem).replace("<file>", path))),
            qPrintable(run.out));

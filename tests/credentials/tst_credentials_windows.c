@@ -322,8 +322,8 @@ static void answer(const struct CredentialsAnswer* c) {
 
 /* What the probe says when asked with `what` ("problem" or "source"):
    `said`, with "<file>" as the file's path. */
-static void told(const char* name, const char* what, const char* env_user,
-                 const char* env_password, const char* file_text, const char* said) {
+static void told(const char* name, const char* what, const char* env_user, const char* env_password,
+                 const char* file_text, const char* said) {
   wchar_t folder[MAX_PATH], path[MAX_PATH];
   new_case(folder);
   swprintf(path, MAX_PATH, L"%ls\\credentials", folder);

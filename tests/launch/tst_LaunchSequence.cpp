@@ -9,10 +9,10 @@
 
 #include "AreaLines.h"
 #include "DemoStationMaker.h"
-#include "OnWindows.h"
-#include "PgSkip.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
+#include "OnWindows.h"
+#include "PgSkip.h"
 #include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -23,7 +23,6 @@
 #include "schema/SchemaUpgrade.h"
 
 using namespace qs;
-
 
 class TestLaunchSequence : public QObject {
   Q_OBJECT
@@ -312,7 +311,6 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   QVERIFY(!lines.join('\n').contains("SEGREDO"));
 }
 
-
 // The server refuses the handover row, and its words name the row's values,
 // the password the user typed among them: the error box and the log keep
 // them out, whatever the password (one that is a digit also found in the
@@ -320,10 +318,14 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
 void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword_data() {
   QTest::addColumn<QString>("engine");
   QTest::addColumn<QString>("password");
-  QTest::addRow("sqlite, a distinctive password") << "sqlite" << "Zq9-Secret-7";
-  QTest::addRow("postgresql, a distinctive password") << "postgresql" << "Zq9-Secret-7";
-  QTest::addRow("postgresql, the password 1, company 1") << "postgresql" << "1";
-  QTest::addRow("postgresql, the user's own name") << "postgresql" << "ANA";
+  QTest::addRow("sqlite, a distinctive password") << "sqlite"
+                                                  << "Zq9-Secret-7";
+  QTest::addRow("postgresql, a distinctive password") << "postgresql"
+                                                      << "Zq9-Secret-7";
+  QTest::addRow("postgresql, the password 1, company 1") << "postgresql"
+                                                         << "1";
+  QTest::addRow("postgresql, the user's own name") << "postgresql"
+                                                   << "ANA";
 }
 
 void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword() {

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "log/DiagnosticLog.h"
 #include "OnWindows.h"
+#include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "log/LogLine.h"
 #include "log/SecretGuard.h"
@@ -128,10 +128,10 @@ class TestDiagnosticLog : public QObject {
         << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
         << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
     // Read as written: QSettings would take the backslashes for escapes.
-    QTest::addRow("a Windows folder") << QByteArray("[Log]\r\nFolder=D:\\Logs\\Menu\r\n") << false
-                                      << (kOnWindows ? "D:/Logs/Menu/QuilletSoftMenu.log"
-                                                     : "D:\\Logs\\Menu/QuilletSoftMenu.log")
-                                      << LogSettings::Level::Info;
+    QTest::addRow("a Windows folder")
+        << QByteArray("[Log]\r\nFolder=D:\\Logs\\Menu\r\n") << false
+        << (kOnWindows ? "D:/Logs/Menu/QuilletSoftMenu.log" : "D:\\Logs\\Menu/QuilletSoftMenu.log")
+        << LogSettings::Level::Info;
     QTest::addRow("a folder with a comma and a semicolon")
         << QByteArray("[Log]\nFolder=\"Registos, 2026; antigos\"\nLevel=debug\n") << false
         << "Registos, 2026; antigos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
@@ -256,11 +256,10 @@ class TestDiagnosticLog : public QObject {
     for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
       seen << line.section(' ', 3);
     const QString cleaned = "QPSQLDriver::open: role \"***\" refused, password \"***\"";
-    QCOMPARE(seen, (QStringList{
-                       "qs.start computador \"DEMO-PC\", tipo \"P\", servidor \"DEMO\"",
-                       "qs.launch MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, "
-                       "utilizador ANA, empresa 1, ano 2027",
-                       "qs.login utilizador ANA: 1 empresa", "qt.sql.qpsql " + cleaned}));
+    QCOMPARE(seen, (QStringList{"qs.start computador \"DEMO-PC\", tipo \"P\", servidor \"DEMO\"",
+                                "qs.launch MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, "
+                                "utilizador ANA, empresa 1, ano 2027",
+                                "qs.login utilizador ANA: 1 empresa", "qt.sql.qpsql " + cleaned}));
     QCOMPARE(earlier, QStringList{"qt.sql.qpsql " + cleaned});
   }
 };

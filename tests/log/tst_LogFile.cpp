@@ -268,29 +268,40 @@ class TestLogFile : public QObject {
     QTest::addColumn<QString>("reason");
     const QString notRegular = QStringLiteral("não é um ficheiro normal");
     const QString link = SharedFolder::linkText();
-    QTest::addRow("a file where the folder should be")
-        << "file for folder" << "folder" << qt_error_string(ENOTDIR);
+    QTest::addRow("a file where the folder should be") << "file for folder"
+                                                       << "folder" << qt_error_string(ENOTDIR);
     QTest::addRow("a folder that cannot be made")
-        << "read-only above" << "folder"
+        << "read-only above"
+        << "folder"
         << QStringLiteral("a pasta não pode ser criada (%1)").arg(qt_error_string(EACCES));
-    QTest::addRow("read-only folder") << "read-only" << "lock" << qt_error_string(EACCES);
-    QTest::addRow("a FIFO in place of the log") << "fifo" << "log" << notRegular;
-    QTest::addRow("a FIFO in place of the lock") << "fifo lock" << "lock" << notRegular;
-    QTest::addRow("a FIFO put in place of the open log") << "fifo later" << "log" << notRegular;
-    QTest::addRow("a folder in place of the log") << "folder" << "log" << qt_error_string(EISDIR);
-    QTest::addRow("a link in place of the log") << "link" << "log" << link;
-    QTest::addRow("a link to nowhere in place of the log") << "dangling link" << "log" << link;
-    QTest::addRow("a link in place of the lock") << "link lock" << "lock" << link;
-    QTest::addRow("a link put in place of the open log") << "link later" << "log" << link;
-    QTest::addRow("a link as the folder")
-        << "link folder" << "folder" << QStringLiteral("a pasta ") + link;
+    QTest::addRow("read-only folder") << "read-only"
+                                      << "lock" << qt_error_string(EACCES);
+    QTest::addRow("a FIFO in place of the log") << "fifo"
+                                                << "log" << notRegular;
+    QTest::addRow("a FIFO in place of the lock") << "fifo lock"
+                                                 << "lock" << notRegular;
+    QTest::addRow("a FIFO put in place of the open log") << "fifo later"
+                                                         << "log" << notRegular;
+    QTest::addRow("a folder in place of the log") << "folder"
+                                                  << "log" << qt_error_string(EISDIR);
+    QTest::addRow("a link in place of the log") << "link"
+                                                << "log" << link;
+    QTest::addRow("a link to nowhere in place of the log") << "dangling link"
+                                                           << "log" << link;
+    QTest::addRow("a link in place of the lock") << "link lock"
+                                                 << "lock" << link;
+    QTest::addRow("a link put in place of the open log") << "link later"
+                                                         << "log" << link;
+    QTest::addRow("a link as the folder") << "link folder"
+                                          << "folder" << QStringLiteral("a pasta ") + link;
   }
   void failures() {
     QFETCH(QString, fault);
     QFETCH(QString, named);
     QFETCH(QString, reason);
-    QS_SKIP_ON_WINDOWS("FIFOs, links, read-only folders for root and stderr through a pipe are "
-                       "made here only on Linux");
+    QS_SKIP_ON_WINDOWS(
+        "FIFOs, links, read-only folders for root and stderr through a pipe are "
+        "made here only on Linux");
 #ifndef Q_OS_WIN
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -438,7 +449,8 @@ class TestLogFile : public QObject {
     // says what was lost.
     QVERIFY(link ? QFile::remove(inTheWay) : QDir().rmdir(inTheWay));
     QVERIFY(log.append(numberedLine(fill + 2)));
-    const QString why = link ? SharedFolder::linkText() : QStringLiteral("não é um ficheiro normal");
+    const QString why =
+        link ? SharedFolder::linkText() : QStringLiteral("não é um ficheiro normal");
     const QByteArray notice =
         logLineRest(QCoreApplication::applicationPid(), QtWarningMsg, "qs.log",
                     QStringLiteral("2 linhas do registo perderam-se antes desta: %1: %2")

@@ -5,13 +5,13 @@
 // database's login, ever reaches the log or stderr.
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QRegularExpression>
-#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -242,18 +242,21 @@ class tst_MenuLog : public QObject {
     // Where the login came from, never what it is.
     QTest::addRow("credentials")
         << "qs.start"
-        << QStringList{"credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
-                       "QUILLETSOFT_DB_PASSWORD"};
+        << QStringList{
+               "credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
+               "QUILLETSOFT_DB_PASSWORD"};
     // At debug: each statement by name and time, each file the update touches.
     QTest::addRow("a statement") << "qs.db" << QStringList{"SELECT UTILPASSWORD em ", " ms"};
     QTest::addRow("a batch") << "qs.db" << QStringList{"lote ", " caracteres) em ", " ms"};
     QTest::addRow("the copy's source and temporary file")
         << "qs.update"
-        << QStringList{QDir::toNativeSeparators("Partilha/Nucleus.Exe") + " (9 bytes) a copiar para ",
-                       QDir::toNativeSeparators("Programas/Nucleus.exe."), ".tmp"};
+        << QStringList{
+               QDir::toNativeSeparators("Partilha/Nucleus.Exe") + " (9 bytes) a copiar para ",
+               QDir::toNativeSeparators("Programas/Nucleus.exe."), ".tmp"};
     QTest::addRow("the copy put in place")
-        << "qs.update" << QStringList{".tmp posto no lugar de ",
-                                      QDir::toNativeSeparators("Programas/Nucleus.exe")};
+        << "qs.update"
+        << QStringList{".tmp posto no lugar de ",
+                       QDir::toNativeSeparators("Programas/Nucleus.exe")};
     QTest::addRow("connection opened") << "qs.db" << QStringList{"ligação aberta: sqlite"};
     QTest::addRow("connection refused")
         << "qs.db" << QStringList{"ligação recusada: sqlite", "QVXGERAL"};
@@ -271,7 +274,8 @@ class tst_MenuLog : public QObject {
     QTest::addRow("handover row") << "qs.launch"
                                   << QStringList{"linha de passagem gravada", "PC-TESTE", "TESTE"};
     QTest::addRow("process started")
-        << "qs.launch" << QStringList{QDir::toNativeSeparators("Programas/Nucleus.exe") + " iniciado"};
+        << "qs.launch"
+        << QStringList{QDir::toNativeSeparators("Programas/Nucleus.exe") + " iniciado"};
     QTest::addRow("versions") << "qs.update"
                               << QStringList{"MBASE", "instalada \"\"", "publicada \"2.1.0\""};
     QTest::addRow("copy") << "qs.update" << QStringList{"9 bytes copiados", "s"};
@@ -281,11 +285,11 @@ class tst_MenuLog : public QObject {
     QTest::addRow("web address handed to the opener")
         << "qs.web"
         << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
-                           QDir::toNativeSeparators(kQuickProgram) + ", pid"};
+                       QDir::toNativeSeparators(kQuickProgram) + ", pid"};
     QTest::addRow("the opener's end")
         << "qs.web"
         << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
-                           QDir::toNativeSeparators(kQuickProgram) + " que terminou com o código"};
+                       QDir::toNativeSeparators(kQuickProgram) + " que terminou com o código"};
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
     // An Error without a class of its own is named by its category.
@@ -313,7 +317,8 @@ class tst_MenuLog : public QObject {
          {"qs.login utilizador TESTE: 1 empresa", "qs.login acesso de TESTE à empresa 1 concedido",
           "qs.launch MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, utilizador TESTE, "
           "empresa 1, ano 2026"})
-      QVERIFY2(s.lines.contains(whole), qPrintable(whole + " not in the log:\n" + s.lines.join('\n')));
+      QVERIFY2(s.lines.contains(whole),
+               qPrintable(whole + " not in the log:\n" + s.lines.join('\n')));
     QVERIFY2(!s.log.contains("***"), s.log.constData());
   }
 
@@ -336,12 +341,15 @@ class tst_MenuLog : public QObject {
     }
     qCInfo(lcStart).noquote() << "o bloqueio ficou livre";
     DiagnosticLog::uninstall();
-    QVERIFY2(held < free + 1000, qPrintable(QStringLiteral("%1 ms held, %2 ms free").arg(held).arg(free)));
+    QVERIFY2(held < free + 1000,
+             qPrintable(QStringLiteral("%1 ms held, %2 ms free").arg(held).arg(free)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray log = file.readAll();
-    for (const char* line : {" info qs.start computador \"PC-TESTE\"", " info qs.login utilizador TESTE: 1 empresa\n",
-                             " info qs.launch MODULOBASE (BotModuloBaseClick)", " info qs.start o bloqueio ficou livre\n"})
+    for (const char* line :
+         {" info qs.start computador \"PC-TESTE\"", " info qs.login utilizador TESTE: 1 empresa\n",
+          " info qs.launch MODULOBASE (BotModuloBaseClick)",
+          " info qs.start o bloqueio ficou livre\n"})
       QVERIFY2(log.contains(line), log.constData());
     QVERIFY2(!log.contains("perd"), log.constData());
   }

@@ -36,8 +36,9 @@ class TestSecretGuard : public QObject {
         << "A network-related error: a connection could not be made";
     QTest::addRow("a distinctive password in a failing row")
         << QStringList{"Zq9-Secret-7"} << failingRow.arg("Zq9-Secret-7")
-        << failingRow.arg("Zq9-Secret-7").replace(
-               "(DEMO-PC, ANA, 1, MODULOBASE, 2027, 2027-01-04 00:00:00, Zq9-Secret-7)", "(…)");
+        << failingRow.arg("Zq9-Secret-7")
+               .replace("(DEMO-PC, ANA, 1, MODULOBASE, 2027, 2027-01-04 00:00:00, Zq9-Secret-7)",
+                        "(…)");
     QTest::addRow("a one-digit password in a failing row, beside a company 1")
         << QStringList{"1"} << failingRow.arg("1")
         << failingRow.arg("1").replace(
@@ -61,9 +62,11 @@ class TestSecretGuard : public QObject {
         << QStringList{"MARIA", "MARIA 2027"} << "ERROR:  recusado: MARIA 2027"
         << "ERROR:  recusado: ***";
     QTest::addRow("inside longer words, left")
-        << QStringList{"sa", "ANA"} << "coluna usada na ANALISE" << "coluna usada na ANALISE";
-    QTest::addRow("at a sentence's end") << QStringList{"Zq9-Secret-7"}
-                                         << "recusado para Zq9-Secret-7." << "recusado para ***.";
+        << QStringList{"sa", "ANA"} << "coluna usada na ANALISE"
+        << "coluna usada na ANALISE";
+    QTest::addRow("at a sentence's end")
+        << QStringList{"Zq9-Secret-7"} << "recusado para Zq9-Secret-7."
+        << "recusado para ***.";
     QTest::addRow("nothing kept out") << QStringList{} << pgRefusal.arg("a") << pgRefusal.arg("a");
   }
   void cleaned() {
@@ -83,13 +86,14 @@ class TestSecretGuard : public QObject {
     const QString refusal = QStringLiteral("FATAL:  role \"qs_central_zq9\" does not exist");
     const QSqlError sql(QStringLiteral("QPSQL: Unable to connect"), refusal,
                         QSqlError::ConnectionError);
-    const DbError fromSql = DbError::fromSql(DbError::Kind::Connection, sql, {"QPSQL", "QVXGERAL", {}});
+    const DbError fromSql =
+        DbError::fromSql(DbError::Kind::Connection, sql, {"QPSQL", "QVXGERAL", {}});
     QVERIFY2(!fromSql.text().contains("qs_central_zq9") && fromSql.text().contains("role \"***\""),
              qPrintable(fromSql.text()));
     const DbError engine = DbError::fromEngine(DbError::Kind::Statement, refusal);
     QCOMPARE(engine.text(), QStringLiteral("FATAL:  role \"***\" does not exist"));
-    const DbError explained =
-        DbError::explained(DbError::Kind::Busy, QStringLiteral("A empresa 1 está ocupada."), refusal);
+    const DbError explained = DbError::explained(
+        DbError::Kind::Busy, QStringLiteral("A empresa 1 está ocupada."), refusal);
     QCOMPARE(explained.text(),
              QStringLiteral("A empresa 1 está ocupada.\n\nFATAL:  role \"***\" does not exist"));
     QCOMPARE(explained.engineText(), QStringLiteral("FATAL:  role \"***\" does not exist"));

@@ -97,10 +97,11 @@ void TestUpgradeWaits::waitsForAnotherStationsUpgrade() {
   QCOMPARE(waits, QStringList{QStringLiteral("01.001")});
   // The wait, a lock timeout of a second, and the step's own time, apart.
   const QStringList step = log.lines.filter(QStringLiteral("versão 01.001 "));
-  static const QRegularExpression waited(
-      QStringLiteral("^passo para a versão 01.001 à espera de outro posto, espera 1 de (\\d+) ms$"));
-  static const QRegularExpression done(QStringLiteral(
-      "^passo para a versão 01.001 feito em (\\d+) ms, depois de (\\d+) ms à espera de outro posto$"));
+  static const QRegularExpression waited(QStringLiteral(
+      "^passo para a versão 01.001 à espera de outro posto, espera 1 de (\\d+) ms$"));
+  static const QRegularExpression done(
+      QStringLiteral("^passo para a versão 01.001 feito em (\\d+) ms, depois de (\\d+) ms à espera "
+                     "de outro posto$"));
   QCOMPARE(step.size(), 3);
   const QRegularExpressionMatch wait = waited.match(step.value(1));
   const QRegularExpressionMatch end = done.match(step.value(2));

@@ -212,9 +212,9 @@ class TestFileCopy : public QObject {
                                   QFile::permissions(folders.dir.path()) | QFile::ExeOther));
     faults::openForOthers(folders.share);
     write(folders.onShare("Nucleus.Exe"), pattern(300000, 1));
-    QVERIFY(QFile::setPermissions(folders.onShare("Nucleus.Exe"),
-                                  QFile::permissions(folders.onShare("Nucleus.Exe")) |
-                                      QFile::ReadOther));
+    QVERIFY(QFile::setPermissions(
+        folders.onShare("Nucleus.Exe"),
+        QFile::permissions(folders.onShare("Nucleus.Exe")) | QFile::ReadOther));
     QVERIFY(QDir().rmdir(folders.programs));
     QVERIFY(makeGroupFolder(folders.programs, true));
 

@@ -21,9 +21,8 @@ QString StartReport::programLine(const Variant& variant, const QString& root, Lo
 QString StartReport::systemLine() {
   return QStringLiteral("compilação %1; Qt %2 (compilado com %3); %4, %5 %6; utilizador %7 em %8")
       .arg(QString::fromLatin1(kProgramBuild), QString::fromLatin1(qVersion()),
-           QStringLiteral(QT_VERSION_STR), QSysInfo::prettyProductName(),
-           QSysInfo::kernelType(), QSysInfo::kernelVersion(), OwnProcess::userName(),
-           QSysInfo::machineHostName());
+           QStringLiteral(QT_VERSION_STR), QSysInfo::prettyProductName(), QSysInfo::kernelType(),
+           QSysInfo::kernelVersion(), OwnProcess::userName(), QSysInfo::machineHostName());
 }
 
 }  // namespace qs

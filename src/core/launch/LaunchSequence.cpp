@@ -67,8 +67,9 @@ LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& 
   const QString folder = root_.moduleFolder(module.folder);
   if (!starter_.start(folder, module.startedFile, {})) return LaunchResult::Stopped;
   const qint64 pid = starter_.startedProcessId();
-  qCInfo(lcLaunch).noquote() << QDir::toNativeSeparators(QDir(folder).filePath(module.startedFile))
-                                    + QStringLiteral(" iniciado") +
+  qCInfo(lcLaunch).noquote() << QDir::toNativeSeparators(
+                                    QDir(folder).filePath(module.startedFile)) +
+                                    QStringLiteral(" iniciado") +
                                     (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
   return LaunchResult::Started;
 }

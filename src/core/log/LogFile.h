@@ -39,7 +39,7 @@ struct LogLimits {
   int lockWaitMs = 5;             // the longest a line waits for its turn
   int busyWaitMs = 1;             // the same while the last one waited in vain
   int lastWaitMs = 1000;          // and the lines kept when the log is closed
-  qint64 keptBytes = 1024 * 1024; // lines kept while another holds the lock
+  qint64 keptBytes = 1024 * 1024;  // lines kept while another holds the lock
 };
 
 class LogFile {

@@ -44,10 +44,10 @@ bool ProcessStarter::startWatched(const QString& folder, const QString& file,
   if (!start(folder, file, arguments)) return false;
   // The process is found by its id at once, while it cannot have ended
   // long enough for the id to name another.
-  const HANDLE process =
-      processId_ == 0 ? nullptr
-                      : ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                                      DWORD(processId_));
+  const HANDLE process = processId_ == 0
+                             ? nullptr
+                             : ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                             DWORD(processId_));
   if (!process) return true;
   auto* notifier = new QWinEventNotifier(process);
   QObject::connect(notifier, &QWinEventNotifier::activated, notifier,

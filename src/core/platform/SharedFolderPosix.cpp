@@ -117,7 +117,8 @@ SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, Q
   // Never waiting on it: a FIFO with no reader would hold a plain open for
   // ever. A lock needs no right to write: a lock file another user made
   // without the group's write bit still serves.
-  const int flags = (forLock ? O_RDONLY : O_WRONLY | O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  const int flags =
+      (forLock ? O_RDONLY : O_WRONLY | O_APPEND) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
   bool made = true;
   int fd = ::openat(int(folder_), file.constData(), flags | O_CREAT | O_EXCL, 0666);
   if (fd < 0 && errno == EEXIST) {

@@ -106,9 +106,9 @@ SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, Q
   }
   // Writing moves to the end under the lock (append()); the right to write
   // anywhere is what lets a write the disk cut short be taken back.
-  const DWORD access = forLock ? GENERIC_READ
-                               : FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES |
-                                     SYNCHRONIZE;
+  const DWORD access =
+      forLock ? GENERIC_READ
+              : FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
   const HANDLE handle =
       ::CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -126,10 +126,9 @@ SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, Q
 }
 
 SharedFolder::Entry SharedFolder::entry(const QString& name) const {
-  const HANDLE handle = ::CreateFileW(native(QDir(path_).filePath(name)).c_str(),
-                                      FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr);
+  const HANDLE handle = ::CreateFileW(
+      native(QDir(path_).filePath(name)).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return {};
   const Entry e = entryFrom(handle);
   ::CloseHandle(handle);
@@ -174,8 +173,8 @@ QString SharedFolder::append(Handle file, const QByteArray& bytes, qint64 sizeBe
     DWORD written = 0;
     const DWORD piece = DWORD(qMin<qint64>(left, 1 << 30));
     if (!::WriteFile(handle, data, piece, &written, nullptr) || written == 0) {
-      const DWORD error = written == 0 && ::GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL
-                                                                              : ::GetLastError();
+      const DWORD error =
+          written == 0 && ::GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL : ::GetLastError();
       if (left < bytes.size()) {
         at.QuadPart = sizeBefore;
         if (::SetFilePointerEx(handle, at, nullptr, FILE_BEGIN)) ::SetEndOfFile(handle);

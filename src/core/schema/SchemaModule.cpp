@@ -151,9 +151,8 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
   // told apart: a slow upgrade and a busy one call for different things.
   qint64 waitedMs = 0;
   const auto afterWaits = [&waitedMs] {
-    return waitedMs > 0
-               ? QStringLiteral(", depois de %1 ms à espera de outro posto").arg(waitedMs)
-               : QString();
+    return waitedMs > 0 ? QStringLiteral(", depois de %1 ms à espera de outro posto").arg(waitedMs)
+                        : QString();
   };
   for (int wait = 1;; ++wait) {
     QElapsedTimer timer;
@@ -167,18 +166,18 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
       throw;
     }
     if (ran) {
-      qCInfo(lcSchema).noquote()
-          << "passo para a versão" << step.version()
-          << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
-                   : QStringLiteral("já feito por outro posto")) +
-                 afterWaits();
+      qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
+                                 << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
+                                          : QStringLiteral("já feito por outro posto")) +
+                                        afterWaits();
       return *ran;
     }
     waitedMs += timer.elapsed();
     if (wait >= upgradeWaits_) {
       qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
-                                    << QStringLiteral("desistiu de esperar por outro posto, espera %1, "
-                                                      "%2 ms à espera")
+                                    << QStringLiteral(
+                                           "desistiu de esperar por outro posto, espera %1, "
+                                           "%2 ms à espera")
                                            .arg(wait)
                                            .arg(waitedMs);
       throw DbError(DbError::Kind::Busy,

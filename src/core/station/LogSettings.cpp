@@ -27,8 +27,8 @@ LogSettings LogSettings::load(const QString& iniFile) {
   if (!folder.isEmpty()) s.folder = folder;
   // Anything but `debug` or `off` gives `info`: a typo must neither flood
   // the disk nor leave the technician without a log.
-  s.level =
-      levelNamed(SettingValue::asWritten(contents.bytes, settingkeys::kLogLevel).value_or(QString()));
+  s.level = levelNamed(
+      SettingValue::asWritten(contents.bytes, settingkeys::kLogLevel).value_or(QString()));
   return s;
 }
 

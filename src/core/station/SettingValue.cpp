@@ -30,5 +30,4 @@ std::optional<QString> SettingValue::asWritten(const QByteArray& bytes, const Se
   return value;
 }
 
-
 }  // namespace qs

@@ -71,13 +71,15 @@ void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
   const QString program = QDir::toNativeSeparators(QDir(browser->folder).filePath(browser->file));
   const auto ended = [address = address_, program](int code) {
     qCInfo(lcWeb).noquote() << "endereço" << address << "entregue a" << program
-                            << (code < 0 ? QStringLiteral("que não terminou por si")
-                                         : QStringLiteral("que terminou com o código %1").arg(code));
+                            << (code < 0
+                                    ? QStringLiteral("que não terminou por si")
+                                    : QStringLiteral("que terminou com o código %1").arg(code));
   };
   if (starter.startWatched(browser->folder, browser->file, {address_}, ended)) {
     const qint64 pid = starter.startedProcessId();
     qCInfo(lcWeb).noquote() << "endereço" << address_ << "entregue a"
-                            << program + (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
+                            << program +
+                                   (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
   } else {
     qCWarning(lcWeb).noquote() << "endereço" << address_ << "não aberto:" << program
                                << "não arrancou";
