@@ -32,6 +32,11 @@ static char* password;
 /* Why a string came out empty, for the program's message: names and reasons
    only, never a string itself. The first reason noted is kept. */
 static char problem[1024];
+/* Where the strings came from, for the programs' log: the variables' names
+   and the file's path, never a string itself. */
+static char source[1024];
+/* The credentials file that was read, for `source`. */
+static char file_read[900];
 
 static void note(const char* format, ...) {
   if (problem[0] != '\0') return;
@@ -414,6 +419,7 @@ static void load_from_file(char** file_user, char** file_password) {
   size_t length = 0;
   char* text = read_credentials_file(path, &length);
   if (text != NULL) {
+    snprintf(file_read, sizeof file_read, "%s", path);
     *file_user = value_of(text, length, "user");
     *file_password = value_of(text, length, "password");
     wipe(text, length);
@@ -424,6 +430,34 @@ static void load_from_file(char** file_user, char** file_password) {
   free(path);
 }
 
+/* Where one string came from: its variable, the file, or nowhere. */
+static const char* origin_of(const char* env_value_found, const char* file_value_found,
+                             const char* variable, char* buffer, size_t size) {
+  if (env_value_found != NULL)
+    snprintf(buffer, size, "variável %s", variable);
+  else if (file_value_found != NULL)
+    snprintf(buffer, size, "ficheiro %s", file_read);
+  else
+    snprintf(buffer, size, "nenhuma");
+  return buffer;
+}
+
+static void note_source(const char* env_user, const char* env_password, const char* file_user,
+                        const char* file_password) {
+  if (env_user != NULL && env_password != NULL) {
+    snprintf(source, sizeof source, "variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD");
+  } else if (env_user == NULL && env_password == NULL && file_user != NULL &&
+             file_password != NULL) {
+    snprintf(source, sizeof source, "ficheiro %s", file_read);
+  } else {
+    char user_origin[960], password_origin[960];
+    snprintf(source, sizeof source, "utilizador: %s; palavra-passe: %s",
+             origin_of(env_user, file_user, "QUILLETSOFT_DB_USER", user_origin, sizeof user_origin),
+             origin_of(env_password, file_password, "QUILLETSOFT_DB_PASSWORD", password_origin,
+                       sizeof password_origin));
+  }
+}
+
 static void load(void) {
   char* env_user = env_value("QUILLETSOFT_DB_USER");
   char* env_password = env_value("QUILLETSOFT_DB_PASSWORD");
@@ -432,6 +466,7 @@ static void load(void) {
   /* The file is only opened when one of the two is still missing, so a
      station configured by environment never touches it. */
   if (env_user == NULL || env_password == NULL) load_from_file(&file_user, &file_password);
+  note_source(env_user, env_password, file_user, file_password);
 
   if (env_user != NULL) {
     user_name = env_user;
@@ -489,4 +524,9 @@ QUILLETSOFT_API const char* QuilletSoftPassword(void) {
 QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void) {
   ensure_loaded();
   return problem;
+}
+
+QUILLETSOFT_API const char* QuilletSoftCredentialsSource(void) {
+  ensure_loaded();
+  return source;
 }

@@ -33,6 +33,12 @@
    empty string when neither is empty. It never holds a user name or a
    password.
 
+   QuilletSoftCredentialsSource says where the strings came from, for the
+   programs' log: "variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD",
+   "ficheiro <path>", or for each on its own "utilizador: <where>;
+   palavra-passe: <where>", <where> being "variável <name>", "ficheiro
+   <path>" or "nenhuma". It never holds a user name or a password.
+
    Each function works out its answer on its first call and returns the same
    pointer afterwards. The strings are never printed, logged or written. */
 
@@ -49,6 +55,7 @@ extern "C" {
 QUILLETSOFT_API const char* QuilletSoftUserName(void); /* ordinal 1 */
 QUILLETSOFT_API const char* QuilletSoftPassword(void); /* ordinal 2 */
 QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void); /* ordinal 3 */
+QUILLETSOFT_API const char* QuilletSoftCredentialsSource(void);  /* ordinal 4 */
 
 #ifdef __cplusplus
 }

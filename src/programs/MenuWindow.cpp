@@ -13,12 +13,12 @@
 #include "app/MenuForms.h"
 #include "app/MenuProgram.h"
 #include "app/MenuWindowModule.h"
+#include "app/StartReport.h"
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "platform/Clock.h"
 #include "platform/ProgramStarter.h"
 #include "platform/QtPrompter.h"
-#include "schema/UpgradeStep.h"
 #include "station/LogSettings.h"
 #include "station/StationRoot.h"
 
@@ -39,11 +39,8 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   const LogSettings log = LogSettings::load(root.settingsFile());
   if (log.level != LogSettings::Level::Off)
     DiagnosticLog::install(logFilePath(root, log, variant.programName), log.level);
-  qCInfo(lcStart).noquote() << QStringLiteral("%1 %2 (%3, esquema %4) a arrancar, raiz %5")
-                                   .arg(variant.programName, QStringLiteral(QS_PROGRAM_VERSION),
-                                        variant.serverBuild ? QStringLiteral("versão servidor")
-                                                            : QStringLiteral("posto de trabalho"),
-                                        schemaVersion(), root.path());
+  qCInfo(lcStart).noquote() << StartReport::programLine(variant, root.path(), log.level);
+  qCInfo(lcStart).noquote() << StartReport::systemLine();
 
   QtPrompter prompter;
   SystemClock clock;
@@ -70,7 +67,10 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
   }
 
   form->show();
-  const int code = app.exec();
+  // A start the station or the access check refused ends in failure, also
+  // for whatever started the program and waits for its end.
+  const int loop = app.exec();
+  const int code = loop != 0 ? loop : form->exitCode();
   form.reset();  // before the schema module it refers to
   qCInfo(lcStart).noquote() << "fim, código" << code;
   return code;

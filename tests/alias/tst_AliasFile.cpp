@@ -7,12 +7,12 @@
 #include <QTest>
 #include <csignal>
 
-
-#include "OnWindows.h"
-#include "SystemFiles.h"
 #include "AliasSamples.h"
 #include "FifoInPlace.h"
+#include "GroupUsers.h"
 #include "NearlyFullFolder.h"
+#include "OnWindows.h"
+#include "SystemFiles.h"
 #include "TestMain.h"
 #include "ThrownError.h"
 #include "alias/AliasFile.h"
@@ -62,6 +62,7 @@ class TestAliasFile : public QObject {
   void emptyLockLeftByAKilledWriterIsTakenOver();
   void readerHoldingTheFileOpen_data();
   void readerHoldingTheFileOpen();
+  void twoUsersOfAGroupShareTheFile();
 
  private:
   QTemporaryDir dir_;
@@ -478,6 +479,45 @@ void TestAliasFile::readerHoldingTheFileOpen() {
              QStringList());
   }
   QVERIFY(reader.waitForFinished(20000));
+}
+
+// Two users of one computer on a station root set up for their group: the
+// alias file and its lock are made for the group to write, and each user
+// changes the aliases the other wrote.
+void TestAliasFile::twoUsersOfAGroupShareTheFile() {
+  QS_REQUIRE_TWO_USERS();
+#ifndef Q_OS_WIN
+  using namespace groupusers;
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  QVERIFY(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther));
+  const QString station = dir.filePath("posto");
+  QVERIFY(makeGroupFolder(station, true));
+  const QString path = station + "/Aliases.cfg";
+  Mode lockWhileHeld;
+  {
+    const UserFileAccess ana(kAna);
+    AliasFile(path).replaceAlias(mssql(QStringLiteral("QVXGERAL")));
+  }
+  {
+    const UserFileAccess rui(kRui);
+    AliasFile file(path);
+    file.update([&](AliasConfig& config) {
+      lockWhileHeld = modeOf(file.lockPath());
+      config.replaceAlias(mssql(QStringLiteral("CONTAB")));
+    });
+  }
+  {
+    const UserFileAccess ana(kAna);
+    AliasFile(path).replaceAlias(mssql(QStringLiteral("QVXGERAL"), QStringLiteral("SRV02")));
+  }
+  QCOMPARE(namesOf(AliasFile(path).read()), (QStringList{"QVXGERAL", "CONTAB"}));
+  QCOMPARE(AliasFile(path).find("QVXGERAL"), mssql(QStringLiteral("QVXGERAL"), "SRV02"));
+  QCOMPARE(modeOf(path).bits, 0664u);
+  QCOMPARE(modeOf(path).group, kGroup);
+  QCOMPARE(lockWhileHeld.bits, 0664u);
+  QCOMPARE(lockWhileHeld.group, kGroup);
+#endif
 }
 
 QS_TEST_GUILESS_MAIN(TestAliasFile)

@@ -4,14 +4,21 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSysInfo>
 #include <QTest>
 
+#ifndef Q_OS_WIN
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 #include "CentralSchema.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
-#include "OnWindows.h"
 #include "alias/AliasFile.h"
+#include "platform/ProgramVersion.h"
 #include "station/StationRoot.h"
 
 using namespace qs;
@@ -406,6 +413,49 @@ class MenuCheckTest : public QObject {
                    {asked, "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.split('\n', Qt::SkipEmptyParts) == said, qPrintable(run.out + run.err));
+  }
+
+  // A start to the login tells the technician, in the log's first lines,
+  // which program, build, Qt, system, user and computer it was, the
+  // station's files, the engine and where the central login came from, and
+  // its last line how it ended.
+  void windowLogsItsStart() {
+    TestDatabase db;
+    CentralSchema::create(db.connection(), 9, true);
+    const StationRoot root(db.root());
+    write(root.computerNameFile(), "PC01\r\n");
+    write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    const Run run = runProgram(QStringLiteral(QS_MENU_PROGRAM),
+                               {"-platform", "offscreen", "--root", root.path()}, "pw",
+                               {"QUILLETSOFT_EXIT_AT_LOGIN=1",
+                                "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
+    QCOMPARE(run.exitCode, 0);
+    QFile file(QDir(root.path()).filePath("Registos/QuilletSoftMenu.log"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;  // "<area> <text>"
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+      lines << line.section(' ', 3);
+    QVERIFY2(lines.size() > 4, qPrintable(lines.join('\n')));
+#ifdef Q_OS_WIN
+    const QString user = qEnvironmentVariable("USERNAME");
+#else
+    const QString user = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+#endif
+    QCOMPARE(lines[0], QStringLiteral("qs.start QuilletSoftMenu %1 (posto de trabalho, esquema "
+                                      "01.009) a arrancar, raiz %2, registo info")
+                           .arg(QLatin1String(kProgramVersion), shown(root.path())));
+    for (const QString& part :
+         {QStringLiteral("qs.start compilação "), QStringLiteral("; Qt %1 (").arg(qVersion()),
+          QSysInfo::prettyProductName(),
+          QStringLiteral("; utilizador %1 em %2").arg(user, QSysInfo::machineHostName())})
+      QVERIFY2(lines[1].contains(part), qPrintable(part + " not in: " + lines[1]));
+    for (const QString& line :
+         {QStringLiteral(
+              "qs.start computador \"PC01\", tipo \"P\", servidor \"SRVTESTE\", motor sqlite"),
+          QStringLiteral("qs.start credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
+                         "QUILLETSOFT_DB_PASSWORD")})
+      QVERIFY2(lines.contains(line), qPrintable(line + " not in:\n" + lines.join('\n')));
+    QCOMPARE(lines.last(), QStringLiteral("qs.start fim, código 0"));
   }
 
   // Help, version and the check start as a command-line tool does: the

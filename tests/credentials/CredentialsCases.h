@@ -69,4 +69,27 @@ static const struct CredentialsProblem credentials_problems[] = {
     {"file lacks what the environment gave", "env_user", "password=p\n", ""},
 };
 
+struct CredentialsSource {
+  const char* name;
+  const char* env_user; /* NULL: the variable is not set */
+  const char* env_password;
+  const char* file_text; /* NULL: no file */
+  const char* source;    /* "<file>" stands for the file's path */
+};
+
+/* Where the strings came from, named and never shown. */
+#define CREDENTIALS_SECRET_FILE "user=secret_user_x\npassword=secret_pass_y\n"
+static const struct CredentialsSource credentials_sources[] = {
+    {"both variables", "secret_user_v", "secret_pass_v", CREDENTIALS_SECRET_FILE,
+     "variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD"},
+    {"the file", NULL, NULL, CREDENTIALS_SECRET_FILE, "ficheiro <file>"},
+    {"the user's variable and the file", "secret_user_v", NULL, CREDENTIALS_SECRET_FILE,
+     "utilizador: variável QUILLETSOFT_DB_USER; palavra-passe: ficheiro <file>"},
+    {"the file and the password's variable", NULL, "secret_pass_v", CREDENTIALS_SECRET_FILE,
+     "utilizador: ficheiro <file>; palavra-passe: variável QUILLETSOFT_DB_PASSWORD"},
+    {"a file without the password", NULL, NULL, "user=secret_user_x\n",
+     "utilizador: ficheiro <file>; palavra-passe: nenhuma"},
+    {"no file", NULL, NULL, NULL, "utilizador: nenhuma; palavra-passe: nenhuma"},
+};
+
 #endif

@@ -34,6 +34,8 @@ class TestCredentials : public QObject {
   void refusesWhatIsNotTheUsersOwnFile();
   void saysWhyTheStringsAreEmpty_data();
   void saysWhyTheStringsAreEmpty();
+  void saysWhereTheStringsCameFrom_data();
+  void saysWhereTheStringsCameFrom();
 
  private:
   struct Run {
@@ -41,10 +43,28 @@ class TestCredentials : public QObject {
     QString err;
   };
   Run probe(const QProcessEnvironment& env, const QStringList& args = {});
+  // The probe asked `what`, with the credentials file `path` in `home`
+  // holding `fileText` (none when null) and the variables given ("-": unset).
+  Run probeWithFile(const QTemporaryDir& home, const QString& path, const QByteArray& fileText,
+                    const QString& envUser, const QString& envPassword, const QString& what);
   QProcessEnvironment cleanEnvironment(const QTemporaryDir& home);
   static void writeFile(const QString& path, const QByteArray& bytes,
                         QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner);
 };
+
+TestCredentials::Run TestCredentials::probeWithFile(const QTemporaryDir& home, const QString& path,
+                                                    const QByteArray& fileText,
+                                                    const QString& envUser,
+                                                    const QString& envPassword,
+                                                    const QString& what) {
+  if (!fileText.isNull()) writeFile(path, fileText);
+  QProcessEnvironment env = cleanEnvironment(home);
+  env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
+  if (envUser != QLatin1String("-")) env.insert(QStringLiteral("QUILLETSOFT_DB_USER"), envUser);
+  if (envPassword != QLatin1String("-"))
+    env.insert(QStringLiteral("QUILLETSOFT_DB_PASSWORD"), envPassword);
+  return probe(env, {what});
+}
 
 QProcessEnvironment TestCredentials::cleanEnvironment(const QTemporaryDir& home) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -229,16 +249,38 @@ void TestCredentials::saysWhyTheStringsAreEmpty() {
   QTemporaryDir home;
   QVERIFY(home.isValid());
   const QString path = home.filePath(QStringLiteral("credentials"));
-  if (!fileText.isNull()) writeFile(path, fileText);
-  QProcessEnvironment env = cleanEnvironment(home);
-  env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"), path);
-  if (envUser != QLatin1String("-")) env.insert(QStringLiteral("QUILLETSOFT_DB_USER"), envUser);
-
-  const Run run = probe(env, {QStringLiteral("problem")});
+  const Run run =
+      probeWithFile(home, path, fileText, envUser, QStringLiteral("-"), QStringLiteral("problem"));
   QVERIFY2(run.out.endsWith(
                QStringLiteral("problem=[%1]\n").arg(QString(problem).replace("<file>", path))),
            qPrintable(run.out));
   QCOMPARE(run.err, QString());
+}
+
+void TestCredentials::saysWhereTheStringsCameFrom_data() {
+  QTest::addColumn<QString>("envUser");  // "-" leaves the variable unset
+  QTest::addColumn<QString>("envPassword");
+  QTest::addColumn<QByteArray>("fileText");  // null: no file
+  QTest::addColumn<QString>("source");       // "<file>" stands for the file's path
+
+  for (const CredentialsSource& c : credentials_sources)
+    QTest::addRow("%s", c.name) << unsetOr(c.env_user) << unsetOr(c.env_password)
+                                << QByteArray(c.file_text) << QString::fromUtf8(c.source);
+}
+
+void TestCredentials::saysWhereTheStringsCameFrom() {
+  QFETCH(QString, envUser);
+  QFETCH(QString, envPassword);
+  QFETCH(QByteArray, fileText);
+  QFETCH(QString, source);
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString path = home.filePath(QStringLiteral("credentials"));
+  const Run run =
+      probeWithFile(home, path, fileText, envUser, envPassword, QStringLiteral("source"));
+  const QString said = run.out.section(QStringLiteral("source="), 1);
+  QCOMPARE(said, QStringLiteral("[%1]\n").arg(QString(source).replace("<file>", path)));
+  QVERIFY2(!said.contains(QStringLiteral("secret")), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestCredentials)

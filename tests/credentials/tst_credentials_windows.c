@@ -257,14 +257,15 @@ static int count_of(const char* text, char c) {
 
 static void ordinals(void) {
   static const char* const names[] = {"QuilletSoftUserName", "QuilletSoftPassword",
-                                      "QuilletSoftCredentialsProblem"};
+                                      "QuilletSoftCredentialsProblem",
+                                      "QuilletSoftCredentialsSource"};
   HMODULE library = LoadLibraryW(L"QuilletSoft.dll");
   if (library == NULL) {
     verdict("ordinals", "QuilletSoft.dll does not load (%lu)", GetLastError());
     return;
   }
   const char* failure = NULL;
-  for (int ordinal = 1; ordinal <= 3 && failure == NULL; ++ordinal) {
+  for (int ordinal = 1; ordinal <= 4 && failure == NULL; ++ordinal) {
     FARPROC by_ordinal = GetProcAddress(library, (LPCSTR)(ULONG_PTR)ordinal);
     FARPROC by_name = GetProcAddress(library, names[ordinal - 1]);
     if (by_name == NULL || by_ordinal != by_name) failure = names[ordinal - 1];
@@ -272,7 +273,7 @@ static void ordinals(void) {
   if (failure != NULL)
     verdict("ordinals", "%s is not at its ordinal", failure);
   else
-    verdict("ordinals 1, 2, 3", NULL);
+    verdict("ordinals 1, 2, 3, 4", NULL);
   FreeLibrary(library);
 }
 
@@ -319,34 +320,38 @@ static void answer(const struct CredentialsAnswer* c) {
   verdict(c->name, NULL);
 }
 
-/* The problem text, with "<file>" of the table as the file's path. */
-static void problem(const struct CredentialsProblem* c) {
+/* What the probe says when asked with `what` ("problem" or "source"):
+   `said`, with "<file>" as the file's path. */
+static void told(const char* name, const char* what, const char* env_user, const char* env_password,
+                 const char* file_text, const char* said) {
   wchar_t folder[MAX_PATH], path[MAX_PATH];
   new_case(folder);
   swprintf(path, MAX_PATH, L"%ls\\credentials", folder);
   SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", path);
-  set_variable(L"QUILLETSOFT_DB_USER", c->env_user);
+  set_variable(L"QUILLETSOFT_DB_USER", env_user);
+  set_variable(L"QUILLETSOFT_DB_PASSWORD", env_password);
   DWORD why;
-  if (c->file_text != NULL && write_file(path, c->file_text, OWNER_ONLY, &why) == NOT_WRITTEN)
-    return verdict(c->name, "cannot write the file (%lu)", why);
-  char expected[1024] = "problem=[";
-  const char* marker = strstr(c->problem, "<file>");
+  if (file_text != NULL && write_file(path, file_text, OWNER_ONLY, &why) == NOT_WRITTEN)
+    return verdict(name, "cannot write the file (%lu)", why);
+  char expected[1024];
+  snprintf(expected, sizeof expected, "%s=[", what);
+  const char* marker = strstr(said, "<file>");
   if (marker != NULL) {
-    strncat(expected, c->problem, (size_t)(marker - c->problem));
+    strncat(expected, said, (size_t)(marker - said));
     strcat(expected, utf8(path));
     strcat(expected, marker + strlen("<file>"));
   } else {
-    strcat(expected, c->problem);
+    strcat(expected, said);
   }
   strcat(expected, "]\n");
   struct Run run;
-  probe("problem", &run);
-  if (run.failure != NULL) return verdict(c->name, "%s", run.failure);
+  probe(what, &run);
+  if (run.failure != NULL) return verdict(name, "%s", run.failure);
   const size_t out = strlen(run.out), tail = strlen(expected);
   if (out < tail || strcmp(run.out + out - tail, expected) != 0)
-    return verdict(c->name, "printed [%s], not ending in [%s]", run.out, expected);
-  if (run.err[0] != '\0') return verdict(c->name, "wrote [%s] on stderr", run.err);
-  verdict(c->name, NULL);
+    return verdict(name, "printed [%s], not ending in [%s]", run.out, expected);
+  if (run.err[0] != '\0') return verdict(name, "wrote [%s] on stderr", run.err);
+  verdict(name, NULL);
 }
 
 /* Strings from a file the library must take as this user's own. */
@@ -485,8 +490,14 @@ int wmain(int argc, wchar_t** argv) {
   ordinals();
   for (size_t i = 0; i < sizeof credentials_answers / sizeof credentials_answers[0]; ++i)
     answer(&credentials_answers[i]);
-  for (size_t i = 0; i < sizeof credentials_problems / sizeof credentials_problems[0]; ++i)
-    problem(&credentials_problems[i]);
+  for (size_t i = 0; i < sizeof credentials_problems / sizeof credentials_problems[0]; ++i) {
+    const struct CredentialsProblem* c = &credentials_problems[i];
+    told(c->name, "problem", c->env_user, NULL, c->file_text, c->problem);
+  }
+  for (size_t i = 0; i < sizeof credentials_sources / sizeof credentials_sources[0]; ++i) {
+    const struct CredentialsSource* c = &credentials_sources[i];
+    told(c->name, "source", c->env_user, c->env_password, c->file_text, c->source);
+  }
   no_settings_folder();
   accepted("SYSTEM and the Administrators may read", L"credentials", PROFILE_DEFAULT);
   refused_access("everyone may read", EVERYONE_READS, others_reason);

@@ -21,6 +21,7 @@ class TdsLoginListener {
   struct Login {
     QString user;
     QString password;
+    QString application;
     QString server;
     QString database;
   };
@@ -112,6 +113,7 @@ class TdsLoginListener {
     Login login;
     login.user = field(payload, 40);
     login.password = field(payload, 44, true);
+    login.application = field(payload, 48);
     login.server = field(payload, 52);
     login.database = field(payload, 68);
     std::lock_guard<std::mutex> lock(mutex_);

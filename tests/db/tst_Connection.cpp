@@ -45,6 +45,7 @@ ConnectionParams sqlServerParams(quint16 port) {
   p.databaseName = QStringLiteral("QVXGERAL");
   p.userName = QStringLiteral("sa");
   p.password = QStringLiteral("x");
+  p.applicationName = QStringLiteral("QuilletSoftMenu PC;01");
   p.loginTimeoutSeconds = 2;
   return p;
 }
@@ -67,6 +68,7 @@ class TestConnection : public QObject {
   void sqlServerWithoutServerFailsFast();
   void sqlServerLogin_data();
   void sqlServerLogin();
+  void postgresApplicationName();
   void namedParameters_data() { addEngineRows(); }
   void namedParameters();
   void batchRunsEveryStatement_data() { addEngineRows(); }
@@ -357,6 +359,21 @@ void TestConnection::sqlServerLogin() {
   QCOMPARE(login->user, user);
   QCOMPARE(login->password, password);
   QCOMPARE(login->database, database);
+  // The program and the computer, which the server's views show.
+  QCOMPARE(login->application, QStringLiteral("QuilletSoftMenu PC;01"));
+}
+
+// PostgreSQL's sessions name the program and the computer that opened them
+// (pg_stat_activity, the server's log), quotes and backslashes included.
+void TestConnection::postgresApplicationName() {
+  QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+  ConnectionParams p = TestDatabase::postgresParams(QStringLiteral("postgres"));
+  p.applicationName = QStringLiteral("QuilletSoftMenu PC-01 'a\\b'");
+  const std::unique_ptr<Connection> c = Connection::open(p);
+  Query q(*c, QStringLiteral("SELECT application_name AS N FROM pg_stat_activity "
+                             "WHERE pid = pg_backend_pid()"));
+  q.open();
+  QCOMPARE(q.value(0, QStringLiteral("N")).toString(), p.applicationName);
 }
 
 void TestConnection::namedParameters() {

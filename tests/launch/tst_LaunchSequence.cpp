@@ -2,50 +2,27 @@
 // it shows, and one real start of the demo module.
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "OnWindows.h"
+#include "AreaLines.h"
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
 #include "LaunchStation.h"
+#include "OnWindows.h"
+#include "PgSkip.h"
 #include "TestMain.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "launch/ReportingProgramStarter.h"
+#include "log/SecretGuard.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/SchemaModule.h"
 #include "schema/SchemaUpgrade.h"
 
 using namespace qs;
-
-namespace {
-
-// The launch's info lines while it lives.
-struct LaunchLines {
-  LaunchLines() {
-    current = this;
-    QLoggingCategory::setFilterRules(QStringLiteral("qs.launch.info=true"));
-    before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
-                                       const QString& text) {
-      if (QLatin1String(context.category) == QLatin1String("qs.launch"))
-        current->lines << text;
-    });
-  }
-  ~LaunchLines() {
-    qInstallMessageHandler(before);
-    QLoggingCategory::setFilterRules(QString());
-    current = nullptr;
-  }
-  QStringList lines;
-  QtMessageHandler before;
-  static inline LaunchLines* current = nullptr;
-};
-
-}  // namespace
 
 class TestLaunchSequence : public QObject {
   Q_OBJECT
@@ -59,6 +36,8 @@ class TestLaunchSequence : public QObject {
   void aStartFailureIsShownNamingTheFile();
   void theDemoModuleReadsTheRowItsClickWrote_data();
   void theDemoModuleReadsTheRowItsClickWrote();
+  void aRefusedHandoverRowShowsNoPassword_data();
+  void aRefusedHandoverRowShowsNoPassword();
 };
 
 void TestLaunchSequence::startsTheModuleFromItsFolder_data() {
@@ -128,10 +107,11 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
   QTest::addRow("an update that stopped ends the click")
       << "stopped" << 1 << false << false << "Stopped" << 0 << old << none
       << "CONTAB não iniciado";
-  // The error guard logs the error.
+  // The error guard logs the error with its class.
   QTest::addRow("an error in the update ends the click")
       << "error" << 1 << false << false << "error" << 0 << old
-      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"} << "";
+      << QStringList{"error: Erro ao criar o ficheiro Ledger.exe"}
+      << "CONTAB não iniciado: Erro ao criar o ficheiro Ledger.exe";
   // The handover step deletes the old row before it finds out.
   QTest::addRow("a company EMPRESAS lacks: told, nothing started")
       << "done" << 99 << false << false << "Stopped" << 0 << none
@@ -177,7 +157,7 @@ void TestLaunchSequence::eachStepsResultDecides() {
   };
 
   const QDate day = otherYear ? QDate(2025, 12, 18) : LaunchStation::startupDate();
-  const LaunchLines lines;
+  const AreaLines lines(QStringLiteral("qs.launch"));
   const std::optional<LaunchResult> clicked =
       s.click("BotContab", LaunchStation::fields("ANA", day));
   const QString came = !clicked                            ? "error"
@@ -198,6 +178,9 @@ void TestLaunchSequence::eachStepsResultDecides() {
       lines.lines.filter(QRegularExpression(QStringLiteral("^CONTAB (não|\\(BotContabClick\\))")));
   QVERIFY2(!named.isEmpty(), qPrintable(lines.lines.join('\n')));
   QCOMPARE(named.size() > 1 ? named.last() : QString(), logged);
+  // The user's No is a refusal, at warning.
+  if (otherYear)
+    QCOMPARE(lines.warnings, QStringList{"não iniciado: o ano 2025 não foi confirmado"});
 }
 
 void TestLaunchSequence::aStartFailureIsShownNamingTheFile_data() {
@@ -336,6 +319,57 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   QCOMPARE(lines.value(2), QStringLiteral("arguments: "));
   QVERIFY2(lines.contains(row), qPrintable(lines.join('\n')));
   QVERIFY(!lines.join('\n').contains("SEGREDO"));
+}
+
+// The server refuses the handover row, and its words name the row's values,
+// the password the user typed among them: the error box and the log keep
+// them out, whatever the password (one that is a digit also found in the
+// row, the user's own name), and the click's own lines stay as they are.
+void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("password");
+  QTest::addRow("sqlite, a distinctive password") << "sqlite"
+                                                  << "Zq9-Secret-7";
+  QTest::addRow("postgresql, a distinctive password") << "postgresql"
+                                                      << "Zq9-Secret-7";
+  QTest::addRow("postgresql, the password 1, company 1") << "postgresql"
+                                                         << "1";
+  QTest::addRow("postgresql, the user's own name") << "postgresql"
+                                                   << "ANA";
+}
+
+void TestLaunchSequence::aRefusedHandoverRowShowsNoPassword() {
+  QFETCH(QString, engine);
+  QFETCH(QString, password);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  // PostgreSQL names the refused row in the error's detail; SQLite only
+  // what the trigger says.
+  s.db.connection().execute(
+      engine == "postgresql"
+          ? QStringLiteral("ALTER TABLE PARAMUTIL ADD CONSTRAINT recusa CHECK (EMPNRO < 0)")
+          : QStringLiteral("CREATE TRIGGER recusa BEFORE INSERT ON PARAMUTIL BEGIN "
+                           "SELECT RAISE(ABORT, 'linha recusada'); END"));
+  s.open();
+  s.choose("ANA", 1);
+  const AreaLines lines(QStringLiteral("qs.launch"));
+  QVERIFY(!s.click("BotContab", {"ANA", password, LaunchStation::startupDate()}));
+
+  QCOMPARE(s.prompter.errors.size(), 1);
+  const QString box = s.prompter.errors.first();
+  if (engine == "postgresql") {
+    QVERIFY2(box.contains(QStringLiteral("Failing row contains (…)")), qPrintable(box));
+    QVERIFY2(!box.contains("PC-TESTE, ANA, 1"), qPrintable(box));
+  } else {
+    QVERIFY2(box.contains("linha recusada"), qPrintable(box));
+  }
+  if (password.size() > 3) QVERIFY2(!box.contains(password), qPrintable(box));
+  QCOMPARE(lines.lines.first(), QStringLiteral("CONTAB (BotContabClick): aplicação CONTAB, "
+                                               "utilizador ANA, empresa 1, ano 2026"));
+  QCOMPARE(lines.lines.last(), "CONTAB não iniciado: " + box);
+  // The password typed for this click is kept out of what comes in from
+  // now on, quoted alone as short ones are found.
+  QCOMPARE(SecretGuard::program().cleaned('"' + password + '"'), QStringLiteral("\"***\""));
 }
 
 QS_TEST_GUILESS_MAIN(TestLaunchSequence)

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "OnWindows.h"
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "log/LogLine.h"
+#include "log/SecretGuard.h"
 #include "platform/Variant.h"
 #include "station/LogSettings.h"
 #include "station/StationRoot.h"
@@ -125,6 +127,14 @@ class TestDiagnosticLog : public QObject {
     QTest::addRow("absolute folder")
         << QByteArray("[Log]\nFolder=/var/log/qs\n") << true
         << "/var/log/qs/QuilletSoftMenu_Srv.log" << LogSettings::Level::Info;
+    // Read as written: QSettings would take the backslashes for escapes.
+    QTest::addRow("a Windows folder")
+        << QByteArray("[Log]\r\nFolder=D:\\Logs\\Menu\r\n") << false
+        << (kOnWindows ? "D:/Logs/Menu/QuilletSoftMenu.log" : "D:\\Logs\\Menu/QuilletSoftMenu.log")
+        << LogSettings::Level::Info;
+    QTest::addRow("a folder with a comma and a semicolon")
+        << QByteArray("[Log]\nFolder=\"Registos, 2026; antigos\"\nLevel=debug\n") << false
+        << "Registos, 2026; antigos/QuilletSoftMenu.log" << LogSettings::Level::Debug;
     QTest::addRow("empty folder") << QByteArray("[Log]\nFolder=\n") << false
                                   << "Registos/QuilletSoftMenu.log" << LogSettings::Level::Info;
     QTest::addRow("debug") << QByteArray("[Log]\nLevel=debug\n") << false
@@ -215,6 +225,42 @@ class TestDiagnosticLog : public QObject {
     }
     QCOMPARE(seen, written);
     QCOMPARE(earlier, passedOn);
+  }
+
+  // Short and common secrets kept out (a password "1" or "2027", one equal
+  // to the user's name, the login DEMO of the computer DEMO-PC): the
+  // program's own lines are written as they are, whole; Qt's own messages,
+  // a SQL driver's warning among them, lose the secrets they quote, in the
+  // file and on their way to the handler that was there before.
+  void secretsOnlyOutOfQtsMessages() {
+    for (const char* secret : {"1", "2027", "ANA", "DEMO"})
+      SecretGuard::program().keepOut(QString::fromLatin1(secret));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("QuilletSoftMenu.log");
+    const QLoggingCategory driver("qt.sql.qpsql");
+    earlier.clear();
+    const QtMessageHandler test = qInstallMessageHandler(recordEarlier);
+    DiagnosticLog::install(path, LogSettings::Level::Info);
+    qCInfo(lcStart).noquote() << "computador \"DEMO-PC\", tipo \"P\", servidor \"DEMO\"";
+    qCInfo(lcLaunch).noquote() << "MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, "
+                                  "utilizador ANA, empresa 1, ano 2027";
+    qCInfo(lcLogin).noquote() << "utilizador ANA: 1 empresa";
+    qCWarning(driver).noquote() << "QPSQLDriver::open: role \"DEMO\" refused, password \"1\"";
+    DiagnosticLog::uninstall();
+    qInstallMessageHandler(test);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList seen;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts))
+      seen << line.section(' ', 3);
+    const QString cleaned = "QPSQLDriver::open: role \"***\" refused, password \"***\"";
+    QCOMPARE(seen, (QStringList{"qs.start computador \"DEMO-PC\", tipo \"P\", servidor \"DEMO\"",
+                                "qs.launch MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, "
+                                "utilizador ANA, empresa 1, ano 2027",
+                                "qs.login utilizador ANA: 1 empresa", "qt.sql.qpsql " + cleaned}));
+    QCOMPARE(earlier, QStringList{"qt.sql.qpsql " + cleaned});
   }
 };
 

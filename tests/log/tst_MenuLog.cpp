@@ -6,16 +6,19 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
-#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "CentralSchema.h"
 #include "FixedClock.h"
+#include "LockHolder.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "PgSkip.h"
@@ -23,6 +26,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "log/DiagnosticLog.h"
+#include "log/LogCategories.h"
 #include "platform/Error.h"
 #include "platform/ErrorGuard.h"
 #include "platform/ProgramStarter.h"
@@ -95,8 +99,9 @@ void upgradeSchemas() {
   }
 }
 
-// Everything a session does, on `engine`, with the log at debug.
-Session runSession(const QString& engine) {
+// Everything a session does, on `engine`, with the log at debug, the user
+// typing `password`.
+Session runSession(const QString& engine, const QString& password) {
   Session session;
   MenuStation s(Variant::workstation(), 9, engine);
   Connection& c = s.db.connection();
@@ -123,7 +128,7 @@ Session runSession(const QString& engine) {
 
   s.start();
   s.logIn("teste");
-  QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), kUserPassword);
+  QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), password);
   QTest::mouseClick(s.find<QToolButton>("BotModuloBase"), Qt::LeftButton);
   QTimer::singleShot(0, [] {
     auto* screen = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -135,8 +140,17 @@ Session runSession(const QString& engine) {
   s.find<QToolButton>("BotBackup")->click();
 
   WebLink("ftp://quilletsoft.pt/", {}).open(s.starter, s.prompter);
-  WebLink(MenuSettings::defaultWebAddress(), kQuickProgram).open(s.starter, s.prompter);
-  ProcessStarter().start(QFileInfo(kQuickProgram).path(), QFileInfo(kQuickProgram).fileName());
+  {
+    // A real opener, whose end the log tells.
+    ProcessStarter opener;
+    WebLink(MenuSettings::defaultWebAddress(), kQuickProgram).open(opener, s.prompter);
+    // Its absence is what the rows say.
+    const bool ended = QTest::qWaitFor([&path] {
+      QFile log(path);
+      return log.open(QIODevice::ReadOnly) && log.readAll().contains("que terminou com o código");
+    });
+    Q_UNUSED(ended);
+  }
   QtPrompter prompter;
   answerNextBox();
   prompter.message("Caixa de teste");
@@ -177,10 +191,32 @@ Session runSession(const QString& engine) {
   return session;
 }
 
-const Session& session(const QString& engine) {
+const Session& session(const QString& engine, const QString& password = kUserPassword) {
   static QMap<QString, Session> sessions;
-  if (!sessions.contains(engine)) sessions.insert(engine, runSession(engine));
-  return sessions[engine];
+  const QString key = engine + QLatin1Char('/') + password;
+  if (!sessions.contains(key)) sessions.insert(key, runSession(engine, password));
+  return sessions[key];
+}
+
+// A start-up, a login and a click of a station whose log is at `path`,
+// from the window's start to the click's end, in milliseconds.
+qint64 startLogInAndClick(const QString& path) {
+  MenuStation s;
+  Connection& c = s.db.connection();
+  SampleRows::insert(c, central::empresas(), SampleRows::empresas());
+  LoginRows::addCompany(c, LoginRows::company("TESTE", 1, "Alfa", LoginRows::allModules("M")));
+  LoginRows::addCredentials(c, "TESTE", 1, "teste");
+  DiagnosticLog::install(path, LogSettings::Level::Info);
+  QElapsedTimer timer;
+  timer.start();
+  s.start();
+  s.logIn("teste");
+  QTest::mouseClick(s.find<QToolButton>("BotModuloBase"), Qt::LeftButton);
+  const qint64 elapsed = timer.elapsed();
+  if (s.starter.starts.size() != 1)
+    qFatal("the click started %d programs: %s", int(s.starter.starts.size()),
+           qPrintable(s.prompter.events.join(QLatin1Char('\n'))));
+  return elapsed;
 }
 
 }  // namespace
@@ -203,6 +239,24 @@ class tst_MenuLog : public QObject {
                              << QStringList{"computador \"PC-TESTE\"", "tipo \"P\"",
                                             "servidor \"SRVTESTE\"", "motor sqlite"};
     QTest::addRow("central alias") << "qs.alias" << QStringList{"QVXGERAL gravado em", "Aliases"};
+    // Where the login came from, never what it is.
+    QTest::addRow("credentials")
+        << "qs.start"
+        << QStringList{
+               "credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
+               "QUILLETSOFT_DB_PASSWORD"};
+    // At debug: each statement by name and time, each file the update touches.
+    QTest::addRow("a statement") << "qs.db" << QStringList{"SELECT UTILPASSWORD em ", " ms"};
+    QTest::addRow("a batch") << "qs.db" << QStringList{"lote ", " caracteres) em ", " ms"};
+    QTest::addRow("the copy's source and temporary file")
+        << "qs.update"
+        << QStringList{
+               QDir::toNativeSeparators("Partilha/Nucleus.Exe") + " (9 bytes) a copiar para ",
+               QDir::toNativeSeparators("Programas/Nucleus.exe."), ".tmp"};
+    QTest::addRow("the copy put in place")
+        << "qs.update"
+        << QStringList{".tmp posto no lugar de ",
+                       QDir::toNativeSeparators("Programas/Nucleus.exe")};
     QTest::addRow("connection opened") << "qs.db" << QStringList{"ligação aberta: sqlite"};
     QTest::addRow("connection refused")
         << "qs.db" << QStringList{"ligação recusada: sqlite", "QVXGERAL"};
@@ -211,7 +265,7 @@ class tst_MenuLog : public QObject {
     QTest::addRow("step started") << "qs.schema" << QStringList{"versão 01.008 iniciado"};
     QTest::addRow("step done") << "qs.schema" << QStringList{"versão 01.008 feito em", "ms"};
     QTest::addRow("step failed") << "qs.schema" << QStringList{"versão 01.009 falhou", "UTILEMPR"};
-    QTest::addRow("user") << "qs.login" << QStringList{"utilizador TESTE: 1 empresas"};
+    QTest::addRow("user") << "qs.login" << QStringList{"utilizador TESTE: 1 empresa"};
     QTest::addRow("access") << "qs.login" << QStringList{"TESTE à empresa 1 concedido"};
     QTest::addRow("company") << "qs.login" << QStringList{"TESTE escolheu a empresa 1"};
     QTest::addRow("module") << "qs.launch"
@@ -220,15 +274,22 @@ class tst_MenuLog : public QObject {
     QTest::addRow("handover row") << "qs.launch"
                                   << QStringList{"linha de passagem gravada", "PC-TESTE", "TESTE"};
     QTest::addRow("process started")
-        << "qs.launch" << QStringList{QString(kQuickProgram) + " iniciado, pid"};
+        << "qs.launch"
+        << QStringList{QDir::toNativeSeparators("Programas/Nucleus.exe") + " iniciado"};
     QTest::addRow("versions") << "qs.update"
                               << QStringList{"MBASE", "instalada \"\"", "publicada \"2.1.0\""};
     QTest::addRow("copy") << "qs.update" << QStringList{"9 bytes copiados", "s"};
     QTest::addRow("backup script") << "qs.backup" << QStringList{"backup.sql lido"};
     QTest::addRow("backup batch") << "qs.backup" << QStringList{"lote 2 de 2 feito em"};
     QTest::addRow("web refused") << "qs.web" << QStringList{"recusado: ftp://quilletsoft.pt/"};
-    QTest::addRow("web opened") << "qs.web"
-                                << QStringList{MenuSettings::defaultWebAddress(), kQuickProgram};
+    QTest::addRow("web address handed to the opener")
+        << "qs.web"
+        << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
+                       QDir::toNativeSeparators(kQuickProgram) + ", pid"};
+    QTest::addRow("the opener's end")
+        << "qs.web"
+        << QStringList{"endereço " + MenuSettings::defaultWebAddress() + " entregue a " +
+                       QDir::toNativeSeparators(kQuickProgram) + " que terminou com o código"};
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
     // An Error without a class of its own is named by its category.
@@ -245,6 +306,60 @@ class tst_MenuLog : public QObject {
         return;
     }
     QFAIL(qPrintable("no such line in the log:\n" + s.lines.join('\n')));
+  }
+
+  // With the password "1", the company 1 and the user's lines read as they
+  // are: no line of the program's own is rewritten, and no mask stands
+  // anywhere for a secret that none of them holds.
+  void shortPasswordLeavesLinesWhole() {
+    const Session& s = session("sqlite", "1");
+    for (const QString whole :
+         {"qs.login utilizador TESTE: 1 empresa", "qs.login acesso de TESTE à empresa 1 concedido",
+          "qs.launch MODULOBASE (BotModuloBaseClick): aplicação FACTURACAO, utilizador TESTE, "
+          "empresa 1, ano 2026"})
+      QVERIFY2(s.lines.contains(whole),
+               qPrintable(whole + " not in the log:\n" + s.lines.join('\n')));
+    QVERIFY2(!s.log.contains("***"), s.log.constData());
+  }
+
+  // Another program holds the log's lock for 10 s: a start-up, a login and
+  // a click take no longer than with the lock free, give or take the short
+  // waits of their lines (far under a second); their lines wait in memory
+  // and reach the file with the first one after the lock is free.
+  void heldLockHoldsNothingUp() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const qint64 free = startLogInAndClick(dir.filePath("livre/QuilletSoftMenu.log"));
+    const QString path = dir.filePath("preso/QuilletSoftMenu.log");
+    QDir().mkpath(QFileInfo(path).path());
+    qint64 held = 0;
+    {
+      LockHolder holder(path, 10000);
+      QVERIFY(holder.held());
+      held = startLogInAndClick(path);
+      QCOMPARE(QFileInfo(path).size(), 0);
+    }
+    qCInfo(lcStart).noquote() << "o bloqueio ficou livre";
+    DiagnosticLog::uninstall();
+    QVERIFY2(held < free + 1000,
+             qPrintable(QStringLiteral("%1 ms held, %2 ms free").arg(held).arg(free)));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray log = file.readAll();
+    for (const char* line :
+         {" info qs.start computador \"PC-TESTE\"", " info qs.login utilizador TESTE: 1 empresa\n",
+          " info qs.launch MODULOBASE (BotModuloBaseClick)",
+          " info qs.start o bloqueio ficou livre\n"})
+      QVERIFY2(log.contains(line), log.constData());
+    QVERIFY2(!log.contains("perd"), log.constData());
+  }
+
+  // The browser's opener is no module: no launch line names it.
+  void openerIsNoLaunch() {
+    const Session& s = session("sqlite");
+    const QStringList launches = s.lines.filter(QRegularExpression("^qs.launch "));
+    QVERIFY(!launches.isEmpty());
+    QCOMPARE(launches.filter(QFileInfo(kQuickProgram).fileName()), QStringList());
   }
 
   void connectionLostAndReopened() {

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QTest>
 
+#include "AreaLines.h"
 #include "CentralSchema.h"
 #include "LoginRows.h"
 #include "PgSkip.h"
@@ -286,11 +287,17 @@ void tst_LoginSequence::accessCheck() {
   QVERIFY(login.companyChange("TESTE").has_value());
   QCOMPARE(state.currentCompanyNumber, 10);  // the first by name
   RecordingPrompter prompter;
+  const AreaLines log(QStringLiteral("qs.login"));
   QCOMPARE(login.checkAccess(prompter), granted);
   const QStringList expected =
       granted ? QStringList{}
               : QStringList{"beep", "message: " + LoginSequence::accessDeniedMessage()};
   QCOMPARE(prompter.events, expected);
+  // A refusal is a warning; the access granted is not.
+  QCOMPARE(log.warnings.size(), granted ? 0 : 1);
+  QVERIFY2(log.lines.size() == 1 && log.lines.first().startsWith("acesso de TESTE à empresa 10 ") &&
+               log.lines.first().endsWith(granted ? " concedido" : ""),
+           qPrintable(log.lines.join('\n')));
 }
 
 void tst_LoginSequence::hostileUserNames_data() {

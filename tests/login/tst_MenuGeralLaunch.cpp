@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "AreaLines.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
 #include "SampleRows.h"
@@ -76,6 +77,7 @@ class tst_MenuGeralLaunch : public QObject {
   void everyButtonStartsItsModule();
   void theFieldsAreReadAtTheClick();
   void anErrorIsShownAndNothingStarts();
+  void aClickWithoutALoginSaysSo();
   void aProgramThatCannotStartIsNamed();
   void theProgramIsUpdatedBeforeTheStart_data();
   void theProgramIsUpdatedBeforeTheStart();
@@ -134,6 +136,20 @@ void tst_MenuGeralLaunch::anErrorIsShownAndNothingStarts() {
            qPrintable(s.prompter.messages[0]));
   QVERIFY(s.starter.starts.isEmpty());
   QVERIFY(form.isVisible());
+}
+
+// A click that starts nothing ends with its line, also when start-up never
+// reached the login (a script clicks a hidden button).
+void tst_MenuGeralLaunch::aClickWithoutALoginSaysSo() {
+  MenuStation s;
+  s.writeStationType("PNOSERVER\r\n");  // a server whose database file does not exist
+  MenuGeralForm& form = s.start();
+  QVERIFY(!form.loginReady());
+  const AreaLines launch(QStringLiteral("qs.launch"));
+  s.find<QToolButton>("BotContab")->click();
+  QCOMPARE(launch.lines,
+           QStringList{"CONTAB não iniciado: o arranque não chegou ao início de sessão"});
+  QVERIFY(s.starter.starts.isEmpty());
 }
 
 void tst_MenuGeralLaunch::aProgramThatCannotStartIsNamed() {

@@ -187,6 +187,7 @@ void tst_MenuGeralLogin::accessCheckFailureEndsProgram() {
   QCOMPARE(s.prompter.events,
            (QStringList{"beep", "message: " + LoginSequence::accessDeniedMessage()}));
   QVERIFY(form.terminationRequested());
+  QCOMPARE(form.exitCode(), MenuGeralForm::kRefusedExitCode);
 }
 
 // A check that cannot be made is no permission: the user sees the

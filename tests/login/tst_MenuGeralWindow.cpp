@@ -558,6 +558,8 @@ void tst_MenuGeralWindow::refusedConnectionLeavesWindowWithoutLogin() {
 
   QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
   QVERIFY(!form.isVisible());
+  // A start that never reached the login ends in failure.
+  QCOMPARE(form.exitCode(), MenuGeralForm::kRefusedExitCode);
 }
 
 void tst_MenuGeralWindow::missingColumnStopsStartup_data() {
@@ -612,6 +614,7 @@ void tst_MenuGeralWindow::sairClosesAndReleasesTheSession() {
   QVERIFY(form.session() && form.session()->connection());
   QTest::mouseClick(s.find<QToolButton>("BotTerminar"), Qt::LeftButton);
   QVERIFY(!form.isVisible());
+  QCOMPARE(form.exitCode(), 0);
   QCOMPARE(form.session() == nullptr, released);
   if (!released) QVERIFY(form.session()->login());
   // The schema module outlives the window's session: it must not keep the

@@ -3,8 +3,10 @@
 // another program reads. Each lock wait is bounded; the upgrade waits for
 // another station's and says so, and nothing of a step is left half done.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
+#include "AreaLines.h"
 #include "CentralDbFixture.h"
 #include "FixedClock.h"
 #include "SchemaTestSupport.h"
@@ -85,6 +87,7 @@ void TestUpgradeWaits::waitsForAnotherStationsUpgrade() {
   });
   FixedClock clock;
   SchemaUpgrade upgrade(schema, clock);
+  AreaLines log(QStringLiteral("qs.schema"));
   try {
     QCOMPARE(upgrade.run(QStringLiteral("01.000"), QStringLiteral("SRV")),
              SchemaUpgrade::Result::Completed);
@@ -92,6 +95,20 @@ void TestUpgradeWaits::waitsForAnotherStationsUpgrade() {
     QFAIL(qPrintable("the upgrade did not wait: " + e.text()));
   }
   QCOMPARE(waits, QStringList{QStringLiteral("01.001")});
+  // The wait, a lock timeout of a second, and the step's own time, apart.
+  const QStringList step = log.lines.filter(QStringLiteral("versão 01.001 "));
+  static const QRegularExpression waited(QStringLiteral(
+      "^passo para a versão 01.001 à espera de outro posto, espera 1 de (\\d+) ms$"));
+  static const QRegularExpression done(
+      QStringLiteral("^passo para a versão 01.001 feito em (\\d+) ms, depois de (\\d+) ms à espera "
+                     "de outro posto$"));
+  QCOMPARE(step.size(), 3);
+  const QRegularExpressionMatch wait = waited.match(step.value(1));
+  const QRegularExpressionMatch end = done.match(step.value(2));
+  QVERIFY2(wait.hasMatch() && end.hasMatch(), qPrintable(step.join('\n')));
+  QCOMPARE(end.captured(2), wait.captured(1));
+  QVERIFY2(wait.captured(1).toInt() >= 900, qPrintable(step.value(1)));
+  QVERIFY2(end.captured(1).toInt() < wait.captured(1).toInt(), qPrintable(step.value(2)));
   QCOMPARE(schema.ranSets().size(), 15);
   QCOMPARE(rowVersion(fixture->connection()), QStringLiteral("01.009"));
 }

@@ -21,6 +21,7 @@ struct FixedCredentials : CentralCredentials {
   QByteArray userName() const override { return user; }
   QByteArray password() const override { return pass; }
   QString problem() const override { return why; }
+  QString source() const override { return QStringLiteral("variáveis do teste"); }
 };
 
 // A station whose central alias points at the PostgreSQL test database.
@@ -73,6 +74,52 @@ class StartupCredentialsTest : public QObject {
             "AND column_name LIKE 'mtbd%' AND character_maximum_length = 20");
     q.open();
     QCOMPARE(q.integer("N"), 5);
+  }
+
+  // A login the server refuses, short or common as it may be, is masked
+  // where the server quotes it, and nowhere else: the error still names the
+  // computer DEMO-PC whose login is DEMO.
+  void refusedLoginIsNotShown_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addRow("one letter") << "a";
+    QTest::addRow("the start of the computer's name") << "DEMO";
+    QTest::addRow("distinctive") << "qs_central_zq9x";
+  }
+  void refusedLoginIsNotShown() {
+    QFETCH(QString, user);
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db(QStringLiteral("postgresql"));
+    CentralSchema::create(db.connection(), 9, true);
+    StartupStation station(db.root(), Variant::workstation());
+    pointAtPostgres(station, db);
+    station.writeStationFiles("DEMO-PC\r\n", "P\r\n");
+    FixedCredentials wrong;
+    wrong.user = user.toUtf8();
+    wrong.pass = "wrong-Secret-4711";
+    station.startup.setCredentials(wrong);
+    const QString error = station.run();
+    QVERIFY2(error.contains(QStringLiteral("for user \"***\"")), qPrintable(error));
+    QVERIFY2(!error.contains('"' + user + '"'), qPrintable(error));
+  }
+
+  // The session names the program and the computer to the server.
+  void sessionNamesTheStation() {
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db(QStringLiteral("postgresql"));
+    CentralSchema::create(db.connection(), 9, true);
+    StartupStation station(db.root(), Variant::server());
+    pointAtPostgres(station, db);
+    FixedCredentials right;
+    right.user = qgetenv("QS_TEST_PG_USER");
+    right.pass = qgetenv("QS_TEST_PG_PASSWORD");
+    station.startup.setCredentials(right);
+    QCOMPARE(station.run(), QString());
+    QVERIFY(station.session.connection());
+    Query q(*station.session.connection(),
+            QStringLiteral("SELECT application_name AS N FROM pg_stat_activity "
+                           "WHERE pid = pg_backend_pid()"));
+    q.open();
+    QCOMPARE(q.text(QStringLiteral("N")), QStringLiteral("QuilletSoftMenu_Srv PC01"));
   }
 
   void missingCredentialsAreExplained() {

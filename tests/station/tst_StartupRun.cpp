@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "AreaLines.h"
 #include "CentralSchema.h"
 #include "PgSkip.h"
 #include "StartupStation.h"
@@ -324,12 +325,15 @@ class StartupRunTest : public QObject {
     if (station == "empty") s.writeStationFiles("PC01\r\n", "");
     if (station == "other letter") s.writeStationFiles("PC01\r\n", "XSRV01\r\n");
 
+    const AreaLines start(QStringLiteral("qs.start"));
     QCOMPARE(s.run(), QString());
     QVERIFY(!s.wentOn);
     QCOMPARE(s.ui.ending, QStringLiteral("terminate"));
     QString told = "Ainda não definiu se estamos num posto de Trabalho ou no Servidor";
     if (!where.isEmpty()) told += "\n" + where.replace('@', root);
     QCOMPARE(s.prompter.events, (QStringList{"beep", "message: " + told}));
+    // A refusal, at warning.
+    QCOMPARE(start.warnings, QStringList{"arranque recusado: " + told});
     if (station == "no root") QVERIFY(!QFileInfo::exists(root));  // nothing made in its place
   }
 

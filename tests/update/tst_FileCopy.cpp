@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #endif
 
+#include "FileFaults.h"
+#include "GroupUsers.h"
 #include "NearlyFullFolder.h"
 #include "OnWindows.h"
 #include "SystemFiles.h"
@@ -193,6 +196,52 @@ class TestFileCopy : public QObject {
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(folders.inPrograms("Nucleus.Exe")).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 07777), mode);
+#endif
+  }
+
+  // Two users of one computer whose programs folder is set up for their
+  // group: the copy's temporary file and the program it becomes are made
+  // for the group to write and run, and each user's update replaces what
+  // the other's copied.
+  void twoUsersOfAGroupShareTheProgramsFolder() {
+    QS_REQUIRE_TWO_USERS();
+#ifndef Q_OS_WIN
+    using namespace groupusers;
+    Folders folders;
+    QVERIFY(QFile::setPermissions(folders.dir.path(),
+                                  QFile::permissions(folders.dir.path()) | QFile::ExeOther));
+    faults::openForOthers(folders.share);
+    write(folders.onShare("Nucleus.Exe"), pattern(300000, 1));
+    QVERIFY(QFile::setPermissions(
+        folders.onShare("Nucleus.Exe"),
+        QFile::permissions(folders.onShare("Nucleus.Exe")) | QFile::ReadOther));
+    QVERIFY(QDir().rmdir(folders.programs));
+    QVERIFY(makeGroupFolder(folders.programs, true));
+
+    // What the temporary file is while the copy writes it.
+    struct TemporaryMode : CopyProgress {
+      QString folder;
+      QSet<unsigned> modes;
+      void begin(const QString&, qint64) override {}
+      bool advance(qint64, qint64) override {
+        for (const QString& name : QDir(folder).entryList({"*.tmp"}, QDir::Files))
+          modes << modeOf(QDir(folder).filePath(name)).bits;
+        return true;
+      }
+      void end() override {}
+    } temporary;
+    temporary.folder = folders.programs;
+    for (const unsigned user : {kAna, kRui}) {
+      const UserFileAccess as(user);
+      FileCopy copy(65536);
+      copy.setProgress(&temporary);
+      QVERIFY(copy.copy(folders.onShare("Nucleus.Exe"), folders.programs));
+    }
+    // The first new, the second with the permissions of what it replaces.
+    QCOMPARE(temporary.modes, (QSet<unsigned>{0664u, 0775u}));
+    QCOMPARE(read(folders.inPrograms("Nucleus.Exe")), pattern(300000, 1));
+    QCOMPARE(modeOf(folders.inPrograms("Nucleus.Exe")).bits, 0775u);
+    QCOMPARE(modeOf(folders.inPrograms("Nucleus.Exe")).group, kGroup);
 #endif
   }
 

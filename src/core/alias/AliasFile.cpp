@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include "platform/RegularFile.h"
+#include "platform/SharedFolder.h"
 
 namespace qs {
 
@@ -81,6 +82,9 @@ void AliasFile::update(const std::function<void(AliasConfig&)>& change) {
   // wait, instead of Qt's default of 30 s.
   lock.setStaleLockTime(kEmptyLockAgeMs);
   if (!lock.tryLock(lockTimeoutMs_)) throw Error(Error::Category::Alias, lockFailure(lock, path_));
+  // Another user of the computer may have to take over a lock this program
+  // leaves behind.
+  SharedFolder::shareWithGroup(lockPath());
   Stored stored = readStored();
   change(stored.config);
   const QByteArray bytes = stored.config.format().toUtf8();

@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QThread>
@@ -9,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 
 namespace qs {
 namespace {
@@ -33,7 +35,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
     QSqlDatabase db = QSqlDatabase::addDatabase(engine->qtDriver(), name);
     QString failure;
     if (!db.isValid()) {
-      failure = db.lastError().text();
+      failure = SecretGuard::program().cleaned(db.lastError().text());
       if (failure.trimmed().isEmpty())
         failure = QStringLiteral("O controlador %1 não está instalado.").arg(engine->qtDriver());
     } else {
@@ -58,7 +60,8 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         const QSqlError error = db.lastError();
         const int wait = pause + int(QRandomGenerator::global()->bounded(pause));
         if (!engine->openFailureMayPass(error) || deadline.remainingTime() <= wait) {
-          failure = error.text();
+          // A refusal may quote the login.
+          failure = SecretGuard::program().cleaned(error.text());
           if (failure.trimmed().isEmpty())
             failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
           break;
@@ -167,7 +170,7 @@ void Connection::runWrite(const std::function<void()>& action) {
 void Connection::reopen() {
   db_.close();
   if (!db_.open()) {
-    const QString reason = db_.lastError().text();
+    const QString reason = SecretGuard::program().cleaned(db_.lastError().text());
     qCWarning(lcDb).noquote() << "ligação não reaberta:"
                               << described(params_) + QStringLiteral(": ") + reason;
     throw DbError(DbError::Kind::Connection,
@@ -186,12 +189,50 @@ void Connection::execute(const QString& sql, const Params& params) {
   });
 }
 
+namespace {
+
+// At the debug level a batch says what it begins with, how long it is and
+// how long it took; otherwise this costs the check of a flag.
+class BatchTimer {
+ public:
+  BatchTimer() : timed_(lcDb().isDebugEnabled()) {
+    if (timed_) timer_.start();
+  }
+  void done(const QString& text) const {
+    if (timed_) report(text.left(kHead), text.size());
+  }
+  void done(const char* text) const {
+    if (!timed_) return;
+    const qsizetype size = qsizetype(qstrlen(text));
+    report(QString::fromUtf8(text, qMin(size, kHead)), size);
+  }
+
+ private:
+  static constexpr qsizetype kHead = 2000;  // enough to name it
+  // `head`: the batch's beginning; `size`: its whole length.
+  void report(const QString& head, qsizetype size) const {
+    qCDebug(lcDb).noquote() << QStringLiteral("lote %1 (%2 caracteres) em %3 ms")
+                                   .arg(Statement::nameOf(head))
+                                   .arg(size)
+                                   .arg(double(timer_.nsecsElapsed()) / 1e6, 0, 'f', 3);
+  }
+
+  bool timed_;
+  QElapsedTimer timer_;
+};
+
+}  // namespace
+
 void Connection::executeBatch(const QString& text) {
+  const BatchTimer timer;
   runWrite([&] { engine_->executeBatch(db_, text); });
+  timer.done(text);
 }
 
 void Connection::executeUtf8Batch(const char* text) {
+  const BatchTimer timer;
   runWrite([&] { engine_->executeUtf8Batch(db_, text); });
+  timer.done(text);
 }
 
 int Connection::textColumnWidth(const QString& table, const QString& column, int declared) {

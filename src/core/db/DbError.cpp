@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "db/Statement.h"
+#include "log/SecretGuard.h"
 
 namespace qs {
 namespace {
@@ -26,7 +27,11 @@ bool isLockTimeout(const QSqlError& error, const QString& driverName) {
 
 DbError DbError::fromSql(Kind kind, const QSqlError& error, const Place& place) {
   if (isLockTimeout(error, place.driverName)) return busy(place, error.text());
-  return DbError(kind, error.text());
+  return fromEngine(kind, error.text());
+}
+
+DbError DbError::fromEngine(Kind kind, const QString& engineText) {
+  return DbError(kind, SecretGuard::program().cleaned(engineText));
 }
 
 DbError DbError::busy(const Place& place, const QString& engineText, const QStringList& tables) {
@@ -48,8 +53,9 @@ DbError DbError::busy(const Place& place, const QString& engineText, const QStri
 }
 
 DbError DbError::explained(Kind kind, const QString& explanation, const QString& engineText) {
-  DbError error(kind, explanation + QStringLiteral("\n\n") + shown(engineText));
-  error.engineText_ = shown(engineText);
+  const QString words = shown(SecretGuard::program().cleaned(engineText));
+  DbError error(kind, explanation + QStringLiteral("\n\n") + words);
+  error.engineText_ = words;
   return error;
 }
 

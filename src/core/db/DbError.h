@@ -11,7 +11,11 @@ namespace qs {
 
 // Every failure of the database layer: as an Error its category is Database,
 // its kind says what failed, the text is the engine's own message (or the
-// layer's where no engine spoke). The text is never empty.
+// layer's where no engine spoke). The text is never empty. What an engine or
+// a driver says comes in through fromEngine(), fromSql(), explained() or
+// busy(), which leave out the secrets SecretGuard keeps out (a refused
+// login, a failing row holding the password); the constructor takes the
+// program's own words as they are.
 class DbError : public Error {
  public:
   // Busy: a lock wait ran out, because another connection holds what the
@@ -21,6 +25,8 @@ class DbError : public Error {
   DbError(Kind kind, const QString& text)
       : Error(Category::Database, shown(text)), kind_(kind), engineText_(shown(text)) {}
 
+  // A failure in an engine's or a driver's own words.
+  static DbError fromEngine(Kind kind, const QString& engineText);
   // A failure that the program explains: `explanation`, then on a line of
   // their own the engine's words, which engineText() keeps.
   static DbError explained(Kind kind, const QString& explanation, const QString& engineText);

@@ -25,6 +25,11 @@ struct ConnectionParams {
   QString password;
   QString sqliteDataFolder;  // sqlite: <DataFolder>/<SERVER NAME>/<DATABASE NAME>.sqlite
   QString odbcDriver = QString::fromLatin1(platformdefaults::kOdbcDriver);
+  // How the connection names itself to a server that asks (PostgreSQL's
+  // application_name, SQL Server's APP): the program and the computer, so
+  // that the server's own views and logs name the station. Empty: the
+  // driver's own name.
+  QString applicationName;
   int loginTimeoutSeconds = 5;
   // How long a statement waits for a lock that another connection holds
   // before it fails with a Busy DbError: at least 1, or kNoLockTimeout.

@@ -52,8 +52,18 @@ void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params)
   db.setDatabaseName(params.databaseName);
   db.setUserName(params.userName);
   db.setPassword(params.password);
-  db.setConnectOptions(
-      QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds)));
+  QString options = QStringLiteral("connect_timeout=%1").arg(qMax(1, params.loginTimeoutSeconds));
+  if (!params.applicationName.isEmpty()) {
+    // A value of libpq's connection text, quoted with its backslashes and
+    // quotes escaped; Qt's driver turns every ";" of the options into a
+    // blank, so none is sent.
+    QString name = params.applicationName;
+    name.replace(QLatin1Char(';'), QLatin1Char(' '))
+        .replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\''), QLatin1String("\\'"));
+    options += QStringLiteral(";application_name='%1'").arg(name);
+  }
+  db.setConnectOptions(options);
 }
 
 void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
@@ -71,15 +81,15 @@ void PostgresEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params)
   QSqlQuery query(db);
   if (!query.prepare(QStringLiteral(
           "SELECT set_config('TimeZone', :Zone, false), set_config('lock_timeout', :Lock, false)")))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
   query.bindValue(QStringLiteral(":Zone"), name);
   // 0 turns the bound off.
   query.bindValue(QStringLiteral(":Lock"),
                   QStringLiteral("%1ms").arg(params.lockTimeoutMilliseconds()));
-  if (!query.exec()) throw DbError(DbError::Kind::Connection, query.lastError().text());
+  if (!query.exec()) throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
   if (params.readOnly &&
       !query.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
 }
 
 namespace {
@@ -191,7 +201,7 @@ void PostgresEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const 
   pq.clear(result);
   if (busy)
     throw DbError::busy({db.driverName(), db.databaseName(), QString::fromUtf8(text)}, error);
-  if (!ok) throw DbError(DbError::Kind::Statement, error);
+  if (!ok) throw DbError::fromEngine(DbError::Kind::Statement, error);
 }
 
 }  // namespace qs

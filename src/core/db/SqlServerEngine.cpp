@@ -119,21 +119,30 @@ QString SqlServerEngine::connectionString(const ConnectionParams& params) {
                         .arg(what));
     return *text;
   };
+  const QString application =
+      params.applicationName.isEmpty()
+          ? QString()
+          : QStringLiteral("APP=") + written(params.applicationName,
+                                             QStringLiteral("O nome do programa e do computador"));
   if (!freeTds)
     return QStringLiteral("DRIVER={%1};SERVER=%2;DATABASE=%3;UID=%4;PWD=%5")
-        .arg(driver,
-             written(host + QLatin1Char(',') + port, QStringLiteral("O nome do servidor")),
-             written(params.databaseName, QStringLiteral("O nome")),
-             written(params.userName, QStringLiteral("O utilizador")),
-             written(params.password, QStringLiteral("A palavra-passe")));
+               .arg(driver,
+                    written(host + QLatin1Char(',') + port, QStringLiteral("O nome do servidor")),
+                    written(params.databaseName, QStringLiteral("O nome")),
+                    written(params.userName, QStringLiteral("O utilizador")),
+                    written(params.password, QStringLiteral("A palavra-passe"))) +
+           (application.isEmpty() ? QString() : QLatin1Char(';') + application);
+  // Every value is followed by a ";": FreeTDS reads a braced value that
+  // ends the text with its closing brace.
   return QStringLiteral(
-             "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;ClientCharset=UTF-8;"
+             "DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;%7ClientCharset=UTF-8;"
              "TDS_Version=7.4")
       .arg(driver, written(host, QStringLiteral("O nome do servidor")),
            written(port, QStringLiteral("A porta do servidor")),
            written(params.databaseName, QStringLiteral("O nome")),
            written(params.userName, QStringLiteral("O utilizador")),
-           written(params.password, QStringLiteral("A palavra-passe")));
+           written(params.password, QStringLiteral("A palavra-passe")),
+           application.isEmpty() ? QString() : application + QLatin1Char(';'));
 }
 
 void SqlServerEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
@@ -166,7 +175,7 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
   if (!query.exec(lockTimeoutStatement(params)))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
 }
 
 }  // namespace qs

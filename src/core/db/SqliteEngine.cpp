@@ -138,7 +138,7 @@ void SqliteEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) c
   // takes the file as it is and has SQLite refuse every change.
   if (!query.exec(params.readOnly ? QStringLiteral("PRAGMA query_only=ON")
                                   : QStringLiteral("PRAGMA journal_mode=WAL")))
-    throw DbError(DbError::Kind::Connection, query.lastError().text());
+    throw DbError::fromEngine(DbError::Kind::Connection, query.lastError().text());
 }
 
 void SqliteEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
@@ -159,7 +159,7 @@ void SqliteEngine::executeUtf8Batch(QSqlDatabase& db, const char* text) const {
     // The file is what SQLite locks, whatever the batch touches.
     if ((rc & 0xff) == SQLITE_BUSY)
       throw DbError::busy({db.driverName(), db.databaseName(), {}}, error);
-    throw DbError(DbError::Kind::Statement, error);
+    throw DbError::fromEngine(DbError::Kind::Statement, error);
   }
 }
 

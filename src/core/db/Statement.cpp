@@ -1,9 +1,11 @@
 #include "db/Statement.h"
 
+#include <QElapsedTimer>
 #include <QSqlError>
 
 #include "db/DbError.h"
 #include "db/Engine.h"
+#include "log/LogCategories.h"
 
 namespace qs {
 namespace {
@@ -71,13 +73,28 @@ void Statement::bindAt(int index, const QVariant& value) {
 }
 
 void Statement::exec() {
+  // At the debug level each statement says what it was and how long it
+  // took; otherwise this costs the check of a flag.
+  QElapsedTimer timer;
+  const bool timed = lcDb().isDebugEnabled();
+  if (timed) timer.start();
   if (writer_) {
     if (!writer_->exec())
       throw DbError::fromSql(DbError::Kind::Statement, writer_->error(), place());
-    return;
+  } else {
+    const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
+    if (!ok) throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), place());
   }
-  const bool ok = names_.isEmpty() ? query_.exec(sql_) : query_.exec();
-  if (!ok) throw DbError::fromSql(DbError::Kind::Statement, query_.lastError(), place());
+  if (timed)
+    qCDebug(lcDb).noquote() << QStringLiteral("%1 em %2 ms")
+                                   .arg(nameOf(sql_))
+                                   .arg(double(timer.nsecsElapsed()) / 1e6, 0, 'f', 3);
+}
+
+QString Statement::nameOf(const QString& sql) {
+  const QString verb = sql.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+  const QStringList tables = tableNamesOf(sql);
+  return tables.isEmpty() ? verb : verb + QLatin1Char(' ') + tables.join(QStringLiteral(", "));
 }
 
 QStringList Statement::parameterNamesOf(const QString& sql) {

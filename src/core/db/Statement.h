@@ -41,6 +41,9 @@ class Statement {
   // The tables an SQL text names after FROM, JOIN, INTO, UPDATE and TABLE,
   // each once, in order, as written; quoted texts and comments name none.
   static QStringList tableNamesOf(const QString& sql);
+  // What a log line calls a statement: its first word and the tables it
+  // names ("SELECT EMPRESAS, UTILEMPR"), never its values.
+  static QString nameOf(const QString& sql);
   // The value as the drivers should bind it: a null QString becomes ''.
   static QVariant bindable(const QVariant& value);
 

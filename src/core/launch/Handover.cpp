@@ -111,7 +111,7 @@ StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
 
   const QDate day = fields.workingDate;
   if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
-    qCInfo(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
+    qCWarning(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
     state.launchFailureFlag = 1;
     return StepResult::Cancelled;
   }

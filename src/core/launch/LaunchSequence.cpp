@@ -1,7 +1,9 @@
 #include "launch/LaunchSequence.h"
 
-#include "log/DiagnosticLog.h"
+#include <QDir>
+
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/ProgramStarter.h"
@@ -28,16 +30,23 @@ LaunchResult endedBy(StepResult step) {
 }  // namespace
 
 LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& fields) {
-  DiagnosticLog::keepOut(fields.password);
+  SecretGuard::program().keepOut(fields.password);
   // One arg() for all: a % in the user's text is not taken for a place.
   qCInfo(lcLaunch).noquote()
       << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
              .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
                   QString::number(state_.currentCompanyNumber),
                   QString::number(fields.workingDate.year()));
-  const LaunchResult result = runSteps(module, fields);
-  // A start is logged by the starter with the process; a step that stopped
-  // has logged why.
+  LaunchResult result = LaunchResult::Stopped;
+  try {
+    result = runSteps(module, fields);
+  } catch (const std::exception& e) {
+    // The error guard shows the error and logs its class; the click's own
+    // lines end here too.
+    qCWarning(lcLaunch).noquote() << module.word << "não iniciado:" << QString::fromUtf8(e.what());
+    throw;
+  }
+  // A start is logged with its process; a step that stopped has logged why.
   if (result == LaunchResult::Stopped)
     qCInfo(lcLaunch).noquote() << module.word << "não iniciado";
   else if (result == LaunchResult::Cancelled)
@@ -55,9 +64,14 @@ LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& 
   }
   const StepResult handedOver = handover_.GravaParamUtil(fields);
   if (handedOver != StepResult::Done) return endedBy(handedOver);
-  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {})
-             ? LaunchResult::Started
-             : LaunchResult::Stopped;
+  const QString folder = root_.moduleFolder(module.folder);
+  if (!starter_.start(folder, module.startedFile, {})) return LaunchResult::Stopped;
+  const qint64 pid = starter_.startedProcessId();
+  qCInfo(lcLaunch).noquote() << QDir::toNativeSeparators(
+                                    QDir(folder).filePath(module.startedFile)) +
+                                    QStringLiteral(" iniciado") +
+                                    (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
+  return LaunchResult::Started;
 }
 
 }  // namespace qs

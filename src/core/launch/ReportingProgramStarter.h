@@ -18,6 +18,7 @@ class ReportingProgramStarter : public ProgramStarter {
 
   bool start(const QString& folder, const QString& file,
              const QStringList& arguments = {}) override;
+  qint64 startedProcessId() const override { return starter_.startedProcessId(); }
 
   // Why the program at `path` could not be started: `systemText` when given,
   // else as far as the file tells.

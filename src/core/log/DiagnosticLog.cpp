@@ -4,12 +4,13 @@
 #include <QLoggingCategory>
 #include <QStringList>
 
-#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "log/LogLine.h"
+#include "log/SecretGuard.h"
 
 namespace qs {
 namespace {
@@ -19,7 +20,6 @@ struct State {
   std::unique_ptr<LogFile> file;
   QtMessageHandler previous = nullptr;
   qint64 pid = 0;
-  QStringList secrets;  // longest first
 };
 
 // Never destroyed: a message may still come from another thread, or from a
@@ -29,41 +29,31 @@ State& state() {
   return *s;
 }
 
-// Each of `secrets` that stands between two characters that are neither
-// letters nor digits (or an end of the text) becomes "***". A word that only
-// holds a short secret ("sa" in "usada") is left as it is.
-QString withoutSecrets(QString text, const QStringList& secrets) {
-  const auto bound = [&text](qsizetype at) {
-    return at < 0 || at >= text.size() || !text.at(at).isLetterOrNumber();
-  };
-  for (const QString& secret : secrets) {
-    for (qsizetype at = text.indexOf(secret); at >= 0; at = text.indexOf(secret, at)) {
-      if (bound(at - 1) && bound(at + secret.size())) {
-        text.replace(at, secret.size(), QStringLiteral("***"));
-        at += 3;
-      } else {
-        at += 1;
-      }
-    }
-  }
-  return text;
-}
-
 // A message from inside the handler itself is not written again.
 thread_local bool inHandler = false;
 
 void handleMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   State& s = state();
   const char* category = context.category ? context.category : "default";
-  QString shown = text;
+  // The program's own lines never hold a secret and are written as they
+  // are. Qt's own messages, a SQL driver's warning among them, may quote
+  // the login they were given.
+  const bool own = std::strncmp(category, "qs.", 3) == 0;
+  const QString shown = own ? text : SecretGuard::program().cleaned(text);
   if (!inHandler) {
     inHandler = true;
     const std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.secrets.isEmpty()) shown = withoutSecrets(text, s.secrets);
-    if (s.file) s.file->append(logLine(LogTime::now(), s.pid, type, category, shown));
+    if (s.file) s.file->append(logLineRest(s.pid, type, category, shown));
     inHandler = false;
   }
-  if (s.previous && std::strncmp(category, "qs.", 3) != 0) s.previous(type, context, shown);
+  if (s.previous && !own) s.previous(type, context, shown);
+}
+
+// Lines kept while another program held the lock go out before the end.
+void flushAtExit() {
+  State& s = state();
+  const std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) s.file->flush();
 }
 
 }  // namespace
@@ -75,6 +65,8 @@ void DiagnosticLog::install(const QString& path, LogLevel level, LogLimits limit
     s.file = std::make_unique<LogFile>(path, limits);
     s.pid = QCoreApplication::applicationPid();
   }
+  static const bool flushedAtExit = std::atexit(flushAtExit) == 0;
+  Q_UNUSED(flushedAtExit);
   // Plain qDebug() ("default") follows the program's level too; Qt's own
   // categories keep their debug lines off unless QT_LOGGING_RULES says.
   QLoggingCategory::setFilterRules(level == LogLevel::Debug
@@ -93,17 +85,6 @@ void DiagnosticLog::uninstall() {
   QLoggingCategory::setFilterRules(QString());
   const std::lock_guard<std::mutex> lock(s.mutex);
   s.file.reset();
-}
-
-void DiagnosticLog::keepOut(const QString& secret) {
-  if (secret.isEmpty()) return;
-  State& s = state();
-  const std::lock_guard<std::mutex> lock(s.mutex);
-  if (s.secrets.contains(secret)) return;
-  s.secrets << secret;
-  // A secret that holds another one is replaced whole first.
-  std::sort(s.secrets.begin(), s.secrets.end(),
-            [](const QString& a, const QString& b) { return a.size() > b.size(); });
 }
 
 QString DiagnosticLog::path() {

@@ -16,7 +16,9 @@ namespace qs {
 //   DiagnosticLog::install(logFilePath(root, log, variant.programName), log.level);
 //
 // Qt's own messages still reach the handler that was there before (the
-// terminal); the program's own lines go to the file only.
+// terminal); the program's own lines go to the file only. Qt's own messages
+// are cleaned of the secrets SecretGuard keeps out, on both ways; the
+// program's own lines are written as they are.
 class DiagnosticLog {
  public:
   // From now on every message goes to the file at `path`; debug lines of the
@@ -27,11 +29,6 @@ class DiagnosticLog {
   static void uninstall();
   // The file being written; empty when none is installed.
   static QString path();
-  // From now on `secret` (a password, the central database's user name) is
-  // written "***" wherever it stands as a word of its own in a line: an
-  // engine's refusal may quote the login it refused. Kept until the program
-  // ends; an empty text is ignored.
-  static void keepOut(const QString& secret);
 };
 
 }  // namespace qs

@@ -1,309 +1,272 @@
 #include "log/LogFile.h"
 
-#include <QFile>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-#include <cstdio>
-#else
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "log/LogLine.h"
 
 // How lines of several processes stay whole and none is lost across a
-// rotation (Linux and the other Unix systems):
+// rotation:
 //
-// - The log is opened with O_APPEND, so that every write() lands at the end
-//   of the file as it is then, whoever wrote last.
-// - Each line takes an exclusive flock() on a companion file, <log>.lock,
-//   which is never renamed nor removed: a lock on the log itself would move
-//   with it to .1 at a rotation, and a process waiting on it would then hold
-//   the lock of a file nobody else writes to.
+// - Each line takes an exclusive lock on a companion file, <log>.lock, which
+//   is never renamed nor removed: a lock on the log itself would move with
+//   it to .1 at a rotation, and a process waiting on it would then hold the
+//   lock of a file nobody else writes to.
 // - Holding the lock, the process looks at the path: if it no longer names
 //   the file it has open (another process rotated), it opens the new one.
 //   Only then is the size known for sure, and a line that would take the file
 //   past its limit first rotates it: .3 -> .4, ..., log -> .1, a new log.
-// - The line goes out with one write() and the lock is released. A write the
-//   disk cuts short is taken back (ftruncate to the size before), so a full
-//   disk leaves no half line for the next one to run into.
+// - The line, with the time read now, goes out with one write at the end of
+//   the file (POSIX: O_APPEND) and the lock is released. A write the disk
+//   cuts short is taken back, so a full disk leaves no half line for the
+//   next one to run into. Windows cannot rename a file another program
+//   holds open, nor replace one: there the log is opened for each line and
+//   closed again before the lock is released.
 //
 // No fsync: a line that reaches the system is in the file for every other
 // process at once, and a sync per line would cost more than the work logged.
 // The lock is held for one write (or one rotation, a few renames), so a
-// waiting process waits microseconds; a crashed holder releases it with its
-// descriptors.
+// waiting process waits microseconds. One that holds it for longer (stopped
+// in a debugger, or any program that locks the file) must not stop the
+// menu: the wait is bounded, and a line that waited in vain is kept in
+// memory for the next. A crashed holder releases the lock with its handles.
 //
 // A ready-made rotating writer was not taken: the one Debian ships
 // (spdlog 1.10's rotating file sink) rotates by the size it counted itself in
 // one process, so two processes on one file rotate each other's lines away
 // and write past the limit; Qt has no file sink at all.
-//
-// Windows keeps the same rules: LockFileEx on the same companion file, and
-// the log opened for each line, since a file held open there cannot be
-// renamed by another process.
 
 namespace qs {
 namespace {
 
-QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
+QString numbered(const QString& name, int n) {
+  return name + QLatin1Char('.') + QString::number(n);
+}
+
+QString lostText(int lines, const QString& reason) {
+  return (lines == 1 ? QStringLiteral("1 linha do registo perdeu-se antes desta")
+                     : QStringLiteral("%1 linhas do registo perderam-se antes desta").arg(lines)) +
+         QStringLiteral(": ") + reason;
+}
 
 }  // namespace
 
-LogFile::LogFile(QString path, LogLimits limits) : path_(std::move(path)), limits_(limits) {
-#ifndef Q_OS_WIN
-  encodedPath_ = QFile::encodeName(path_);
-#endif
+QByteArray LogFile::stampNow() { return logStamp(LogTime::now()); }
+
+LogFile::LogFile(QString path, LogLimits limits, Stamp stamp)
+    : path_(std::move(path)),
+      name_(QFileInfo(path_).fileName()),
+      lockName_(name_ + QStringLiteral(".lock")),
+      limits_(limits),
+      stamp_(stamp),
+      folder_(QFileInfo(path_).path()) {}
+
+LogFile::~LogFile() {
+  flush();
+  close();
 }
 
-bool LogFile::fail(const QString& reason) {
+bool LogFile::append(const QByteArray& rest) {
+  // While another holds the lock, a line waits less: a start-up or a click
+  // behind a lock held for good costs one wait and a short one a line. It
+  // still waits a little, or a program writing line after line would
+  // never find the lock free between two of the other's.
+  return write(&rest, busy_ ? limits_.busyWaitMs : limits_.lockWaitMs);
+}
+
+void LogFile::flush() {
+  if (!kept_.isEmpty() || lost_ > 0) write(nullptr, limits_.lastWaitMs);
+}
+
+bool LogFile::write(const QByteArray* rest, int waitMs) {
+  const int lines = int(kept_.size()) + (rest ? 1 : 0);
+  if (lock_ == SharedFolder::kNoFile) {
+    if (std::chrono::steady_clock::now() < retryAt_) {
+      lose(lines, {});
+      return false;
+    }
+    if (const Failure failure = open(); failure.isFailure()) {
+      close();
+      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+      lose(lines, failure);
+      return fail(failure);
+    }
+  }
+  QString reason;
+  switch (SharedFolder::lock(lock_, waitMs, &reason)) {
+    case SharedFolder::Lock::Busy:
+      busy_ = true;
+      return rest && keep(*rest);
+    case SharedFolder::Lock::Failed: {
+      const Failure failure{folder_.shownPath(lockName_), reason};
+      lose(lines, failure);
+      return fail(failure);
+    }
+    case SharedFolder::Lock::Taken:
+      break;
+  }
+  busy_ = false;
+  const QByteArrayList pending = pendingLines(stamp_(), rest);
+  int written = 0;
+  const Failure failure = writeLocked(pending, &written);
+  const bool logGone = log_ == SharedFolder::kNoFile;  // it could not be opened again
+  if (!SharedFolder::filesStayOpen()) {
+    SharedFolder::closeFile(log_);
+    log_ = SharedFolder::kNoFile;
+  }
+  SharedFolder::unlock(lock_);
+  if (failure.isFailure()) {
+    // The lines not written are lost; the one that tells of earlier losses
+    // is none of them, and once written they have been told.
+    int notWritten = int(pending.size()) - written;
+    if (lost_ > 0) {
+      if (written > kept_.size()) {
+        lost_ = 0;
+        lostReason_.clear();
+      } else {
+        --notWritten;
+      }
+    }
+    lose(notWritten, failure);
+    // A log that could not be opened again (something else now in its
+    // place) is looked for again a second later; a full disk is simply
+    // tried again with the next line.
+    if (logGone) {
+      close();
+      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
+    return fail(failure);
+  }
+  kept_.clear();
+  keptSize_ = 0;
+  lost_ = 0;
+  lostReason_.clear();
+  complained_ = false;
+  return true;
+}
+
+QByteArrayList LogFile::pendingLines(const QByteArray& stamp, const QByteArray* rest) const {
+  QByteArrayList lines;
+  lines.reserve(kept_.size() + 2);
+  for (const QByteArray& line : kept_) lines << stamp + line;
+  if (lost_ > 0)
+    lines << stamp + logLineRest(QCoreApplication::applicationPid(), QtWarningMsg, "qs.log",
+                                 lostText(lost_, lostReason_));
+  if (rest) lines << stamp + *rest;
+  return lines;
+}
+
+bool LogFile::keep(const QByteArray& rest) {
+  if (keptSize_ + rest.size() <= limits_.keptBytes) {
+    kept_ << rest;
+    keptSize_ += rest.size();
+    return true;
+  }
+  const Failure failure{folder_.shownPath(lockName_),
+                        QStringLiteral("o bloqueio está preso por outro programa")};
+  lost_ += 1;
+  if (lostReason_.isEmpty()) lostReason_ = failure.file + QStringLiteral(": ") + failure.reason;
+  return fail(failure);
+}
+
+void LogFile::lose(int lines, const Failure& why) {
+  kept_.clear();
+  keptSize_ = 0;
+  lost_ += lines;
+  if (lostReason_.isEmpty())
+    lostReason_ = why.isFailure() ? why.file + QStringLiteral(": ") + why.reason
+                                  : QStringLiteral("o registo estava fechado");
+}
+
+bool LogFile::fail(const Failure& failure) {
   if (!complained_) {
     complained_ = true;
-    // Straight to the descriptor: through Qt's messages it would come back
-    // here, and stdio's buffer could hold it back.
-    const QByteArray text = "registo: não é possível escrever em \"" + QFile::encodeName(path_) +
-                            "\": " + reason.toLocal8Bit() + "\n";
-#ifdef Q_OS_WIN
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
-    std::fflush(stderr);
-#else
-    const ssize_t ignored = ::write(STDERR_FILENO, text.constData(), size_t(text.size()));
-    (void)ignored;
-#endif
+    SharedFolder::printError("registo: não é possível escrever em \"" + failure.file.toUtf8() +
+                             "\": " + failure.reason.toUtf8() + "\n");
   }
   return false;
 }
 
-#ifdef Q_OS_WIN
-
-LogFile::~LogFile() {
-  if (lock_) ::CloseHandle(lock_);
+LogFile::Failure LogFile::open() {
+  if (const QString reason = folder_.open(); !reason.isEmpty())
+    return {QDir::toNativeSeparators(folder_.path()), reason};
+  QString reason;
+  lock_ = folder_.openFile(lockName_, true, &reason);
+  if (lock_ == SharedFolder::kNoFile) return {folder_.shownPath(lockName_), reason};
+  return openLog();
 }
-
-bool LogFile::append(const QByteArray& line) {
-  if (!lock_) {
-    const auto now = std::chrono::steady_clock::now();
-    if (now < retryAt_) return false;
-    retryAt_ = now + std::chrono::seconds(1);
-    if (!QDir().mkpath(QFileInfo(path_).absolutePath()))
-      return fail(QStringLiteral("a pasta não pode ser criada"));
-    const QString lockPath = QDir::toNativeSeparators(path_ + QStringLiteral(".lock"));
-    const HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(lockPath.utf16()),
-                                        GENERIC_READ | GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return fail(qt_error_string(int(::GetLastError())));
-    lock_ = handle;
-  }
-  OVERLAPPED whole{};
-  if (!::LockFileEx(lock_, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &whole))
-    return fail(qt_error_string(int(::GetLastError())));
-  const QString reason = writeLocked(line);
-  ::UnlockFileEx(lock_, 0, 1, 0, &whole);
-  if (!reason.isEmpty()) return fail(reason);
-  complained_ = false;
-  return true;
-}
-
-QString LogFile::writeLocked(const QByteArray& line) {
-  const QFileInfo info(path_);
-  if (info.exists() && !info.isFile()) return notRegular();
-  if (info.size() > 0 && info.size() + line.size() > limits_.maxBytes) {
-    const auto numbered = [this](int n) { return path_ + QLatin1Char('.') + QString::number(n); };
-    QFile::remove(numbered(qMax(limits_.keep, 1)));
-    for (int n = limits_.keep - 1; n >= 1; --n) QFile::rename(numbered(n), numbered(n + 1));
-    if (limits_.keep > 0 ? !QFile::rename(path_, numbered(1)) : !QFile::remove(path_))
-      return QStringLiteral("o ficheiro não pode ser mudado de nome");
-  }
-  QFile file(path_);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-    return file.errorString();
-  const qint64 before = file.size();
-  if (file.write(line) != line.size()) {
-    const QString reason = file.errorString();
-    file.resize(before);
-    return reason;
-  }
-  return {};
-}
-
-#else
-
-namespace {
-
-QByteArray numbered(const QByteArray& path, int n) { return path + '.' + QByteArray::number(n); }
-
-// Makes `folder` and those above it; 0, or the system's error.
-int makeFolder(const QByteArray& folder) {
-  if (folder.isEmpty()) return 0;
-  if (::mkdir(folder.constData(), 0777) == 0) return 0;
-  int error = errno;
-  if (error == ENOENT) {
-    const int slash = folder.lastIndexOf('/');
-    if (slash <= 0) return error;
-    if (const int above = makeFolder(folder.left(slash))) return above;
-    if (::mkdir(folder.constData(), 0777) == 0) return 0;
-    error = errno;
-  }
-  if (error != EEXIST) return error;
-  // There already: by another process just now, or something else by that name.
-  struct stat st {};
-  return ::stat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
-}
-
-// Opens `path` for writing without ever waiting on it (a FIFO with no reader
-// would hold a plain open for ever), and keeps it only if it is a regular file.
-int openRegular(const QByteArray& path, int flags, struct stat* st, QString* reason) {
-  const int fd = ::open(path.constData(), flags | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    // ENXIO: a FIFO that nobody reads (or a device without one behind it).
-    *reason = errno == ENXIO ? notRegular() : qt_error_string(errno);
-    return -1;
-  }
-  if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
-    *reason = S_ISDIR(st->st_mode) ? qt_error_string(EISDIR) : notRegular();
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Holds the flock of the lock file for one line.
-class LineLock {
- public:
-  explicit LineLock(int fd) : fd_(fd) {
-    while ((locked_ = ::flock(fd_, LOCK_EX) == 0) == false && errno == EINTR) {
-    }
-  }
-  ~LineLock() {
-    if (locked_) ::flock(fd_, LOCK_UN);
-  }
-  LineLock(const LineLock&) = delete;
-  LineLock& operator=(const LineLock&) = delete;
-  bool locked() const { return locked_; }
-
- private:
-  int fd_;
-  bool locked_ = false;
-};
-
-}  // namespace
-
-LogFile::~LogFile() { close(); }
 
 void LogFile::close() {
-  if (fd_ >= 0) ::close(fd_);
-  if (lockFd_ >= 0) ::close(lockFd_);
-  fd_ = lockFd_ = -1;
+  SharedFolder::closeFile(log_);
+  SharedFolder::closeFile(lock_);
+  log_ = lock_ = SharedFolder::kNoFile;
+  folder_.close();
 }
 
-QString LogFile::openLog() {
-  if (fd_ >= 0) ::close(fd_);
-  struct stat st {};
+LogFile::Failure LogFile::openLog() {
+  SharedFolder::closeFile(log_);
   QString reason;
-  fd_ = openRegular(encodedPath_, O_WRONLY | O_APPEND, &st, &reason);
-  if (fd_ < 0) return reason;
-  device_ = quint64(st.st_dev);
-  inode_ = quint64(st.st_ino);
-  size_ = qint64(st.st_size);
+  log_ = folder_.openFile(name_, false, &reason);
+  if (log_ == SharedFolder::kNoFile) return {folder_.shownPath(name_), reason};
+  opened_ = SharedFolder::entryOf(log_);
   return {};
 }
 
-QString LogFile::open() {
-  const int slash = encodedPath_.lastIndexOf('/');
-  if (slash > 0) {
-    if (const int error = makeFolder(encodedPath_.left(slash)))
-      return QStringLiteral("a pasta não pode ser criada (%1)").arg(qt_error_string(error));
-  }
-  struct stat st {};
-  QString reason;
-  lockFd_ = openRegular(encodedPath_ + ".lock", O_RDWR, &st, &reason);
-  if (lockFd_ < 0) return reason;
-  return openLog();
-}
-
-QString LogFile::rotate() {
+LogFile::Failure LogFile::rotate() {
   if (limits_.keep <= 0) {
-    if (::unlink(encodedPath_.constData()) != 0 && errno != ENOENT) return qt_error_string(errno);
-  } else {
-    // Each rename replaces the one above it, the oldest last of all.
-    for (int n = limits_.keep - 1; n >= 1; --n) {
-      if (::rename(numbered(encodedPath_, n).constData(),
-                   numbered(encodedPath_, n + 1).constData()) != 0 &&
-          errno != ENOENT)
-        return qt_error_string(errno);
+    if (const QString reason = folder_.remove(name_); !reason.isEmpty())
+      return {folder_.shownPath(name_), reason};
+    return openLog();
+  }
+  // Each rename replaces the one above it, the oldest last of all; none
+  // renames a link, nor onto one.
+  for (int n = limits_.keep; n >= 1; --n) {
+    const QString from = n == 1 ? name_ : numbered(name_, n - 1);
+    const QString to = numbered(name_, n);
+    for (const QString& each : {from, to}) {
+      const SharedFolder::Entry e = folder_.entry(each);
+      if (e.kind == SharedFolder::Entry::Kind::Link)
+        return {folder_.shownPath(each), SharedFolder::linkText()};
+      if (e.kind == SharedFolder::Entry::Kind::Other)
+        return {folder_.shownPath(each), QStringLiteral("não é um ficheiro normal")};
     }
-    if (::rename(encodedPath_.constData(), numbered(encodedPath_, 1).constData()) != 0)
-      return qt_error_string(errno);
+    if (const QString reason = folder_.rename(from, to); !reason.isEmpty())
+      return {folder_.shownPath(to), reason};
   }
   return openLog();
 }
 
-QString LogFile::write(const QByteArray& line) {
-  const LineLock lock(lockFd_);
-  if (!lock.locked()) return qt_error_string(errno);
+LogFile::Failure LogFile::writeLocked(const QByteArrayList& lines, int* written) {
   // Another process may have rotated since this one last wrote: then the
   // path names a new file, and the one open here is .1 or older.
-  struct stat st {};
-  if (::stat(encodedPath_.constData(), &st) == 0 && quint64(st.st_dev) == device_ &&
-      quint64(st.st_ino) == inode_) {
-    size_ = qint64(st.st_size);
-  } else if (QString reason = openLog(); !reason.isEmpty()) {
-    return reason;
+  SharedFolder::Entry named;
+  if (log_ != SharedFolder::kNoFile) named = folder_.entry(name_);
+  if (named.sameFileAs(opened_)) {
+    opened_.size = named.size;
+  } else if (const Failure failure = openLog(); failure.isFailure()) {
+    return failure;
   }
-  if (size_ > 0 && size_ + line.size() > limits_.maxBytes) {
-    if (QString reason = rotate(); !reason.isEmpty()) return reason;
-  }
-  const char* data = line.constData();
-  qint64 left = line.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, data, size_t(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      if (left < line.size()) {
-        // The piece written is taken back, so that no half line is left for
-        // the next line to run into.
-        const int ignored = ::ftruncate(fd_, off_t(size_));
-        (void)ignored;
-      }
-      return qt_error_string(error);
+  // As many lines at once as the file takes; a line that would take it
+  // past its limit rotates it first (a line longer than the limit goes into
+  // an empty file of its own).
+  while (*written < lines.size()) {
+    QByteArray piece;
+    int taken = *written;
+    while (taken < lines.size() &&
+           ((opened_.size == 0 && piece.isEmpty()) ||
+            opened_.size + piece.size() + lines.at(taken).size() <= limits_.maxBytes))
+      piece += lines.at(taken++);
+    if (piece.isEmpty()) {
+      if (const Failure failure = rotate(); failure.isFailure()) return failure;
+      continue;
     }
-    data += n;
-    left -= n;
+    if (const QString reason = SharedFolder::append(log_, piece, opened_.size); !reason.isEmpty())
+      return {folder_.shownPath(name_), reason};
+    opened_.size += piece.size();
+    *written = taken;
   }
   return {};
 }
-
-bool LogFile::append(const QByteArray& line) {
-  if (fd_ < 0) {
-    if (std::chrono::steady_clock::now() < retryAt_) return false;
-    if (QString reason = open(); !reason.isEmpty()) {
-      close();
-      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-      return fail(reason);
-    }
-  }
-  if (QString reason = write(line); !reason.isEmpty()) {
-    // A log that could not be opened again (something else now in its
-    // place) is looked for again a second later; a full disk is simply
-    // tried again with the next line.
-    if (fd_ < 0) {
-      close();
-      retryAt_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    }
-    return fail(reason);
-  }
-  complained_ = false;
-  return true;
-}
-
-#endif
 
 }  // namespace qs

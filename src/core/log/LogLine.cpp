@@ -1,50 +1,8 @@
 #include "log/LogLine.h"
 
-#include <QDateTime>
-
 #include <cstdlib>
 
-#ifdef Q_OS_UNIX
-#include <time.h>
-#endif
-
 namespace qs {
-
-LogTime LogTime::now() {
-  LogTime t;
-#ifdef Q_OS_UNIX
-  // The C library's clock and zone: QDateTime works the zone out again on
-  // every call, at several times the cost, on the path of every line.
-  timespec ts{};
-  ::clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  ::localtime_r(&ts.tv_sec, &local);
-  t.year = local.tm_year + 1900;
-  t.month = local.tm_mon + 1;
-  t.day = local.tm_mday;
-  t.hour = local.tm_hour;
-  t.minute = local.tm_min;
-  t.second = local.tm_sec;
-  t.millisecond = int(ts.tv_nsec / 1000000);
-  t.offsetSeconds = int(local.tm_gmtoff);
-#else
-  // From UTC, so that the time and its offset come from one reading of one
-  // zone (Qt reads Windows' clock as local time, and the offset from the C
-  // library, which may know another zone).
-  const QDateTime now = QDateTime::currentDateTimeUtc().toLocalTime();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  t.year = date.year();
-  t.month = date.month();
-  t.day = date.day();
-  t.hour = time.hour();
-  t.minute = time.minute();
-  t.second = time.second();
-  t.millisecond = time.msec();
-  t.offsetSeconds = now.offsetFromUtc();
-#endif
-  return t;
-}
 
 namespace {
 
@@ -87,43 +45,64 @@ void appendEscaped(QByteArray& out, const QByteArray& text) {
   out.append(run, end - run);
 }
 
+// Digits by hand: snprintf would be the dearest part of the line.
+class Digits {
+ public:
+  explicit Digits(char* at) : p_(at) {}
+  void put(long long value, int width) {
+    char* const start = p_;
+    p_ += width;
+    for (char* q = p_; q != start; value /= 10) *--q = char('0' + value % 10);
+  }
+  void put(char c) { *p_++ = c; }
+  char* end() const { return p_; }
+
+ private:
+  char* p_;
+};
+
 }  // namespace
 
-QByteArray logLine(const LogTime& time, qint64 pid, QtMsgType type, const char* category,
-                   QStringView text) {
+QByteArray logStamp(const LogTime& time) {
+  char head[40];
+  Digits d(head);
+  const int offset = std::abs(time.offsetSeconds) / 60;
+  d.put(time.year, 4), d.put('-'), d.put(time.month, 2), d.put('-'), d.put(time.day, 2);
+  d.put('T'), d.put(time.hour, 2), d.put(':'), d.put(time.minute, 2), d.put(':');
+  d.put(time.second, 2), d.put('.'), d.put(time.millisecond, 3);
+  d.put(time.offsetSeconds < 0 ? '-' : '+'), d.put(offset / 60, 2), d.put(':');
+  d.put(offset % 60, 2), d.put(' ');
+  return QByteArray(head, int(d.end() - head));
+}
+
+QByteArray logLineRest(qint64 pid, QtMsgType type, const char* category, QStringView text) {
   // Qt's own messages sometimes end in a line break of their own.
   while (!text.isEmpty() && (text.back() == u'\n' || text.back() == u'\r')) text.chop(1);
   const QByteArray utf8 = text.toUtf8();
+  if (!category) category = "default";
 
-  // Digits by hand: snprintf would be the dearest part of the line.
-  char head[64];
-  char* p = head;
-  const auto digits = [&p](long long value, int width) {
-    char* const start = p;
-    p += width;
-    for (char* q = p; q != start; value /= 10) *--q = char('0' + value % 10);
-  };
-  const auto put = [&p](char c) { *p++ = c; };
-  const int offset = std::abs(time.offsetSeconds) / 60;
-  digits(time.year, 4), put('-'), digits(time.month, 2), put('-'), digits(time.day, 2), put('T');
-  digits(time.hour, 2), put(':'), digits(time.minute, 2), put(':'), digits(time.second, 2);
-  put('.'), digits(time.millisecond, 3), put(time.offsetSeconds < 0 ? '-' : '+');
-  digits(offset / 60, 2), put(':'), digits(offset % 60, 2), put(' ');
+  char head[24];
+  Digits d(head);
   int width = 1;
   for (long long rest = pid; rest >= 10; rest /= 10) ++width;
-  digits(pid, width), put(' ');
+  d.put(pid, width), d.put(' ');
 
   const char* const level = levelName(type);
   QByteArray line;
-  line.reserve(int(p - head) + 10 + int(qstrlen(category)) + utf8.size());
-  line.append(head, p - head);
+  line.reserve(int(d.end() - head) + 10 + int(qstrlen(category)) + utf8.size());
+  line.append(head, d.end() - head);
   line.append(level);
   line.append(' ');
-  line.append(category ? category : "default");
+  line.append(category);
   line.append(' ');
   appendEscaped(line, utf8);
   line.append('\n');
   return line;
+}
+
+QByteArray logLine(const LogTime& time, qint64 pid, QtMsgType type, const char* category,
+                   QStringView text) {
+  return logStamp(time) + logLineRest(pid, type, category, text);
 }
 
 }  // namespace qs

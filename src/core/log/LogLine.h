@@ -4,16 +4,12 @@
 #include <QStringView>
 #include <QtGlobal>
 
+#include "platform/LocalTime.h"
+
 namespace qs {
 
-// A moment in local time, with the local offset from UTC then.
-struct LogTime {
-  int year = 1970, month = 1, day = 1;
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-  int offsetSeconds = 0;  // east of UTC is positive
-
-  static LogTime now();
-};
+// The moment a line is written, in local time with the offset from UTC.
+using LogTime = LocalTime;
 
 // One event as one line of the log, ending in '\n':
 //   2026-12-19T03:04:05.678+00:00 4711 info qs.launch text
@@ -23,5 +19,12 @@ struct LogTime {
 // spans two lines and nothing in it can steer the terminal that shows it.
 QByteArray logLine(const LogTime& time, qint64 pid, QtMsgType type, const char* category,
                    QStringView text);
+
+// The two halves of that line. The time and its blank, which the log file
+// writes when the line's turn comes (LogFile), so that the file is in time
+// order also across processes:
+QByteArray logStamp(const LogTime& time);
+// and the rest: process id, level, category, text and the line's end.
+QByteArray logLineRest(qint64 pid, QtMsgType type, const char* category, QStringView text);
 
 }  // namespace qs

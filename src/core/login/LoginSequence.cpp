@@ -45,9 +45,11 @@ void LoginSequence::openCompanyListFor(const QString& userField) {
   companyList_->close();
   companyList_->setParam(kWUtil, state_.currentUserName);
   companyList_->open();
-  if (!state_.currentUserName.isEmpty())
+  if (!state_.currentUserName.isEmpty()) {
+    const int companies = companyList_->rowCount();
     qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName + QLatin1Char(':')
-                              << companyList_->rowCount() << "empresas";
+                              << companies << (companies == 1 ? "empresa" : "empresas");
+  }
 }
 
 std::optional<CompanyLayout> LoginSequence::companyChange(const QString& userField) {
@@ -75,12 +77,15 @@ bool LoginSequence::checkAccess(Prompter& prompter) {
                                       {state_.currentUserName, state_.currentCompanyNumber});
   const bool granted = found && !passwords.text(QStringLiteral("BDUSERNAME")).isEmpty();
   passwords.close();
-  qCInfo(lcLogin).noquote() << "acesso de" << state_.currentUserName << "à empresa"
-                            << state_.currentCompanyNumber
-                            << (granted ? "concedido"
-                                : found ? "recusado: sem utilizador da base de dados"
-                                        : "recusado: sem linha de acesso");
-  if (granted) return true;
+  if (granted) {
+    qCInfo(lcLogin).noquote() << "acesso de" << state_.currentUserName << "à empresa"
+                              << state_.currentCompanyNumber << "concedido";
+    return true;
+  }
+  qCWarning(lcLogin).noquote() << "acesso de" << state_.currentUserName << "à empresa"
+                               << state_.currentCompanyNumber
+                               << (found ? "recusado: sem utilizador da base de dados"
+                                         : "recusado: sem linha de acesso");
   prompter.beep();
   prompter.message(accessDeniedMessage());
   return false;

@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 #include <algorithm>
 
+#include "platform/SharedFolder.h"
+
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
@@ -176,7 +178,10 @@ QString FileReplacement::makeExecutable() {
 #ifdef Q_OS_UNIX
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  if (::fchmod(file_.handle(), 0777 & ~mask) != 0) return systemReason();
+  // In a programs folder shared by a group, all three for the group
+  // whatever the umask says, so that the next user's update may replace it.
+  const mode_t group = SharedFolder::groupShared(QFileInfo(target_).absolutePath()) ? 0070 : 0;
+  if (::fchmod(file_.handle(), (0777 & ~mask) | group) != 0) return systemReason();
 #endif
   return {};
 }
@@ -204,11 +209,20 @@ QString FileReplacement::open() {
       return systemReason();
     }
     temporary_ = path;
-    // Locked before the first byte is written (see removeIfUnused).
+    // Locked before the first byte is written (see removeIfUnused). With
+    // the target's own permissions; in a folder shared by a group, also
+    // for the group to write, whatever the umask or the target say.
     struct stat target {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        (::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode) &&
-         ::fchmod(fd, target.st_mode & 07777) != 0)) {
+    struct stat made {};
+    const bool hasTarget =
+        ::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode);
+    const mode_t group = SharedFolder::groupShared(folder) ? (S_IRGRP | S_IWGRP) : 0;
+    // Elsewhere the new file's own permissions are left alone: some file
+    // systems refuse to have them changed.
+    const bool change = hasTarget || group != 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || (!hasTarget && ::fstat(fd, &made) != 0) ||
+        (change &&
+         ::fchmod(fd, ((hasTarget ? target.st_mode : made.st_mode) | group) & 07777) != 0)) {
       const QString reason = systemReason();
       ::close(fd);
       cancel();

@@ -28,6 +28,9 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   QString target() const { return target_; }
+  // The temporary file while it is open; empty before open() and after
+  // commit() or cancel().
+  QString temporaryPath() const { return temporary_; }
 
   // Removes the target's leftovers, then creates the temporary file, open
   // unbuffered for writing: with the target's own permissions when there is
@@ -45,9 +48,10 @@ class FileReplacement {
   // flush has little left to do (Linux; nothing elsewhere).
   void startWriteBack(qint64 offset, qint64 length);
   // Gives the file the permissions a compiler or installer gives a new
-  // program: read, write and execute for all less the umask (nothing on
-  // Windows, where a program needs no such bit). The system's reason when it
-  // cannot, else an empty text.
+  // program: read, write and execute for all less the umask, and for the
+  // group in a folder its group shares (nothing on Windows, where a program
+  // needs no such bit). The system's reason when it cannot, else an empty
+  // text.
   QString makeExecutable();
 
   // Puts what was written in the target's place, flushed to the disk. Returns

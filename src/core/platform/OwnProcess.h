@@ -19,5 +19,10 @@ QString programFolder(const char* argv0);
 // elsewhere, where a program keeps its terminal.
 void attachParentConsole();
 
+// The name of the user the process runs as, from the system's account
+// (not from the environment, which another program may have set); the
+// user's number where the system knows no name for it.
+QString userName();
+
 }  // namespace OwnProcess
 }  // namespace qs

@@ -1,4 +1,8 @@
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QFileInfo>
+#include <vector>
 
 #include "platform/OwnProcess.h"
 
@@ -11,5 +15,15 @@ QString OwnProcess::programFolder(const char* argv0) {
 }
 
 void OwnProcess::attachParentConsole() {}
+
+QString OwnProcess::userName() {
+  const uid_t uid = ::geteuid();
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+    return QString::fromLocal8Bit(found->pw_name);
+  return QStringLiteral("uid %1").arg(uid);
+}
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "platform/OwnProcess.h"
@@ -32,6 +33,13 @@ QString OwnProcess::programFolder(const char* argv0) {
     }
     path.resize(path.size() * 2);
   }
+}
+
+QString OwnProcess::userName() {
+  wchar_t name[257];  // UNLEN + 1
+  DWORD size = DWORD(std::size(name));
+  if (!::GetUserNameW(name, &size)) return qEnvironmentVariable("USERNAME");
+  return QString::fromWCharArray(name, int(size) - 1);
 }
 
 void OwnProcess::attachParentConsole() {

@@ -1,15 +1,17 @@
+#include "platform/ProgramStarter.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <thread>
 #include <vector>
-
-#include "log/LogCategories.h"
-#include "platform/ProgramStarter.h"
 
 extern char** environ;
 
@@ -35,40 +37,66 @@ struct SpawnAttributes {
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-}  // namespace
-
-bool ProcessStarter::start(const QString& folder, const QString& file,
-                           const QStringList& arguments) {
-  const QString path = QDir(folder).filePath(file);
-  const QByteArray program = QFile::encodeName(path);
+// posix_spawn does not copy the menu's memory, as a fork would (its page
+// tables grow with what the menu holds): a start costs the same whatever the
+// menu has read. It says at once when the program could not be run. The
+// program gets no input (the menu's own is never its), and shares the
+// menu's output, its terminal. 0 when it could not start.
+pid_t spawn(const QString& folder, const QString& file, const QStringList& arguments) {
+  const QByteArray program = QFile::encodeName(QDir(folder).filePath(file));
   const QByteArray workingFolder = QFile::encodeName(folder);
   std::vector<QByteArray> texts{program};
   for (const QString& argument : arguments) texts.push_back(argument.toLocal8Bit());
   std::vector<char*> argv;
   for (QByteArray& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
-
-  // posix_spawn does not copy the menu's memory, as a fork would (its page
-  // tables grow with what the menu holds): a start costs the same whatever
-  // the menu has read. It says at once when the program could not be run.
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   SpawnAttributes attributes;
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.constData(), &actions, &attributes.attributes,
                                 argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : 0;
+}
+
+// Waits for `pid` to end, on a thread of its own, so that the menu leaves
+// no zombie behind while it runs; its exit code (-1 when it did not end by
+// itself) goes to `ended`, if any.
+void reap(pid_t pid, std::function<void(int)> ended) {
+  std::thread([pid, ended = std::move(ended)]() mutable {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!ended) return;
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Told on the event loop of the program's main thread.
+    if (QCoreApplication* app = QCoreApplication::instance())
+      QMetaObject::invokeMethod(app, [ended = std::move(ended), code] { ended(code); },
+                                Qt::QueuedConnection);
+  }).detach();
+}
+
+}  // namespace
+
+bool ProcessStarter::start(const QString& folder, const QString& file,
+                           const QStringList& arguments) {
   // A refusal is logged by the caller, who knows what was being started;
   // the caller also words why (the file is missing, is a folder, ...).
-  if (error != 0) return false;
-  qCInfo(lcLaunch).noquote() << path << "iniciado, pid" << pid;
-  // The menu does not wait for it, but takes its exit status when it ends,
-  // so that it leaves no zombie behind for as long as the menu runs.
-  std::thread([pid] {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  processId_ = spawn(folder, file, arguments);
+  if (processId_ == 0) return false;
+  reap(pid_t(processId_), {});
+  return true;
+}
+
+bool ProcessStarter::startWatched(const QString& folder, const QString& file,
+                                  const QStringList& arguments, std::function<void(int)> ended) {
+  processId_ = spawn(folder, file, arguments);
+  failureText_.clear();
+  if (processId_ == 0) return false;
+  reap(pid_t(processId_), std::move(ended));
   return true;
 }
 

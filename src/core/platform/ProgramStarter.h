@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qs {
 
@@ -15,20 +16,38 @@ class ProgramStarter {
                      const QStringList& arguments = {}) = 0;
   // The system's own text for why the last start failed, when it gave one.
   virtual QString failureText() const { return {}; }
+  // The process id of what the last start started; 0 when the system did
+  // not say (the Windows shell handed the file to a program already
+  // running) or nothing was started.
+  virtual qint64 startedProcessId() const { return 0; }
+  // Starts a program as start() does and, once it has ended, tells `ended`
+  // its exit code (-1 when it did not end by itself), on the thread's event
+  // loop; `ended` is never called where the starter cannot watch it.
+  virtual bool startWatched(const QString& folder, const QString& file,
+                            const QStringList& arguments, std::function<void(int)> ended) {
+    Q_UNUSED(ended);
+    return start(folder, file, arguments);
+  }
 };
 
 // The system's starter: on Windows the shell's default action on the file
 // (ShellExecuteEx, showing no message of its own, its error text kept for
 // failureText()), never on a folder; elsewhere posix_spawn, which copies
-// nothing of the menu's memory, with the started program reaped when it ends.
+// nothing of the menu's memory, with the started program reaped when it
+// ends, sharing only the program's terminal. The caller logs what it
+// started, knowing what it is.
 class ProcessStarter : public ProgramStarter {
  public:
   bool start(const QString& folder, const QString& file,
              const QStringList& arguments = {}) override;
   QString failureText() const override { return failureText_; }
+  qint64 startedProcessId() const override { return processId_; }
+  bool startWatched(const QString& folder, const QString& file, const QStringList& arguments,
+                    std::function<void(int)> ended) override;
 
  private:
   QString failureText_;
+  qint64 processId_ = 0;
 };
 
 }  // namespace qs

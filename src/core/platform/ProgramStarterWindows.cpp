@@ -1,10 +1,12 @@
+#include <qt_windows.h>
+
 #include <QDir>
 #include <QFileInfo>
+#include <QWinEventNotifier>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include "log/LogCategories.h"
 #include "platform/ProgramStarter.h"
 #include "platform/ShellStart.h"
 
@@ -12,6 +14,7 @@ namespace qs {
 
 bool ProcessStarter::start(const QString& folder, const QString& file,
                            const QStringList& arguments) {
+  processId_ = 0;
   // The shell would open a folder in Explorer: only a file is a program.
   if (QFileInfo(QDir(folder).filePath(file)).isDir()) {
     failureText_.clear();
@@ -32,9 +35,31 @@ bool ProcessStarter::start(const QString& folder, const QString& file,
                             : QString::fromWCharArray(why).replace(
                                   QLatin1String("%1"), QDir::toNativeSeparators(file));
   // A refusal is logged by the caller, who knows what was being started.
-  if (error == 0)
-    qCInfo(lcLaunch).noquote() << QDir(folder).filePath(file) << "iniciado, pid" << pid;
+  if (error == 0) processId_ = qint64(pid);
   return error == 0;
+}
+
+bool ProcessStarter::startWatched(const QString& folder, const QString& file,
+                                  const QStringList& arguments, std::function<void(int)> ended) {
+  if (!start(folder, file, arguments)) return false;
+  // The process is found by its id at once, while it cannot have ended
+  // long enough for the id to name another.
+  const HANDLE process = processId_ == 0
+                             ? nullptr
+                             : ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                             DWORD(processId_));
+  if (!process) return true;
+  auto* notifier = new QWinEventNotifier(process);
+  QObject::connect(notifier, &QWinEventNotifier::activated, notifier,
+                   [notifier, process, ended = std::move(ended)] {
+                     DWORD code = DWORD(-1);
+                     ::GetExitCodeProcess(process, &code);
+                     notifier->setEnabled(false);
+                     ::CloseHandle(process);
+                     ended(int(code));
+                     notifier->deleteLater();
+                   });
+  return true;
 }
 
 }  // namespace qs

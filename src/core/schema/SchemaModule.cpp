@@ -147,26 +147,39 @@ void SchemaModule::runSet(const StatementSet& set, const QString& serverName,
 
 bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, const QDate& today) {
   qCInfo(lcSchema).noquote() << "passo para a versão" << step.version() << "iniciado";
-  QElapsedTimer timer;
-  timer.start();
+  // The step's own time and the time it waited for another station are
+  // told apart: a slow upgrade and a busy one call for different things.
+  qint64 waitedMs = 0;
+  const auto afterWaits = [&waitedMs] {
+    return waitedMs > 0 ? QStringLiteral(", depois de %1 ms à espera de outro posto").arg(waitedMs)
+                        : QString();
+  };
   for (int wait = 1;; ++wait) {
+    QElapsedTimer timer;
+    timer.start();
     std::optional<bool> ran;
     try {
       ran = tryStep(step, serverName, today);
     } catch (const DbError& e) {
-      qCWarning(lcSchema).noquote()
-          << "passo para a versão" << step.version() << "falhou:" << e.text();
+      qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
+                                    << "falhou" + afterWaits() + QLatin1Char(':') << e.text();
       throw;
     }
     if (ran) {
       qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
                                  << (*ran ? QStringLiteral("feito em %1 ms").arg(timer.elapsed())
-                                          : QStringLiteral("já feito por outro posto"));
+                                          : QStringLiteral("já feito por outro posto")) +
+                                        afterWaits();
       return *ran;
     }
+    waitedMs += timer.elapsed();
     if (wait >= upgradeWaits_) {
       qCWarning(lcSchema).noquote() << "passo para a versão" << step.version()
-                                    << "desistiu de esperar por outro posto, espera" << wait;
+                                    << QStringLiteral(
+                                           "desistiu de esperar por outro posto, espera %1, "
+                                           "%2 ms à espera")
+                                           .arg(wait)
+                                           .arg(waitedMs);
       throw DbError(DbError::Kind::Busy,
                     QStringLiteral("Outro posto está a actualizar a base de dados central e não "
                                    "terminou em %1 s; o passo para a versão %2 ficou por fazer. "
@@ -175,7 +188,9 @@ bool SchemaModule::runStep(const UpgradeStep& step, const QString& serverName, c
                         .arg(step.version()));
     }
     qCInfo(lcSchema).noquote() << "passo para a versão" << step.version()
-                               << "à espera de outro posto, espera" << wait;
+                               << QStringLiteral("à espera de outro posto, espera %1 de %2 ms")
+                                      .arg(wait)
+                                      .arg(timer.elapsed());
     emit waitingForAnotherUpgrade(step.version());
   }
 }

@@ -6,8 +6,8 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "db/SqliteEngine.h"
-#include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
+#include "log/SecretGuard.h"
 #include "platform/RegularFile.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -66,11 +66,7 @@ bool StartupSequence::identifyStation() {
   ui_.hideModuleButtons();
   // The defaults in place of an unreadable Menu.ini could open another
   // engine's database than the station's.
-  if (!settings_.problem.isEmpty()) {
-    prompter_.message(settings_.problem);
-    ui_.closeMainForm();
-    return false;
-  }
+  if (!settings_.problem.isEmpty()) return refuse(settings_.problem);
   if (!readComputerName() || !readStationType()) return false;
 
   ui_.showServerName(identity_.serverName);
@@ -81,9 +77,7 @@ bool StartupSequence::identifyStation() {
     // A type line of another letter was read; without one, say where none was.
     if (identity_.stationType.isEmpty())
       text += QLatin1Char('\n') + whereNoStationTypeWasFound(root_);
-    prompter_.message(text);
-    ui_.terminateApplication();
-    return false;
+    return refuse(text, true);
   }
   qCInfo(lcStart).noquote() << QStringLiteral(
                                    "computador \"%1\", tipo \"%2\", servidor \"%3\", motor %4")
@@ -97,31 +91,22 @@ bool StartupSequence::identifyStation() {
 bool StartupSequence::readComputerName() {
   for (const QString& line : StationFiles::readLines(root_.computerNameFile())) {
     identity_.computerName = StationFiles::firstCharacters(line, variant_.computerNameLimit);
-    if (identity_.computerName.isEmpty()) {
-      prompter_.message(QStringLiteral("Parâmetros de Pc_Name não definidos ..."));
-      ui_.closeMainForm();
-      return false;
-    }
+    if (identity_.computerName.isEmpty())
+      return refuse(QStringLiteral("Parâmetros de Pc_Name não definidos ..."));
     // A NUL would cut the name short where it is stored or compared.
-    if (const std::optional<QString> shown = StationFiles::controlsShown(identity_.computerName)) {
-      prompter_.message(QStringLiteral("O nome do computador \"%1\" em %2 não pode ser usado: tem "
-                                       "caracteres de controlo.")
-                            .arg(*shown, QFileInfo(root_.computerNameFile()).fileName()));
-      ui_.closeMainForm();
-      return false;
-    }
+    if (const std::optional<QString> shown = StationFiles::controlsShown(identity_.computerName))
+      return refuse(QStringLiteral("O nome do computador \"%1\" em %2 não pode ser usado: tem "
+                                   "caracteres de controlo.")
+                        .arg(*shown, QFileInfo(root_.computerNameFile()).fileName()));
   }
   // The computer's rows in PARAMUTIL and VERSAOLOCAL are keyed by a name of
   // COMP_NAME's width; a longer name would be cut there, so this computer
   // would miss its own rows and could take over another computer's.
   const int stored = central::paramutil().column(QStringLiteral("COMP_NAME"))->width;
-  if (StationFiles::firstCharacters(identity_.computerName, stored) != identity_.computerName) {
-    prompter_.message(QStringLiteral("O nome do computador tem mais de %1 caracteres: %2")
-                          .arg(stored)
-                          .arg(identity_.computerName));
-    ui_.closeMainForm();
-    return false;
-  }
+  if (StationFiles::firstCharacters(identity_.computerName, stored) != identity_.computerName)
+    return refuse(QStringLiteral("O nome do computador tem mais de %1 caracteres: %2")
+                      .arg(stored)
+                      .arg(identity_.computerName));
   return true;
 }
 
@@ -134,21 +119,23 @@ bool StartupSequence::readStationType() {
     identity_.serverName = typeLine.mid(identity_.stationType.size());
     // Before the name reaches the alias file or a database.
     const QString refusal = serverNameProblem(identity_.serverName);
-    if (!refusal.isEmpty()) {
-      prompter_.message(refusal);
-      ui_.closeMainForm();
-      return false;
-    }
+    if (!refusal.isEmpty()) return refuse(refusal);
     aliases_.createAliasNameQvxGeral(identity_.serverName);
     if (typeLineObserver_) typeLineObserver_(identity_);
-    if (typeLine.isEmpty()) {
-      prompter_.message(
-          QStringLiteral("Parâmetros de Tipo de Computador = [S..P], não definidos ..."));
-      ui_.closeMainForm();
-      return false;
-    }
+    if (typeLine.isEmpty())
+      return refuse(QStringLiteral("Parâmetros de Tipo de Computador = [S..P], não definidos ..."));
   }
   return true;
+}
+
+bool StartupSequence::refuse(const QString& text, bool terminate) {
+  qCWarning(lcStart).noquote() << "arranque recusado:" << text;
+  prompter_.message(text);
+  if (terminate)
+    ui_.terminateApplication();
+  else
+    ui_.closeMainForm();
+  return false;
 }
 
 QString StartupSequence::serverNameProblem(const QString& serverName) const {
@@ -167,12 +154,14 @@ void StartupSequence::connectCentral(bool readOnly) {
   const QString userName = StationFiles::decodeLine(credentials_->userName());
   const QString password = StationFiles::decodeLine(credentials_->password());
   // An engine's refusal may quote the login.
-  DiagnosticLog::keepOut(userName);
-  DiagnosticLog::keepOut(password);
+  SecretGuard::program().keepOut(userName);
+  SecretGuard::program().keepOut(password);
+  qCInfo(lcStart).noquote() << "credenciais da base central:" << credentials_->source();
   ConnectionParams params =
       CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
                                 root_, settings_, userName, password);
   params.readOnly = readOnly;
+  params.applicationName = variant_.programName + QLatin1Char(' ') + identity_.computerName;
   try {
     session_.keepConnection(Connection::open(params));
   } catch (const DbError& e) {

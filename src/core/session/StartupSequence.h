@@ -83,6 +83,10 @@ class StartupSequence {
 
   bool readComputerName();
   bool readStationType();
+  // Stops start-up: `text` logged as a refusal and shown, then the main
+  // form closed (or the application ended when `terminate`). Returns false,
+  // for the caller to return.
+  bool refuse(const QString& text, bool terminate = false);
   // Why a server name from the station-type file is refused; empty when it
   // is not.
   QString serverNameProblem(const QString& serverName) const;

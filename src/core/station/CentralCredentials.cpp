@@ -11,6 +11,7 @@ class LibraryCredentials : public CentralCredentials {
   QByteArray userName() const override { return QByteArray(QuilletSoftUserName()); }
   QByteArray password() const override { return QByteArray(QuilletSoftPassword()); }
   QString problem() const override { return QString::fromUtf8(QuilletSoftCredentialsProblem()); }
+  QString source() const override { return QString::fromUtf8(QuilletSoftCredentialsSource()); }
 };
 
 }  // namespace

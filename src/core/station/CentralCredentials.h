@@ -16,6 +16,9 @@ class CentralCredentials {
   virtual QByteArray password() const = 0;
   // Why the strings are empty, for the start-up message; empty when they are not.
   virtual QString problem() const = 0;
+  // Where the strings came from, for the log: the variables' names or the
+  // file's path, never a string.
+  virtual QString source() const = 0;
 
   // The credential library loaded with the program.
   static const CentralCredentials& library();

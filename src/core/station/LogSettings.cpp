@@ -1,9 +1,9 @@
 #include "station/LogSettings.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 
+#include "platform/RegularFile.h"
+#include "station/SettingValue.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -18,15 +18,17 @@ LogSettings::Level LogSettings::levelNamed(const QString& text) {
 LogSettings LogSettings::load(const QString& iniFile) {
   LogSettings s;
   // Anything but a regular file (a FIFO would block the read for ever)
-  // counts as unreadable: the defaults.
-  const QFileInfo info(iniFile);
-  if (info.exists() && !info.isFile()) return s;
-  const QSettings ini(iniFile, QSettings::IniFormat);
-  const QString folder = ini.value(settingkeys::kLogFolder.path()).toString().trimmed();
+  // counts as unreadable: the defaults. The folder is read as written, so
+  // that a Windows path keeps its backslashes.
+  const RegularFile::Contents contents = RegularFile::read(iniFile);
+  if (contents.status != RegularFile::Status::Read) return s;
+  const QString folder =
+      SettingValue::asWritten(contents.bytes, settingkeys::kLogFolder).value_or(QString());
   if (!folder.isEmpty()) s.folder = folder;
   // Anything but `debug` or `off` gives `info`: a typo must neither flood
   // the disk nor leave the technician without a log.
-  s.level = levelNamed(ini.value(settingkeys::kLogLevel.path()).toString());
+  s.level = levelNamed(
+      SettingValue::asWritten(contents.bytes, settingkeys::kLogLevel).value_or(QString()));
   return s;
 }
 

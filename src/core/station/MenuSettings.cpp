@@ -6,43 +6,10 @@
 #include <optional>
 
 #include "db/Engine.h"
-
 #include "platform/RegularFile.h"
+#include "station/SettingValue.h"
 
 namespace qs {
-namespace {
-
-// QSettings reads a value with a comma as a list and ends one at a
-// semicolon, which starts a comment for it; a web address may hold both. The
-// value as written: what follows the "=" of the key's last line in its
-// section, without the blanks around it and without the double quotes that
-// may enclose it. None when the file's `bytes` do not have the key.
-std::optional<QString> valueAsWritten(const QByteArray& bytes, const SettingKey& setting) {
-  const QString section = QString::fromLatin1(setting.section);
-  const QString key = QString::fromLatin1(setting.name);
-  std::optional<QString> value;
-  QStringView current;
-  QString text = QString::fromUtf8(bytes);
-  if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);  // a byte order mark
-  for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-    line = line.trimmed();
-    if (line.startsWith(QLatin1Char('['))) {
-      const qsizetype end = line.indexOf(QLatin1Char(']'));
-      current = end < 0 ? QStringView() : line.mid(1, end - 1).trimmed();
-      continue;
-    }
-    const qsizetype equals = line.indexOf(QLatin1Char('='));
-    if (current != section || equals < 0 || line.left(equals).trimmed() != key) continue;
-    QStringView written = line.mid(equals + 1).trimmed();
-    if (written.size() >= 2 && written.startsWith(QLatin1Char('"')) &&
-        written.endsWith(QLatin1Char('"')))
-      written = written.mid(1, written.size() - 2);
-    value = written.toString();
-  }
-  return value;
-}
-
-}  // namespace
 
 QString MenuSettings::defaultWebAddress() { return settingkeys::kWebAddress.fallbackText(); }
 
@@ -78,7 +45,7 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
     s.lockTimeoutSeconds =
         int(fits ? qMin<qint64>(seconds, ConnectionParams::kMaxLockTimeoutSeconds)
                  : ConnectionParams::kMaxLockTimeoutSeconds);
-  s.webAddress = valueAsWritten(contents.bytes, kWebAddress).value_or(s.webAddress);
+  s.webAddress = SettingValue::asWritten(contents.bytes, kWebAddress).value_or(s.webAddress);
   s.webBrowser = ini.value(kWebBrowser.path(), s.webBrowser).toString();
   return s;
 }

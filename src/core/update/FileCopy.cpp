@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <memory>
 
+#include "log/LogCategories.h"
 #include "platform/FileReplacement.h"
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
@@ -65,6 +66,10 @@ bool FileCopy::copy(const QString& source, const QString& destination,
   FileReplacement replacement(target);
   const QString opened = replacement.open();
   if (!opened.isEmpty()) throw FileCopyError(FileCopyError::Kind::Create, target, opened);
+  qCDebug(lcUpdate).noquote() << QStringLiteral("%1 (%2 bytes) a copiar para %3")
+                                     .arg(QDir::toNativeSeparators(source))
+                                     .arg(total)
+                                     .arg(QDir::toNativeSeparators(replacement.temporaryPath()));
   QFile& out = replacement.file();
   auto fail = [&](const QString& reason) {
     replacement.cancel();
@@ -100,6 +105,7 @@ bool FileCopy::copy(const QString& source, const QString& destination,
                    .arg(QDir::toNativeSeparators(source)));
   if (const QString reason = replacement.makeExecutable(); !reason.isEmpty()) throw fail(reason);
   // commit() writes the file through to the disk before it renames it.
+  const QString temporary = replacement.temporaryPath();
   const QString committed = replacement.commit();
   if (!committed.isEmpty()) {
     // Started while it was copied.
@@ -107,6 +113,8 @@ bool FileCopy::copy(const QString& source, const QString& destination,
       throw FileCopyError(FileCopyError::Kind::InUse, target, committed);
     throw fail(committed);
   }
+  qCDebug(lcUpdate).noquote() << QDir::toNativeSeparators(temporary) << "posto no lugar de"
+                              << QDir::toNativeSeparators(target);
   return true;
 }
 

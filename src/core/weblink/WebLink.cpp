@@ -56,12 +56,24 @@ void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
                                << "não foi encontrado";
     return;
   }
-  const QString program = QDir(browser->folder).filePath(browser->file);
-  if (starter.start(browser->folder, browser->file, {address_}))
-    qCInfo(lcWeb).noquote() << "endereço" << address_ << "aberto com" << program;
-  else
+  // The opener's answer comes when it ends: xdg-open, for one, tells by its
+  // exit code that no browser took the address.
+  const QString program = QDir::toNativeSeparators(QDir(browser->folder).filePath(browser->file));
+  const auto ended = [address = address_, program](int code) {
+    qCInfo(lcWeb).noquote() << "endereço" << address << "entregue a" << program
+                            << (code < 0
+                                    ? QStringLiteral("que não terminou por si")
+                                    : QStringLiteral("que terminou com o código %1").arg(code));
+  };
+  if (starter.startWatched(browser->folder, browser->file, {address_}, ended)) {
+    const qint64 pid = starter.startedProcessId();
+    qCInfo(lcWeb).noquote() << "endereço" << address_ << "entregue a"
+                            << program +
+                                   (pid > 0 ? QStringLiteral(", pid %1").arg(pid) : QString());
+  } else {
     qCWarning(lcWeb).noquote() << "endereço" << address_ << "não aberto:" << program
                                << "não arrancou";
+  }
 }
 
 }  // namespace qs

@@ -23,6 +23,8 @@ class WebLink {
   // Starts the browser with the address as its one argument, without a
   // shell and without waiting. A refused address is shown (with the beep)
   // and starts nothing; a browser that cannot be started shows nothing.
+  // The log says what the address was handed to and, once that program has
+  // ended, its exit code.
   void open(ProgramStarter& starter, Prompter& prompter) const;
 
   // The program the browser is started from: its folder (also its working

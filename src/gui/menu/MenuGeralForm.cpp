@@ -193,9 +193,13 @@ void MenuGeralForm::showServerName(const QString& name) {
 
 void MenuGeralForm::setCaption(const QString& caption) { setWindowTitle(caption); }
 
-void MenuGeralForm::closeMainForm() { close(); }
+void MenuGeralForm::closeMainForm() {
+  refused_ = true;
+  close();
+}
 
 void MenuGeralForm::terminateApplication() {
+  refused_ = true;
   terminationRequested_ = true;
   emit terminating();
   // Queued, so that the handler that asked can unwind first.

@@ -52,6 +52,11 @@ class MenuGeralForm : public QWidget, public StartupUi {
   bool startupDone() const { return startupDone_; }
   // True once something asked the program to end (failed access check...).
   bool terminationRequested() const { return terminationRequested_; }
+  // What the program ends with: 0 after a session that reached the login;
+  // kRefusedExitCode when start-up or the access check refused it, or the
+  // login was never reached.
+  static constexpr int kRefusedExitCode = 1;
+  int exitCode() const { return refused_ || !loginReady_ ? kRefusedExitCode : 0; }
 
   // StartupUi
   void hideModuleButtons() override { BotoesInvisiveis(); }
@@ -141,6 +146,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
   bool eventsEnabled_ = false;
   bool loginReady_ = false;
   bool terminationRequested_ = false;
+  bool refused_ = false;
   bool shownOnce_ = false;
   // Start-up waits for the window's first frame (a station's files, the
   // alias file's lock or the central database may keep it a while, and the

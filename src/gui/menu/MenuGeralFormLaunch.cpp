@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "launch/LaunchSequence.h"
+#include "log/LogCategories.h"
 #include "menu/MenuGeralForm.h"
 #include "modules/ModuleCatalogue.h"
 #include "session/MenuSession.h"
@@ -36,7 +37,13 @@ LaunchSequence& MenuGeralForm::launchSequence() {
 
 void MenuGeralForm::launchModule(const Module& module) {
   guarded([&] {
-    if (!sessionLogin()) return;  // start-up never reached the login
+    if (!sessionLogin()) {
+      // Start-up never reached the login: its buttons are hidden, but a
+      // script may still click one.
+      qCInfo(lcLaunch).noquote() << module.word
+                                 << "não iniciado: o arranque não chegou ao início de sessão";
+      return;
+    }
     launchSequence().run(
         module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()});
   });
