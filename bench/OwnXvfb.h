@@ -8,12 +8,22 @@
 namespace qs {
 
 // An X server of the benchmark's own on a display number it picks free, for
-// as long as the object lives.
+// as long as the object lives; or, where the machine's displays are handed
+// out, the one QS_BENCH_DISPLAY names (":5"), which is used as it is and
+// left running.
 class OwnXvfb {
  public:
-  static bool installed() { return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty(); }
+  static bool installed() {
+    return !givenDisplay().isEmpty() ||
+           !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+  }
+  static QString givenDisplay() { return qEnvironmentVariable("QS_BENCH_DISPLAY"); }
 
   bool start() {
+    if (!givenDisplay().isEmpty()) {
+      display_ = givenDisplay();
+      return true;
+    }
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return false;
     process_.setProgram(xvfb);
@@ -27,6 +37,7 @@ class OwnXvfb {
     return number.contains('\n');
   }
   ~OwnXvfb() {
+    if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
     process_.waitForFinished(5000);
