@@ -91,9 +91,10 @@ int stationMain(const QString& databaseName, const QString& rootPath, int statio
     QElapsedTimer timer;
     struct TimingStarter : RecordingProgramStarter {
       QElapsedTimer* timer;
-      bool start(const QString& folder, const QString& file, const QStringList& args) override {
+      bool start(const QString& folder, const QString& file, const QStringList& args,
+                 const StartEnvironment& environment) override {
         std::printf("ms %.4f\n", timer->nsecsElapsed() / 1e6);
-        return RecordingProgramStarter::start(folder, file, args);
+        return RecordingProgramStarter::start(folder, file, args, environment);
       }
     } starter;
     starter.timer = &timer;

@@ -29,6 +29,10 @@
 
 static char* user_name;
 static char* password;
+/* Where each string came from, for the program's message when the database
+   refuses the login: the variable's name or the file's path, never a string
+   itself. */
+static char source[1200];
 /* Why a string came out empty, for the program's message: names and reasons
    only, never a string itself. The first reason noted is kept. */
 static char problem[1024];
@@ -92,7 +96,7 @@ static char* env_value(const char* name) {
 /* The credentials file's path, in a buffer the caller frees; NULL when none
    can be named (no HOME either). */
 static char* credentials_path(void) {
-  const char* explicit_path = getenv("QUILLETSOFT_CREDENTIALS_FILE");
+  const char* explicit_path = getenv(QUILLETSOFT_FILE_VARIABLE);
   if (explicit_path != NULL && explicit_path[0] != '\0')
     return copy_of(explicit_path, strlen(explicit_path));
   const char* base = getenv("XDG_CONFIG_HOME");
@@ -220,7 +224,7 @@ static char* env_value(const char* name) {
 }
 
 static char* credentials_path(void) {
-  char* explicit_path = env_value("QUILLETSOFT_CREDENTIALS_FILE");
+  char* explicit_path = env_value(QUILLETSOFT_FILE_VARIABLE);
   if (explicit_path != NULL && explicit_path[0] != '\0') return explicit_path;
   free(explicit_path);
   char* base = env_value("APPDATA");
@@ -405,8 +409,29 @@ static char* read_credentials_file(const char* path, size_t* length) {
 
 #endif
 
-static void load_from_file(char** file_user, char** file_password) {
+/* "o utilizador da variável ... e a palavra-passe do ficheiro ...". */
+static void describe_source(int user_from_env, int password_from_env, const char* path) {
+  const char* file = path != NULL ? path : "(nenhum: " NO_PATH_REASON ")";
+  if (user_from_env && password_from_env) {
+    snprintf(source, sizeof source, "o utilizador e a palavra-passe das variáveis %s e %s",
+             QUILLETSOFT_USER_VARIABLE, QUILLETSOFT_PASSWORD_VARIABLE);
+  } else if (!user_from_env && !password_from_env) {
+    snprintf(source, sizeof source, "o utilizador e a palavra-passe do ficheiro de credenciais %s",
+             file);
+  } else if (user_from_env) {
+    snprintf(source, sizeof source,
+             "o utilizador da variável %s e a palavra-passe do ficheiro de credenciais %s",
+             QUILLETSOFT_USER_VARIABLE, file);
+  } else {
+    snprintf(source, sizeof source,
+             "o utilizador do ficheiro de credenciais %s e a palavra-passe da variável %s", file,
+             QUILLETSOFT_PASSWORD_VARIABLE);
+  }
+}
+
+static void load_from_file(char** file_user, char** file_password, char** file_path) {
   char* path = credentials_path();
+  *file_path = path != NULL ? copy_of(path, strlen(path)) : NULL;
   if (path == NULL) {
     note(NO_PATH_REASON);
     return;
@@ -425,13 +450,17 @@ static void load_from_file(char** file_user, char** file_password) {
 }
 
 static void load(void) {
-  char* env_user = env_value("QUILLETSOFT_DB_USER");
-  char* env_password = env_value("QUILLETSOFT_DB_PASSWORD");
+  char* env_user = env_value(QUILLETSOFT_USER_VARIABLE);
+  char* env_password = env_value(QUILLETSOFT_PASSWORD_VARIABLE);
   char* file_user = NULL;
   char* file_password = NULL;
+  char* file_path = NULL;
   /* The file is only opened when one of the two is still missing, so a
      station configured by environment never touches it. */
-  if (env_user == NULL || env_password == NULL) load_from_file(&file_user, &file_password);
+  if (env_user == NULL || env_password == NULL)
+    load_from_file(&file_user, &file_password, &file_path);
+  describe_source(env_user != NULL, env_password != NULL, file_path);
+  free(file_path);
 
   if (env_user != NULL) {
     user_name = env_user;
@@ -489,4 +518,9 @@ QUILLETSOFT_API const char* QuilletSoftPassword(void) {
 QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void) {
   ensure_loaded();
   return problem;
+}
+
+QUILLETSOFT_API const char* QuilletSoftCredentialsSource(void) {
+  ensure_loaded();
+  return source;
 }

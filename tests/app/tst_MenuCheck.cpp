@@ -231,7 +231,9 @@ class MenuCheckTest : public QObject {
         << "postgresql"
         << "workstation"
         << "refused" << 1 << QStringList{"Alias a gravar: nenhum (sem nome de servidor)"}
-        << "O posto não pode arrancar: ";
+        << "O posto não pode arrancar: O servidor da base de dados central recusou a entrada "
+           "com o utilizador e a palavra-passe das variáveis QUILLETSOFT_DB_USER e "
+           "QUILLETSOFT_DB_PASSWORD. Corrija-os aí";
     QTest::addRow("postgresql: schema needs an upgrade")
         << "postgresql"
         << "workstation"
@@ -406,6 +408,38 @@ class MenuCheckTest : public QObject {
                    {asked, "XDG_RUNTIME_DIR=" + qEnvironmentVariable("XDG_RUNTIME_DIR")});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.split('\n', Qt::SkipEmptyParts) == said, qPrintable(run.out + run.err));
+  }
+
+  // A window without a display: one line that says so and what to do, exit
+  // code 1, nothing of Qt's own, no abort, and nothing written.
+  void windowWithoutADisplay_data() {
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("DISPLAY not set")
+        << "workstation" << QStringList{}
+        << "QuilletSoftMenu: não há ecrã onde abrir a janela (a variável DISPLAY não está "
+           "definida). Abra o menu numa sessão gráfica; para verificar o posto sem janela use "
+           "QuilletSoftMenu --check.";
+    QTest::addRow("a display that does not answer, server build")
+        << "server" << QStringList{"DISPLAY=:97"}
+        << "QuilletSoftMenu_Srv: não há ecrã onde abrir a janela (o ecrã DISPLAY=:97 não "
+           "responde: could not connect to display :97). Abra o menu numa sessão gráfica; para "
+           "verificar o posto sem janela use QuilletSoftMenu_Srv --check.";
+  }
+
+  void windowWithoutADisplay() {
+    QS_SKIP_ON_WINDOWS("Windows always has its desktop to open a window on");
+    QFETCH(QString, build);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, said);
+    QTemporaryDir root;
+    const Run run = runProgram(programFor(build), {"--root", root.path()},
+                               qgetenv("QS_TEST_PG_PASSWORD"), environment);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, said + '\n');
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
   // Help, version and the check start as a command-line tool does: the

@@ -1,6 +1,7 @@
 /* Test helper: prints what the credential library returns, password first
    when asked with "password-first", and whether a second call gives the same
-   pointer; with "problem", also why a string is empty. Prints the strings,
+   pointer; with "problem", also why a string is empty; with "source", where
+   they came from. Prints the strings,
    so it is for tests only. */
 #include <stdio.h>
 #include <string.h>
@@ -30,5 +31,7 @@ int main(int argc, char** argv) {
   printf("user=[%s]\npassword=[%s]\nsame=%d\n", user, password, same);
   if (argc > 1 && strcmp(argv[argc - 1], "problem") == 0)
     printf("problem=[%s]\n", QuilletSoftCredentialsProblem());
+  if (argc > 1 && strcmp(argv[argc - 1], "source") == 0)
+    printf("source=[%s]\n", QuilletSoftCredentialsSource());
   return 0;
 }

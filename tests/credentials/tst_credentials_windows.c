@@ -257,14 +257,15 @@ static int count_of(const char* text, char c) {
 
 static void ordinals(void) {
   static const char* const names[] = {"QuilletSoftUserName", "QuilletSoftPassword",
-                                      "QuilletSoftCredentialsProblem"};
+                                      "QuilletSoftCredentialsProblem",
+                                      "QuilletSoftCredentialsSource"};
   HMODULE library = LoadLibraryW(L"QuilletSoft.dll");
   if (library == NULL) {
     verdict("ordinals", "QuilletSoft.dll does not load (%lu)", GetLastError());
     return;
   }
   const char* failure = NULL;
-  for (int ordinal = 1; ordinal <= 3 && failure == NULL; ++ordinal) {
+  for (int ordinal = 1; ordinal <= 4 && failure == NULL; ++ordinal) {
     FARPROC by_ordinal = GetProcAddress(library, (LPCSTR)(ULONG_PTR)ordinal);
     FARPROC by_name = GetProcAddress(library, names[ordinal - 1]);
     if (by_name == NULL || by_ordinal != by_name) failure = names[ordinal - 1];
@@ -272,12 +273,22 @@ static void ordinals(void) {
   if (failure != NULL)
     verdict("ordinals", "%s is not at its ordinal", failure);
   else
-    verdict("ordinals 1, 2, 3", NULL);
+    verdict("ordinals 1, 2, 3, 4", NULL);
   FreeLibrary(library);
 }
 
+/* `text` with "<file>" as `file`, into `out` (`size` bytes). */
+static void with_file(char* out, size_t size, const char* text, const char* file) {
+  const char* marker = strstr(text, "<file>");
+  if (marker == NULL) {
+    snprintf(out, size, "%s", text);
+    return;
+  }
+  snprintf(out, size, "%.*s%s%s", (int)(marker - text), text, file, marker + strlen("<file>"));
+}
+
 static void answer(const struct CredentialsAnswer* c) {
-  wchar_t folder[MAX_PATH], path[MAX_PATH] = L"";
+  wchar_t folder[MAX_PATH], path[MAX_PATH] = L"", named[MAX_PATH] = L"";
   new_case(folder);
   set_variable(L"QUILLETSOFT_DB_USER", c->env_user);
   set_variable(L"QUILLETSOFT_DB_PASSWORD", c->env_password);
@@ -285,9 +296,11 @@ static void answer(const struct CredentialsAnswer* c) {
     case CREDENTIALS_FILE_NAMED:
       swprintf(path, MAX_PATH, L"%ls\\secrets\\menu.cred", folder);
       SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", path);
+      wcscpy(named, path);
       break;
     case CREDENTIALS_FILE_CONFIG:
       swprintf(path, MAX_PATH, L"%ls\\appdata\\QuilletSoft\\credentials", folder);
+      wcscpy(named, path);
       break;
     case CREDENTIALS_FILE_HOME:
       ++skipped;
@@ -297,6 +310,7 @@ static void answer(const struct CredentialsAnswer* c) {
       wchar_t missing[MAX_PATH];
       swprintf(missing, MAX_PATH, L"%ls\\nothing-here", folder);
       SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", missing);
+      wcscpy(named, missing);
       break;
     }
   }
@@ -316,6 +330,16 @@ static void answer(const struct CredentialsAnswer* c) {
       return verdict(c->name, "printed [%s], not [%s]", run.out, expected);
     if (run.err[0] != '\0') return verdict(c->name, "wrote [%s] on stderr", run.err);
   }
+  /* Where they came from, for a refused login's message. */
+  char source[1024], told[1100];
+  with_file(source, sizeof source, c->source, utf8(named));
+  snprintf(told, sizeof told, "source=[%s]\n", source);
+  struct Run run;
+  probe("source", &run);
+  if (run.failure != NULL) return verdict(c->name, "%s", run.failure);
+  const char* printed = strstr(run.out, "source=");
+  if (printed == NULL || strcmp(printed, told) != 0)
+    return verdict(c->name, "printed [%s], not ending in [%s]", run.out, told);
   verdict(c->name, NULL);
 }
 

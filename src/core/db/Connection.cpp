@@ -32,6 +32,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(engine->qtDriver(), name);
     QString failure;
+    DbError::OpenFailure how = DbError::OpenFailure::Other;
     if (!db.isValid()) {
       failure = db.lastError().text();
       if (failure.trimmed().isEmpty())
@@ -59,6 +60,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         const int wait = pause + int(QRandomGenerator::global()->bounded(pause));
         if (!engine->openFailureMayPass(error) || deadline.remainingTime() <= wait) {
           failure = error.text();
+          how = engine->openFailure(error);
           if (failure.trimmed().isEmpty())
             failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
           break;
@@ -71,7 +73,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
                                 << described(params) + QStringLiteral(": ") + failure;
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
-      throw DbError(DbError::Kind::Connection, failure);
+      throw DbError::openFailed(how, failure);
     }
   }
   std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));

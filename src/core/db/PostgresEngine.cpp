@@ -168,6 +168,26 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
   return false;
 }
 
+DbError::OpenFailure PostgresEngine::openFailure(const QSqlError& error) const {
+  // libpq's and the server's words, which carry no SQLSTATE here. A missing
+  // database is neither: the server answered, and let the login in.
+  const QString text = error.text();
+  const auto says = [&text](std::initializer_list<const char*> words) {
+    for (const char* word : words)
+      if (text.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  if (says({"password authentication failed", "no password supplied", "pg_hba.conf",
+            "authentication failed", "role \""}))
+    return DbError::OpenFailure::LoginRefused;
+  if (says({"Connection refused", "timeout expired", "could not translate host name",
+            "No route to host", "Network is unreachable", "Name or service not known",
+            "the database system is starting up", "the database system is shutting down",
+            "could not connect to server"}))
+    return DbError::OpenFailure::Unreachable;
+  return DbError::OpenFailure::Other;
+}
+
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {
   executeUtf8Batch(db, text.toUtf8().constData());
 }

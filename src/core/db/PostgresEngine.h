@@ -36,6 +36,7 @@ class PostgresEngine : public Engine {
   // waiting: a session it ended has left the socket at its end.
   bool closedByServer(QSqlDatabase& db) const override;
   bool openFailureMayPass(const QSqlError& error) const override;
+  DbError::OpenFailure openFailure(const QSqlError& error) const override;
   QString columnName(const QString& engineName) const override { return engineName.toUpper(); }
 };
 

@@ -141,6 +141,21 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
   return false;
 }
 
+DbError::OpenFailure SqlServerEngine::openFailure(const QSqlError& error) const {
+  // SQL Server's error 18456 comes with FreeTDS's "unavailable" after it, so
+  // the login is looked for first.
+  const QString text = error.text();
+  if (text.contains(QLatin1String("Login failed"), Qt::CaseInsensitive) ||
+      error.nativeErrorCode().split(QLatin1Char(';')).contains(QLatin1String("18456")))
+    return DbError::OpenFailure::LoginRefused;
+  for (const char* unreachable : {"Connection refused", "timeout expired",
+                                  "Adaptive Server is unavailable", "Unable to connect",
+                                  "Server does not exist", "Named Pipes Provider"})
+    if (text.contains(QLatin1String(unreachable), Qt::CaseInsensitive))
+      return DbError::OpenFailure::Unreachable;
+  return DbError::OpenFailure::Other;
+}
+
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {
   QSqlQuery query(db);
   if (!query.exec(lockTimeoutStatement(params)))

@@ -47,6 +47,7 @@ class SqlServerEngine : public Engine {
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   // A login that timed out or a server that refused the socket.
   bool openFailureMayPass(const QSqlError& error) const override;
+  DbError::OpenFailure openFailure(const QSqlError& error) const override;
   // The statement that bounds the session's lock waits.
   static QString lockTimeoutStatement(const ConnectionParams& params);
 };

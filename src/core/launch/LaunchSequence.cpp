@@ -1,5 +1,7 @@
 #include "launch/LaunchSequence.h"
 
+#include <QDir>
+
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "login/LoginSequence.h"
@@ -55,7 +57,12 @@ LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& 
   }
   const StepResult handedOver = handover_.GravaParamUtil(fields);
   if (handedOver != StepResult::Done) return endedBy(handedOver);
-  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {})
+  // The module finds the station the menu works on, also one that --root
+  // named; nothing else of the menu's environment changes for it.
+  StartEnvironment environment;
+  environment.values.insert(QString::fromLatin1(StationRoot::kEnvironmentVariable),
+                            QDir::toNativeSeparators(root_.path()));
+  return starter_.start(root_.moduleFolder(module.folder), module.startedFile, {}, environment)
              ? LaunchResult::Started
              : LaunchResult::Stopped;
 }

@@ -176,13 +176,33 @@ void StartupSequence::connectCentral(bool readOnly) {
   try {
     session_.keepConnection(Connection::open(params));
   } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::Connection) throw;
     // Without credentials the server's refusal ("no password supplied")
     // does not say what to mend; their source knows why they are missing.
-    if (!userName.isEmpty() || !password.isEmpty() || e.kind() != DbError::Kind::Connection) throw;
-    throw DbError(e.kind(),
-                  QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
-                                 "central: %1.\n\n%2")
-                      .arg(credentials_->problem(), e.text()));
+    if (userName.isEmpty() && password.isEmpty())
+      throw DbError(e.kind(),
+                    QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
+                                   "central: %1.\n\n%2")
+                        .arg(credentials_->problem(), e.text()));
+    // The engine's words are English and technical: what they mean, and
+    // where to mend it, comes first.
+    if (e.openFailure() == DbError::OpenFailure::Unreachable)
+      throw e.explainedWith(
+          QStringLiteral("A base de dados central não responde: o servidor \"%1\" (%2) está "
+                         "desligado, não se chega a ele pela rede ou não é o que o alias %3 "
+                         "indica. Verifique o servidor e a rede e volte a abrir o menu.")
+              .arg(params.serverName, params.engine,
+                   QString::fromLatin1(CentralConnection::kAliasName)));
+    if (e.openFailure() == DbError::OpenFailure::LoginRefused) {
+      const QString source = credentials_->source();
+      throw e.explainedWith(
+          QStringLiteral("O servidor da base de dados central recusou a entrada com %1. "
+                         "Corrija-os aí, ou peça ao administrador do servidor que aceite esse "
+                         "utilizador com essa palavra-passe.")
+              .arg(source.isEmpty() ? QStringLiteral("o utilizador e a palavra-passe dados")
+                                    : source));
+    }
+    throw;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "log/LogCategories.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
+#include "station/CentralCredentials.h"
 
 namespace qs {
 
@@ -67,7 +68,11 @@ void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
     return;
   }
   const QString program = QDir(browser->folder).filePath(browser->file);
-  if (starter.start(browser->folder, browser->file, {address_}))
+  // The central database's login is the menu's and its modules', never a
+  // browser's: it would hand it on to everything it starts.
+  StartEnvironment environment;
+  environment.withheld = CentralCredentials::variableNames();
+  if (starter.start(browser->folder, browser->file, {address_}, environment))
     qCInfo(lcWeb).noquote() << "endereço" << address_ << "aberto com" << program;
   else
     qCWarning(lcWeb).noquote() << "endereço" << address_ << "não aberto:" << program
