@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <QDir>
+
+#include "alias/AliasConfig.h"
 #include "alias/AliasProvisioner.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -169,9 +172,11 @@ void StartupSequence::connectCentral(bool readOnly) {
   // An engine's refusal may quote the login.
   DiagnosticLog::keepOut(userName);
   DiagnosticLog::keepOut(password);
+  const std::optional<Alias> central =
+      aliases_.find(QString::fromLatin1(CentralConnection::kAliasName));
+  if (!central) throw DbError(DbError::Kind::Connection, missingCentralAlias());
   ConnectionParams params =
-      CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
-                                root_, settings_, userName, password);
+      CentralConnection::params(central, root_, settings_, userName, password);
   params.readOnly = readOnly;
   try {
     session_.keepConnection(Connection::open(params));
@@ -204,6 +209,27 @@ void StartupSequence::connectCentral(bool readOnly) {
     }
     throw;
   }
+}
+
+QString StartupSequence::missingCentralAlias() const {
+  const QString name = QString::fromLatin1(CentralConnection::kAliasName);
+  const QString server =
+      identity_.serverName.isEmpty() ? QStringLiteral("<servidor>") : identity_.serverName;
+  QString text = QStringLiteral(
+                     "O alias %1 não está definido em %2. Escreva-o lá assim, com o servidor da "
+                     "base de dados central:\n%3\n")
+                     .arg(name, QDir::toNativeSeparators(root_.aliasFile()),
+                          AliasConfig::linesOf(AliasProvisioner::mssqlAlias(name, name, server),
+                                               QStringLiteral("  "))
+                              .join(QLatin1Char('\n')));
+  if (variant_.aliasOperations)
+    text += QStringLiteral(
+                "Ou ponha o servidor depois do tipo em %1 (%2SRV01): o menu escreve o "
+                "alias a cada arranque. ")
+                .arg(QFileInfo(root_.stationTypeFile()).fileName(),
+                     identity_.stationType.isEmpty() ? QStringLiteral("P") : identity_.stationType);
+  return text + QStringLiteral("%1 --new-station faz um posto novo com tudo isto.")
+                    .arg(variant_.programName);
 }
 
 void StartupSequence::openCentralDatabase() {
