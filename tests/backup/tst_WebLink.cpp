@@ -39,6 +39,9 @@ class tst_WebLink : public QObject {
   // Stand-ins for the browsers on a search path of their own, so that no
   // installed browser decides the outcome.
   QTemporaryDir programs_;
+  // The search path before: a real program started here finds its
+  // libraries on it (on Windows, Qt's DLLs).
+  QByteArray systemPath_ = qgetenv("PATH");
 
  private slots:
   void initTestCase();
@@ -169,12 +172,14 @@ void tst_WebLink::theBrowserIsNotGivenTheLogin() {
   qputenv("QUILLETSOFT_DB_USER", "menu");
   qputenv("QUILLETSOFT_DB_PASSWORD", "Segredo-do-menu");
   qputenv("QUILLETSOFT_CREDENTIALS_FILE", dir.filePath(QStringLiteral("credentials")).toUtf8());
+  qputenv("PATH", systemPath_);
   ProcessStarter starter;
   RecordingPrompter prompter;
   WebLink(QStringLiteral("https://www.exemplo.pt/"), browser).open(starter, prompter);
   for (const char* name : {"QS_DEMO_MODULE_REPORT", "QUILLETSOFT_DB_USER",
                            "QUILLETSOFT_DB_PASSWORD", "QUILLETSOFT_CREDENTIALS_FILE"})
     qunsetenv(name);
+  qputenv("PATH", QFile::encodeName(programs_.path()));
   QCOMPARE(prompter.events, QStringList());
 
   QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 30000);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "CentralSchema.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "StartupStation.h"
 #include "TestDatabase.h"
@@ -134,6 +135,8 @@ class StartupCredentialsTest : public QObject {
   void aServerThatIsDownIsSaidToBe() {
     QFETCH(QString, engine);
     QFETCH(QString, separator);
+    if (engine == QLatin1String("postgresql"))
+      QS_SKIP_ON_WINDOWS("the Windows Qt made here has no PostgreSQL driver");
     QTcpServer server;  // a port on which nothing listens
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
     const QString serverName = QStringLiteral("127.0.0.1") + separator +
