@@ -34,8 +34,9 @@ class StationAccess {
   // "o utilizador ana" or "este utilizador".
   static QString who();
 
-  const StationRoot& root_;
-  const Variant& variant_;
+  // Copies: both are small, and a caller's temporary must not dangle here.
+  StationRoot root_;
+  Variant variant_;
 };
 
 }  // namespace qs

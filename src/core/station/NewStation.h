@@ -41,8 +41,9 @@ class NewStation {
   bool writesAlias(const Request& request) const;
   QStringList files(const Request& request) const;
 
-  const StationRoot& root_;
-  const Variant& variant_;
+  // Copies: both are small, and a caller's temporary must not dangle here.
+  StationRoot root_;
+  Variant variant_;
 };
 
 }  // namespace qs
