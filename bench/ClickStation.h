@@ -24,10 +24,11 @@ struct Module;
 // starts and times the last one.
 class CountingStarter : public ProgramStarter {
  public:
-  bool start(const QString& folder, const QString& file, const QStringList& arguments) override {
+  bool start(const QString& folder, const QString& file, const QStringList& arguments,
+             const StartEnvironment& environment) override {
     QElapsedTimer timer;
     timer.start();
-    const bool ok = processes_.start(folder, file, arguments);
+    const bool ok = processes_.start(folder, file, arguments, environment);
     lastStartMs = timer.nsecsElapsed() / 1e6;
     ok ? ++started : ++failed;
     return ok;

@@ -9,15 +9,22 @@
 namespace qs {
 
 // An X server of the benchmark's own on a display number it picks free, for
-// as long as the object lives; its one screen `screen` wide and high, 24 bits
-// deep.
+// as long as the object lives, its one screen `screen` wide and high, 24 bits
+// deep; or, where the machine's displays are handed out, the one
+// QS_BENCH_DISPLAY names (":5"), which is used as it is and left running.
 class OwnXvfb {
  public:
   static bool installed() {
-    return !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
+    return !givenDisplay().isEmpty() ||
+           !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty();
   }
+  static QString givenDisplay() { return qEnvironmentVariable("QS_BENCH_DISPLAY"); }
 
   bool start(QSize screen = QSize(800, 600)) {
+    if (!givenDisplay().isEmpty()) {
+      display_ = givenDisplay();
+      return true;
+    }
     const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (xvfb.isEmpty()) return false;
     process_.setProgram(xvfb);
@@ -33,6 +40,7 @@ class OwnXvfb {
     return number.contains('\n');
   }
   ~OwnXvfb() {
+    if (process_.state() == QProcess::NotRunning) return;
     process_.terminate();
     if (!process_.waitForFinished(5000)) process_.kill();
     process_.waitForFinished(5000);

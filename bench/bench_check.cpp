@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
   const QByteArray version = "Versão do esquema: \"01.009\"";
   auto runMenu = [&] {
     return timeRun(menu, menuArguments, environment,
-                   version + "\nActualização do esquema: não é precisa\nO posto pode arrancar.\n");
+                   version +
+                       "\nActualização do esquema: não é precisa\nDireitos na base de dados "
+                       "central: alterar o ficheiro da base\nO posto pode arrancar.\n");
   };
   auto runBaseline = [&] { return timeRun(baseline, baselineArguments, environment, version); };
 

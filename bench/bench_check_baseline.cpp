@@ -2,14 +2,19 @@
 // makes the check's reads by the plainest means and prints what it found.
 // Arguments: the station root and the central database file. Reads the
 // computer-name and station-type files, the settings file when there is one
-// and the alias file's central alias, opens the SQLite database, probes
-// EMPRESAS and reads the schema version. Exits 0 when all was read.
+// and the alias file's central alias, asks the system whether the station's
+// root, log folder and programs folder may be written, opens the SQLite
+// database, probes EMPRESAS, reads the schema version and the published
+// versions' shares, and asks whether the database file and its folder may
+// be written. Exits 0 when all was read.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +45,11 @@ int main(int argc, char** argv) {
               computer.constData(), type.left(1).constData(), type.mid(1).constData());
   if (central < 0) return 1;
   std::printf("%s\n", aliases.mid(central, aliases.indexOf("\n\n", central) - central).constData());
+  for (const char* folder : {".", "Registos", "Programas"})
+    std::printf("%s: %s\n", folder,
+                ::access(QFile::encodeName(root.filePath(folder)).constData(), W_OK | X_OK) == 0
+                    ? "pode gravar"
+                    : "não");
 
   QString version;
   {
@@ -54,7 +64,12 @@ int main(int argc, char** argv) {
         !q.next())
       return 1;
     version = q.value(0).toString();
+    QSqlQuery shares(db);
+    if (!shares.exec(QStringLiteral("SELECT * FROM VERSAO"))) return 1;
+    while (shares.next()) std::printf("%s\n", shares.value(2).toString().toUtf8().constData());
   }
+  const QByteArray file = QFile::encodeName(args[2]);
+  std::printf("base: %s\n", ::access(file.constData(), W_OK) == 0 ? "pode gravar" : "não");
   QSqlDatabase::removeDatabase(QSqlDatabase::defaultConnection);
   std::printf("Versão do esquema: \"%s\"\n", version.toUtf8().constData());
   return 0;

@@ -9,7 +9,7 @@
 // VERSAOLOCAL, the same handover statements through QSqlQuery in the same
 // transactions, the same alias file writes through QLockFile and QSaveFile
 // (and none where the file already holds the alias), one
-// QProcess::startDetached. Median over 200 clicks each, taking turns; then
+// QProcess::startDetached with the station root in the module's environment. Median over 200 clicks each, taking turns; then
 // both sides are checked to have done the work: one handover row each, the
 // same alias file, every module started.
 #include <QApplication>
@@ -141,7 +141,14 @@ class PlainClick {
     writeAlias(text("BDESPECIF01"), text("BDESPECIF01"), text("MTBDESPECIF01"));
     writeAlias(text("BDESPECIF02"), text("BDESPECIF02"), text("MTBDESPECIF02"));
 
-    if (!QProcess::startDetached(QDir(folder_).filePath(module_.startedFile), {}, folder_))
+    // The module is told its station root, as the menu tells it.
+    QProcess module;
+    module.setProgram(QDir(folder_).filePath(module_.startedFile));
+    module.setWorkingDirectory(folder_);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILLETSOFT_ROOT"), QDir(folder_).absolutePath());
+    module.setProcessEnvironment(environment);
+    if (!module.startDetached())
       throw DbError(DbError::Kind::Data, "the module did not start");
   }
 

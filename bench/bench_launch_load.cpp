@@ -119,8 +119,9 @@ int stationMain(const QString& databaseName, const QString& rootPath, int statio
     // The program's own starter: the module's process exists when it returns.
     struct TimingStarter : ProcessStarter {
       QElapsedTimer* timer;
-      bool start(const QString& folder, const QString& file, const QStringList& args) override {
-        const bool started = ProcessStarter::start(folder, file, args);
+      bool start(const QString& folder, const QString& file, const QStringList& args,
+                 const StartEnvironment& environment) override {
+        const bool started = ProcessStarter::start(folder, file, args, environment);
         if (started) std::printf("ms %.6f\n", timer->nsecsElapsed() / 1e6);
         return started;
       }

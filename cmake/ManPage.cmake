@@ -1,8 +1,12 @@
-# cmake -DPROGRAM=<binary> -DNAME=<name> -DSUMMARY=<one line> -DOUT=<file.1.gz> -P ManPage.cmake
-# The program's manual page (section 1), made from its --help text: the
-# usage line is the synopsis, the description its first paragraph, and each
-# option with its explanation an entry of OPTIONS. Compressed with gzip -9n,
-# with no name or time stamp, so that the same program gives the same file.
+# cmake -DPROGRAM=<binary> -DNAME=<name> -DSUMMARY=<one line> -DSECTIONS=<file> -DTYPE=<P|S>
+#       -DOTHER=<the other program> -DOUT=<file.1.gz> -P ManPage.cmake
+# The program's manual page (section 1), in Portuguese as the program is:
+# from its --help text the usage line is the synopsis, the description its
+# first paragraph, and each option with its explanation an entry of the
+# options; then the files, the environment, the exit status, examples and
+# what to see as well, from SECTIONS (@NAME@, @TYPE@ and @OTHER@ filled in).
+# Compressed with gzip -9n, with no name or time stamp, so that the same
+# program gives the same file.
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE help RESULT_VARIABLE status
   COMMAND_ERROR_IS_FATAL ANY)
@@ -34,15 +38,18 @@ foreach(line IN LISTS lines)
 endforeach()
 
 string(TOUPPER "${NAME}" title)
+file(READ ${SECTIONS} sections)
+string(CONFIGURE "${sections}" sections @ONLY)
 file(WRITE ${OUT}.tmp ".TH ${title} 1 \"\" \"${NAME} ${VERSION}\" \"QuilletSoft\"
-.SH NAME
+.nh
+.SH NOME
 ${NAME} \\- ${SUMMARY}
-.SH SYNOPSIS
+.SH SINOPSE
 .B ${NAME}
 ${synopsis}
-.SH DESCRIPTION
-${description}.SH OPTIONS
-${options}")
+.SH DESCRIÇÃO
+${description}.SH OPÇÕES
+${options}${sections}")
 file(REMOVE ${OUT})
 execute_process(COMMAND gzip -9n ${OUT}.tmp COMMAND_ERROR_IS_FATAL ANY)
 file(RENAME ${OUT}.tmp.gz ${OUT})

@@ -1,8 +1,10 @@
 # A throwaway PostgreSQL cluster, for scripts/test and scripts/bench (sourced).
 #
 #   start_cluster   initdb + pg_ctl start on 127.0.0.1 with a free port of its
-#                   own and a generated password; exports QS_TEST_PG_HOST,
-#                   _PORT, _USER and _PASSWORD. Returns non-zero when it cannot.
+#                   own (or the one QS_TEST_PG_PORT names, on a machine whose
+#                   ports are handed out) and a generated password; exports
+#                   QS_TEST_PG_HOST, _PORT, _USER and _PASSWORD. Returns
+#                   non-zero when it cannot.
 #   stop_cluster    stops it and removes its folder; safe to call twice.
 #
 # Sourcing it sets the traps that stop the cluster however the script ends.
@@ -47,6 +49,12 @@ port_is_free() {
 }
 
 start_cluster() {
+  # A port given is the cluster's, never a server already there: it must be free.
+  local wanted_port=${QS_TEST_PG_PORT:-}
+  if [[ -n $wanted_port && ! $wanted_port =~ ^[0-9]+$ ]]; then
+    echo "$pg_cluster_who: QS_TEST_PG_PORT is '$wanted_port', not a port number" >&2
+    return 1
+  fi
   # Never fall back on another server than ours, also when this one fails.
   unset QS_TEST_PG_HOST QS_TEST_PG_PORT QS_TEST_PG_USER QS_TEST_PG_PASSWORD
   if [[ -z "$pg_bin" ]]; then
@@ -82,11 +90,15 @@ start_cluster() {
   fi
   rm -f -- "$cluster_dir/pwfile"
 
-  local attempt port
-  for attempt in 1 2 3 4 5; do
-    port=$((20000 + RANDOM % 30000))
-    [[ "$port" == 55432 ]] && continue
-    port_is_free "$port" || continue
+  local attempt port attempts=5
+  [[ -n $wanted_port ]] && attempts=1
+  for ((attempt = 1; attempt <= attempts; ++attempt)); do
+    port=${wanted_port:-$((20000 + RANDOM % 30000))}
+    if [[ -z $wanted_port && "$port" == 55432 ]]; then continue; fi
+    if ! port_is_free "$port"; then
+      [[ -n $wanted_port ]] && echo "$pg_cluster_who: port $port (QS_TEST_PG_PORT) is already taken" >&2
+      continue
+    fi
     if as_owner "$pg_bin/pg_ctl" start -D "$cluster_dir/data" -l "$cluster_dir/server.log" -w -t 30 -s \
       -o "-c listen_addresses=127.0.0.1 -p $port -c unix_socket_directories=$cluster_dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=250" \
       >/dev/null 2>&1; then

@@ -2,8 +2,9 @@
 // that shows the handover rows the menu left for this computer.
 //
 // With QS_DEMO_MODULE_REPORT naming a file, it also writes there what it
-// shows and the folder it was started in, and ends: the tests' way of seeing
-// what a module started by the menu found.
+// shows, the folder it was started in, the station root its environment
+// names and which of the central login's variables it was given, and ends:
+// the tests' way of seeing what a program started by the menu found.
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <exception>
 
 #include "HandoverSummary.h"
+#include "station/CentralCredentials.h"
+#include "station/StationRoot.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -56,10 +59,15 @@ int main(int argc, char* argv[]) {
   const QString report = qEnvironmentVariable("QS_DEMO_MODULE_REPORT");
   if (!report.isEmpty()) {
     QSaveFile file(report);
+    QStringList given;
+    for (const QString& variable : qs::CentralCredentials::variableNames())
+      if (qEnvironmentVariableIsSet(variable.toLatin1().constData())) given << variable;
     const QByteArray bytes =
         (QStringLiteral("program: ") + name + '\n' + QStringLiteral("folder: ") +
          QDir::currentPath() + '\n' + QStringLiteral("arguments: ") +
-         app.arguments().mid(1).join(' ') + '\n' + text + '\n')
+         app.arguments().mid(1).join(' ') + '\n' + QStringLiteral("root: ") +
+         qEnvironmentVariable(qs::StationRoot::kEnvironmentVariable) + '\n' +
+         QStringLiteral("login variables: ") + given.join(' ') + '\n' + text + '\n')
             .toUtf8();
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

@@ -115,15 +115,16 @@ QString DemoStationMaker::backupFolder() const {
 }
 
 QString DemoStationMaker::backupCommands() const {
-  const QString copy =
-      QDir::toNativeSeparators(QDir(backupFolder())
-                                   .filePath(QString::fromLatin1(kCentralAliasName) +
-                                             QStringLiteral("-<data>-<hora>.sqlite")));
+  // Named below the root, not by the path it was made at: scripts/demo makes
+  // the station aside and moves it into place.
+  const QString copy = QDir::toNativeSeparators(QString::fromLatin1(kBackupFolder) +
+                                                QString::fromLatin1(kCentralAliasName) +
+                                                QStringLiteral("-<data>-<hora>.sqlite"));
   return QStringLiteral(
              "Cópias de segurança do servidor DEMOSRV\r\n"
              "\r\n"
              "Nesta demonstração, \"Executar Cópia\" copia a base de dados central para\r\n"
-             "  %1\r\n"
+             "  %1, na raiz do posto\r\n"
              "\r\n"
              "Num servidor SQL Server, o script de cópia seria, por exemplo:\r\n"
              "1. Base de dados central: BACKUP DATABASE %2 TO DISK = "
@@ -137,17 +138,26 @@ QString DemoStationMaker::backupCommands() const {
 void DemoStationMaker::writeBackupScript() const {
   // A whole copy of the central SQLite database, named after the moment it
   // was made (to the millisecond), so that every press makes a new one:
-  // VACUUM INTO refuses a file that is already there.
+  // VACUUM INTO refuses a file that is already there. The copy's folder is
+  // found from the database's own file (<root>/Dados/DEMOSRV/), so the
+  // script holds no path of the station's and goes wherever the station
+  // goes. VACUUM cannot read the file's name while it runs: a temporary
+  // table holds it.
   makeFolder(backupFolder());
-  QString target =
-      QDir(backupFolder()).filePath(QString::fromLatin1(kCentralAliasName) + QLatin1Char('-'));
-  target.replace(QLatin1Char('\''), QStringLiteral("''"));
-  writeFile(root_.resolve(QString::fromLatin1(kBackupScript)),
-            QStringLiteral("-- Cópia da base de dados central da demonstração.\n"
-                           "VACUUM INTO '%1' || strftime('%Y%m%d-%H%M%f', 'now', 'localtime') "
-                           "|| '.sqlite';\n")
-                .arg(target)
-                .toUtf8());
+  const QString fromDatabase =
+      QDir(QFileInfo(databaseFile()).absolutePath()).relativeFilePath(backupFolder());
+  writeFile(
+      root_.resolve(QString::fromLatin1(kBackupScript)),
+      QStringLiteral("-- Cópia da base de dados central da demonstração, em %1 da raiz do posto.\n"
+                     "DROP TABLE IF EXISTS temp.qs_copia;\n"
+                     "CREATE TEMP TABLE qs_copia AS SELECT rtrim(file, replace(replace(file, '\\', "
+                     "''), '/', '')) AS pasta FROM pragma_database_list WHERE name = 'main';\n"
+                     "VACUUM INTO (SELECT pasta FROM temp.qs_copia) || '%2/%3-' || "
+                     "strftime('%Y%m%d-%H%M%f', 'now', 'localtime') || '.sqlite';\n"
+                     "DROP TABLE temp.qs_copia;\n")
+          .arg(QString::fromLatin1(kBackupFolder), fromDatabase,
+               QString::fromLatin1(kCentralAliasName))
+          .toUtf8());
 }
 
 QString DemoStationMaker::databaseFile() const {

@@ -29,14 +29,13 @@
 
 static char* user_name;
 static char* password;
+/* Where each string came from, for the programs' log and their message
+   when the database refuses the login: the variable's name or the file's
+   path, never a string itself. */
+static char source[1200];
 /* Why a string came out empty, for the program's message: names and reasons
    only, never a string itself. The first reason noted is kept. */
 static char problem[1024];
-/* Where the strings came from, for the programs' log: the variables' names
-   and the file's path, never a string itself. */
-static char source[1024];
-/* The credentials file that was read, for `source`. */
-static char file_read[900];
 
 static void note(const char* format, ...) {
   if (problem[0] != '\0') return;
@@ -97,7 +96,7 @@ static char* env_value(const char* name) {
 /* The credentials file's path, in a buffer the caller frees; NULL when none
    can be named (no HOME either). */
 static char* credentials_path(void) {
-  const char* explicit_path = getenv("QUILLETSOFT_CREDENTIALS_FILE");
+  const char* explicit_path = getenv(QUILLETSOFT_FILE_VARIABLE);
   if (explicit_path != NULL && explicit_path[0] != '\0')
     return copy_of(explicit_path, strlen(explicit_path));
   const char* base = getenv("XDG_CONFIG_HOME");
@@ -225,7 +224,7 @@ static char* env_value(const char* name) {
 }
 
 static char* credentials_path(void) {
-  char* explicit_path = env_value("QUILLETSOFT_CREDENTIALS_FILE");
+  char* explicit_path = env_value(QUILLETSOFT_FILE_VARIABLE);
   if (explicit_path != NULL && explicit_path[0] != '\0') return explicit_path;
   free(explicit_path);
   char* base = env_value("APPDATA");
@@ -410,8 +409,29 @@ static char* read_credentials_file(const char* path, size_t* length) {
 
 #endif
 
-static void load_from_file(char** file_user, char** file_password) {
+/* "o utilizador da variável ... e a palavra-passe do ficheiro ...". */
+static void describe_source(int user_from_env, int password_from_env, const char* path) {
+  const char* file = path != NULL ? path : "(nenhum: " NO_PATH_REASON ")";
+  if (user_from_env && password_from_env) {
+    snprintf(source, sizeof source, "o utilizador e a palavra-passe das variáveis %s e %s",
+             QUILLETSOFT_USER_VARIABLE, QUILLETSOFT_PASSWORD_VARIABLE);
+  } else if (!user_from_env && !password_from_env) {
+    snprintf(source, sizeof source, "o utilizador e a palavra-passe do ficheiro de credenciais %s",
+             file);
+  } else if (user_from_env) {
+    snprintf(source, sizeof source,
+             "o utilizador da variável %s e a palavra-passe do ficheiro de credenciais %s",
+             QUILLETSOFT_USER_VARIABLE, file);
+  } else {
+    snprintf(source, sizeof source,
+             "o utilizador do ficheiro de credenciais %s e a palavra-passe da variável %s", file,
+             QUILLETSOFT_PASSWORD_VARIABLE);
+  }
+}
+
+static void load_from_file(char** file_user, char** file_password, char** file_path) {
   char* path = credentials_path();
+  *file_path = path != NULL ? copy_of(path, strlen(path)) : NULL;
   if (path == NULL) {
     note(NO_PATH_REASON);
     return;
@@ -419,7 +439,6 @@ static void load_from_file(char** file_user, char** file_password) {
   size_t length = 0;
   char* text = read_credentials_file(path, &length);
   if (text != NULL) {
-    snprintf(file_read, sizeof file_read, "%s", path);
     *file_user = value_of(text, length, "user");
     *file_password = value_of(text, length, "password");
     wipe(text, length);
@@ -430,43 +449,18 @@ static void load_from_file(char** file_user, char** file_password) {
   free(path);
 }
 
-/* Where one string came from: its variable, the file, or nowhere. */
-static const char* origin_of(const char* env_value_found, const char* file_value_found,
-                             const char* variable, char* buffer, size_t size) {
-  if (env_value_found != NULL)
-    snprintf(buffer, size, "variável %s", variable);
-  else if (file_value_found != NULL)
-    snprintf(buffer, size, "ficheiro %s", file_read);
-  else
-    snprintf(buffer, size, "nenhuma");
-  return buffer;
-}
-
-static void note_source(const char* env_user, const char* env_password, const char* file_user,
-                        const char* file_password) {
-  if (env_user != NULL && env_password != NULL) {
-    snprintf(source, sizeof source, "variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD");
-  } else if (env_user == NULL && env_password == NULL && file_user != NULL &&
-             file_password != NULL) {
-    snprintf(source, sizeof source, "ficheiro %s", file_read);
-  } else {
-    char user_origin[960], password_origin[960];
-    snprintf(source, sizeof source, "utilizador: %s; palavra-passe: %s",
-             origin_of(env_user, file_user, "QUILLETSOFT_DB_USER", user_origin, sizeof user_origin),
-             origin_of(env_password, file_password, "QUILLETSOFT_DB_PASSWORD", password_origin,
-                       sizeof password_origin));
-  }
-}
-
 static void load(void) {
-  char* env_user = env_value("QUILLETSOFT_DB_USER");
-  char* env_password = env_value("QUILLETSOFT_DB_PASSWORD");
+  char* env_user = env_value(QUILLETSOFT_USER_VARIABLE);
+  char* env_password = env_value(QUILLETSOFT_PASSWORD_VARIABLE);
   char* file_user = NULL;
   char* file_password = NULL;
+  char* file_path = NULL;
   /* The file is only opened when one of the two is still missing, so a
      station configured by environment never touches it. */
-  if (env_user == NULL || env_password == NULL) load_from_file(&file_user, &file_password);
-  note_source(env_user, env_password, file_user, file_password);
+  if (env_user == NULL || env_password == NULL)
+    load_from_file(&file_user, &file_password, &file_path);
+  describe_source(env_user != NULL, env_password != NULL, file_path);
+  free(file_path);
 
   if (env_user != NULL) {
     user_name = env_user;

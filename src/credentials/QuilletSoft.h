@@ -33,14 +33,19 @@
    empty string when neither is empty. It never holds a user name or a
    password.
 
-   QuilletSoftCredentialsSource says where the strings came from, for the
-   programs' log: "variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD",
-   "ficheiro <path>", or for each on its own "utilizador: <where>;
-   palavra-passe: <where>", <where> being "variável <name>", "ficheiro
-   <path>" or "nenhuma". It never holds a user name or a password.
+   QuilletSoftCredentialsSource says where the two strings were taken from,
+   for a message about a login that the database refused: the variables'
+   names, the file's path, or both ("o utilizador da variável
+   QUILLETSOFT_DB_USER e a palavra-passe do ficheiro de credenciais ...").
+   It never holds a user name or a password.
 
    Each function works out its answer on its first call and returns the same
    pointer afterwards. The strings are never printed, logged or written. */
+
+/* The variables the strings and the file are taken from. */
+#define QUILLETSOFT_USER_VARIABLE "QUILLETSOFT_DB_USER"
+#define QUILLETSOFT_PASSWORD_VARIABLE "QUILLETSOFT_DB_PASSWORD"
+#define QUILLETSOFT_FILE_VARIABLE "QUILLETSOFT_CREDENTIALS_FILE"
 
 #ifdef _WIN32
 #define QUILLETSOFT_API __declspec(dllexport)

@@ -14,6 +14,7 @@
 #include "app/MenuProgram.h"
 #include "app/MenuWindowModule.h"
 #include "app/StartReport.h"
+#include "app/NoDisplayGuard.h"
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "platform/Clock.h"
@@ -25,10 +26,15 @@
 namespace qs {
 namespace {
 
+// The application, or one line and exit code 1 when there is no display.
+std::unique_ptr<QApplication> makeApplication(int& argc, char** argv, const Variant& variant) {
+  const NoDisplayGuard guard(variant.programName);
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int runMenuWindow(int argc, char** argv, const Variant& variant) {
-  QApplication app(argc, argv);
-  // Every message box takes its title from here.
-  QCoreApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+  const std::unique_ptr<QApplication> application = makeApplication(argc, argv, variant);
+  QApplication& app = *application;
   setDesktopIdentity(variant);
   MenuCommandLine commandLine(variant);
   if (!commandLine.parse(QCoreApplication::arguments()))

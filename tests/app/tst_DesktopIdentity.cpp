@@ -43,6 +43,8 @@ class DesktopIdentityTest : public QObject {
 
     setDesktopIdentity(variant);
     QCOMPARE(QGuiApplication::desktopFileName(), entry);
+    // The window's class on X11, the entry's StartupWMClass: one per program.
+    QCOMPARE(QGuiApplication::applicationName(), variant.programName);
 
     const QString desktop =
         readText(QStringLiteral(QS_PACKAGING_BINARY_DIR "/%1.desktop").arg(entry));

@@ -15,7 +15,9 @@
 #include "CentralSchema.h"
 #include "OnWindows.h"
 #include "PgSkip.h"
+#include "ProgramRun.h"
 #include "TestDatabase.h"
+#include "TestFiles.h"
 #include "TestMain.h"
 #include "alias/AliasFile.h"
 #include "platform/ProgramVersion.h"
@@ -25,37 +27,15 @@ using namespace qs;
 
 namespace {
 
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
+using Run = ProgramRun;
 
 // One of the programs, with the credential library's strings set and no
 // display at all: what needs a window cannot start.
 Run runProgram(const QString& program, const QStringList& arguments,
                const QByteArray& password = qgetenv("QS_TEST_PG_PASSWORD"),
                const QStringList& extraEnvironment = {}) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QUILLETSOFT_ROOT"})
-    env.remove(QString::fromLatin1(name));
-  env.insert("QUILLETSOFT_DB_USER", qEnvironmentVariable("QS_TEST_PG_USER", "menu"));
-  env.insert("QUILLETSOFT_DB_PASSWORD", QString::fromUtf8(password));
-  for (const QString& setting : extraEnvironment)
-    env.insert(setting.section('=', 0, 0), setting.section('=', 1));
-  QProcess process;
-  process.setProcessEnvironment(env);
-  process.start(program, arguments);
-  if (!process.waitForFinished(60000)) {
-    process.kill();
-    process.waitForFinished();
-  }
-  Run run;
-  run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-  // Windows programs end their lines with CR LF.
-  run.out = QString::fromUtf8(process.readAllStandardOutput()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  run.err = QString::fromUtf8(process.readAllStandardError()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return run;
+  return ProgramRun::of(program, arguments, qEnvironmentVariable("QS_TEST_PG_USER", "menu"),
+                        QString::fromUtf8(password), extraEnvironment);
 }
 
 // A path as the programs print it: with the system's separators.
@@ -64,13 +44,6 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 QString programFor(const QString& build) {
   return build == QLatin1String("server") ? QStringLiteral(QS_MENU_SRV_PROGRAM)
                                           : QStringLiteral(QS_MENU_PROGRAM);
-}
-
-void write(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-    qFatal("cannot write %s", qPrintable(path));
 }
 
 // Every folder and file below the root with a digest of its bytes, apart
@@ -156,6 +129,9 @@ class MenuCheckTest : public QObject {
                        "Computador: \"PC01\"",
                        "Tipo de computador: \"P\"",
                        "Servidor: \"SRV01\"",
+                       "Motor da base de dados central: sqlite, por omissão: @/Menu.ini não diz "
+                       "[Database] Engine (postgresql, sqlserver ou sqlite)",
+                       "Pode gravar: Aliases.cfg, Registos/, Programas/",
                        "Alias a gravar em @/Aliases.cfg:",
                        "  [QVXGERAL]",
                        "  DRIVER=MSSQL",
@@ -166,6 +142,7 @@ class MenuCheckTest : public QObject {
                        "Base de dados central: ligação aberta (sqlite)",
                        "Versão do esquema: \"01.009\"",
                        upToDate,
+                       "Direitos na base de dados central: alterar o ficheiro da base",
                        canStart}
         << "";
     QTest::addRow("sqlite: server build, alias from the file")
@@ -214,6 +191,40 @@ class MenuCheckTest : public QObject {
         << QStringList{"Base de dados central: ligação aberta (sqlite)",
                        "Versão do esquema: \"01.000\"", upgrade, canStart}
         << "";
+    QTest::addRow("sqlite: the update's share can be read")
+        << "sqlite"
+        << "workstation"
+        << "share" << 0 << QStringList{"Partilha das actualizações: pode ler @/Partilha/", canStart}
+        << "";
+    QTest::addRow("sqlite: the update's share is not there")
+        << "sqlite"
+        << "workstation"
+        << "missing share" << 1
+        << QStringList{"Problema: A partilha das actualizações @/Partilha/ (VERSAO.SERVIDOR de "
+                       "CONTA) não existe ou não é uma pasta deste computador. Ligue-a aqui, ou "
+                       "corrija VERSAO.SERVIDOR."}
+        << "O posto não pode arrancar: A partilha das actualizações @/Partilha/";
+    QTest::addRow("sqlite: a share without its closing slash, and a log that is a file")
+        << "sqlite"
+        << "workstation"
+        << "share without its slash" << 1
+        << QStringList{"Problema: @/Registos devia ser uma pasta (a pasta do registo) e é um "
+                       "ficheiro. Apague-o ou mude-lhe o nome.",
+                       "Problema: VERSAO.SERVIDOR de CONTA, \"Partilha\", não acaba numa barra: "
+                       "o menu procuraria os programas em \"PartilhaNome.Exe\". Acrescente-lhe "
+                       "a barra no fim."}
+        << "O posto não pode arrancar: @/Registos devia ser uma pasta (a pasta do registo) e é "
+           "um ficheiro. Apague-o ou mude-lhe o nome. (e mais 1 problema, acima)";
+    QTest::addRow("sqlite: server build without the central alias")
+        << "sqlite"
+        << "server"
+        << "no central alias" << 1
+        << QStringList{"Alias a gravar: nenhum (a versão servidor não grava aliases)"}
+        << "O posto não pode arrancar: O alias QVXGERAL não está definido em @/Aliases.cfg. "
+           "Escreva-o lá assim, com o servidor da base de dados central:\n  [QVXGERAL]\n  "
+           "DRIVER=MSSQL\n  DATABASE NAME=QVXGERAL\n  TDS PACKET SIZE=8192\n  SERVER "
+           "NAME=SRV01\n  USER NAME=QVX_ADM\nQuilletSoftMenu_Srv --new-station faz um posto "
+           "novo com tudo isto.";
     QTest::addRow("sqlite: no version table yet")
         << "sqlite"
         << "workstation"
@@ -226,23 +237,31 @@ class MenuCheckTest : public QObject {
         << "postgresql"
         << "workstation"
         << "good" << 0
-        << QStringList{"Servidor: \"\"",
+        << QStringList{"Servidor: \"\"", "Motor da base de dados central: postgresql",
                        "Alias a gravar: nenhum (sem nome de servidor)",
                        "Alias em uso em @/Aliases.cfg:",
                        "Base de dados central: ligação aberta (postgresql)",
-                       "Versão do esquema: \"01.009\"",
-                       upToDate,
+                       "Versão do esquema: \"01.009\"", upToDate,
+                       // The fixture's MTBD... columns are narrow: start-up widens them.
+                       "Direitos na base de dados central: os de um arranque de módulo; os das "
+                       "mudanças que o arranque fará no esquema",
                        canStart}
         << "";
     QTest::addRow("postgresql: login refused")
         << "postgresql"
         << "workstation"
         << "refused" << 1 << QStringList{"Alias a gravar: nenhum (sem nome de servidor)"}
-        << "O posto não pode arrancar: ";
+        << "O posto não pode arrancar: O servidor da base de dados central recusou a entrada "
+           "com o utilizador e a palavra-passe das variáveis QUILLETSOFT_DB_USER e "
+           "QUILLETSOFT_DB_PASSWORD. Corrija-os aí";
     QTest::addRow("postgresql: schema needs an upgrade")
         << "postgresql"
         << "workstation"
-        << "old schema" << 0 << QStringList{"Versão do esquema: \"01.000\"", upgrade, canStart}
+        << "old schema" << 0
+        << QStringList{"Versão do esquema: \"01.000\"", upgrade,
+                       "Direitos na base de dados central: os de um arranque de módulo; os das "
+                       "mudanças que o arranque fará no esquema",
+                       canStart}
         << "";
   }
 
@@ -270,9 +289,9 @@ class MenuCheckTest : public QObject {
     // postgresql: the type line names no server, so the alias written
     // beforehand, with the test database's own name, stays in use.
     if (postgres) typeFile = type + "\r\n";
-    write(root.computerNameFile(), computerFile);
-    if (station != QLatin1String("missing type file")) write(root.stationTypeFile(), typeFile);
-    if (postgres) write(root.settingsFile(), "[Database]\nEngine=postgresql\n");
+    writeFile(root.computerNameFile(), computerFile);
+    if (station != QLatin1String("missing type file")) writeFile(root.stationTypeFile(), typeFile);
+    if (postgres) writeFile(root.settingsFile(), "[Database]\nEngine=postgresql\n");
     // The alias file as an earlier start left it: another alias, and the
     // central one for a server this station no longer names (a workstation
     // must not use it) or, where start-up writes none, the right one.
@@ -281,10 +300,21 @@ class MenuCheckTest : public QObject {
     QStringList central = aliasParams(db);
     if (build == QLatin1String("workstation") && !postgres)
       central.replaceInStrings("SERVER NAME=SRV01", "SERVER NAME=OLDSRV");
-    aliases.replaceAlias({"QVXGERAL", "MSSQL", central});
+    if (station != QLatin1String("no central alias"))
+      aliases.replaceAlias({"QVXGERAL", "MSSQL", central});
+    if (station.contains(QLatin1String("share"))) {
+      const QString share =
+          station == QLatin1String("share without its slash") ? "Partilha" : "Partilha/";
+      db.connection().execute(
+          "INSERT INTO VERSAO (DESC_PROG, SERVIDOR, VERSAO) VALUES ('CONTA', :Share, '1.0')",
+          {{"Share", share}});
+      if (station == QLatin1String("share")) QVERIFY(QDir(root.path()).mkdir("Partilha"));
+    }
+    if (station == QLatin1String("share without its slash"))
+      writeFile(root.resolve("Registos"), "");
 
     if (station == QLatin1String("damaged alias file"))
-      write(root.aliasFile(), "[QVXGERAL]\nDRIVER=MSSQL\nSERVER NAME=SRV01");  // cut short
+      writeFile(root.aliasFile(), "[QVXGERAL]\nDRIVER=MSSQL\nSERVER NAME=SRV01");  // cut short
     // Everything in the database file itself, so that its bytes show any change.
     if (!postgres && !QSqlQuery(db.connection().database()).exec("PRAGMA wal_checkpoint(TRUNCATE)"))
       QFAIL("no checkpoint");
@@ -338,9 +368,9 @@ class MenuCheckTest : public QObject {
                           << "Utilização: QuilletSoftMenu [opções]\nMenu QuilletSoft, posto de "
                              "trabalho.\n\nOpções:\n  --root <pasta>"
                           << "";
-    QTest::addRow("help, server build") << "server" << QStringList{"-h"} << 0
-                                        << "Utilização: QuilletSoftMenu_Srv [opções]\n"
-                                        << "";
+    QTest::addRow("help, server build")
+        << "server" << QStringList{"-h"} << 0 << "Utilização: QuilletSoftMenu_Srv [opções]\n"
+        << "";
     QTest::addRow("--root=DIR") << "workstation" << QStringList{"--check", "--root=@"} << 1
                                 << "Raiz do posto: @\n"
                                 << "O posto não pode arrancar: Ainda não definiu";
@@ -404,8 +434,8 @@ class MenuCheckTest : public QObject {
     TestDatabase db;
     CentralSchema::create(db.connection(), 9, true);
     const StationRoot root(db.root());
-    write(root.computerNameFile(), "PC01\r\n");
-    write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    writeFile(root.computerNameFile(), "PC01\r\n");
+    writeFile(root.stationTypeFile(), "PSRVTESTE\r\n");
     arguments.replaceInStrings("@", root.path());
 
     const Run run =
@@ -423,8 +453,8 @@ class MenuCheckTest : public QObject {
     TestDatabase db;
     CentralSchema::create(db.connection(), 9, true);
     const StationRoot root(db.root());
-    write(root.computerNameFile(), "PC01\r\n");
-    write(root.stationTypeFile(), "PSRVTESTE\r\n");
+    writeFile(root.computerNameFile(), "PC01\r\n");
+    writeFile(root.stationTypeFile(), "PSRVTESTE\r\n");
     const Run run = runProgram(QStringLiteral(QS_MENU_PROGRAM),
                                {"-platform", "offscreen", "--root", root.path()}, "pw",
                                {"QUILLETSOFT_EXIT_AT_LOGIN=1",
@@ -452,10 +482,42 @@ class MenuCheckTest : public QObject {
     for (const QString& line :
          {QStringLiteral(
               "qs.start computador \"PC01\", tipo \"P\", servidor \"SRVTESTE\", motor sqlite"),
-          QStringLiteral("qs.start credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
-                         "QUILLETSOFT_DB_PASSWORD")})
+          QStringLiteral("qs.start credenciais da base central: o utilizador e a palavra-passe "
+                         "das variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD")})
       QVERIFY2(lines.contains(line), qPrintable(line + " not in:\n" + lines.join('\n')));
     QCOMPARE(lines.last(), QStringLiteral("qs.start fim, código 0"));
+  }
+
+  // A window without a display: one line that says so and what to do, exit
+  // code 1, nothing of Qt's own, no abort, and nothing written.
+  void windowWithoutADisplay_data() {
+    QTest::addColumn<QString>("build");
+    QTest::addColumn<QStringList>("environment");
+    QTest::addColumn<QString>("said");
+    QTest::addRow("DISPLAY not set")
+        << "workstation" << QStringList{}
+        << "QuilletSoftMenu: não há ecrã onde abrir a janela (a variável DISPLAY não está "
+           "definida). Abra o menu numa sessão gráfica; para verificar o posto sem janela use "
+           "QuilletSoftMenu --check.";
+    QTest::addRow("a display that does not answer, server build")
+        << "server" << QStringList{"DISPLAY=:97"}
+        << "QuilletSoftMenu_Srv: não há ecrã onde abrir a janela (o ecrã DISPLAY=:97 não "
+           "responde: could not connect to display :97). Abra o menu numa sessão gráfica; para "
+           "verificar o posto sem janela use QuilletSoftMenu_Srv --check.";
+  }
+
+  void windowWithoutADisplay() {
+    QS_SKIP_ON_WINDOWS("Windows always has its desktop to open a window on");
+    QFETCH(QString, build);
+    QFETCH(QStringList, environment);
+    QFETCH(QString, said);
+    QTemporaryDir root;
+    const Run run = runProgram(programFor(build), {"--root", root.path()},
+                               qgetenv("QS_TEST_PG_PASSWORD"), environment);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, said + '\n');
+    QCOMPARE(run.out, QString());
+    QCOMPARE(QDir(root.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
   // Help, version and the check start as a command-line tool does: the
@@ -470,8 +532,8 @@ class MenuCheckTest : public QObject {
         << "server" << QStringList{"--check", "--root", "@"} << false;
     QTest::addRow("--version") << "workstation" << QStringList{"--version"} << false;
     QTest::addRow("--help") << "server" << QStringList{"--help"} << false;
-    QTest::addRow("window") << "workstation"
-                            << QStringList{"-platform", "offscreen", "--root", "@"} << true;
+    QTest::addRow("window") << "workstation" << QStringList{"-platform", "offscreen", "--root", "@"}
+                            << true;
   }
 
   void onlyTheWindowLoadsWidgets() {
@@ -483,9 +545,9 @@ class MenuCheckTest : public QObject {
     TestDatabase db;
     CentralSchema::create(db.connection(), 9, true);
     const StationRoot root(db.root());
-    write(root.computerNameFile(), "PC01\r\n");
-    write(root.stationTypeFile(),
-          build == QLatin1String("server") ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
+    writeFile(root.computerNameFile(), "PC01\r\n");
+    writeFile(root.stationTypeFile(),
+              build == QLatin1String("server") ? "SSRVTESTE\r\n" : "PSRVTESTE\r\n");
     arguments.replaceInStrings("@", root.path());
 
     // Ended normally, past its answer: the whole run is traced.

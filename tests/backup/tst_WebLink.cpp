@@ -9,7 +9,9 @@
 #include "OnWindows.h"
 #include "MenuStation.h"
 #include "TestMain.h"
+#include "platform/ProgramStarter.h"
 #include "station/MenuSettings.h"
+#include "weblink/WebLink.h"
 #include "widgets/PictureLink.h"
 
 using namespace qs;
@@ -37,12 +39,16 @@ class tst_WebLink : public QObject {
   // Stand-ins for the browsers on a search path of their own, so that no
   // installed browser decides the outcome.
   QTemporaryDir programs_;
+  // The search path before: a real program started here finds its
+  // libraries on it (on Windows, Qt's DLLs).
+  QByteArray systemPath_ = qgetenv("PATH");
 
  private slots:
   void initTestCase();
   void logoStartsTheBrowser_data();
   void logoStartsTheBrowser();
   void everyClickLoggedInOrNot();
+  void theBrowserIsNotGivenTheLogin();
 };
 
 void tst_WebLink::initTestCase() {
@@ -152,6 +158,36 @@ void tst_WebLink::everyClickLoggedInOrNot() {
   for (const RecordingProgramStarter::Start& one : s.starter.starts) starts << startText(one);
   QCOMPARE(starts, QStringList(3, QStringLiteral("/opt | navegador | https://www.exemplo.pt/")));
   QCOMPARE(s.prompter.events, QStringList());
+}
+
+// The central login's variables reach the suite's modules, never a browser,
+// which would hand them on to every page and program it starts.
+void tst_WebLink::theBrowserIsNotGivenTheLogin() {
+  QTemporaryDir dir;
+  const QString browser = dir.filePath(QStringLiteral("navegador") + kProgramSuffix);
+  QVERIFY(QFile::copy(QStringLiteral(QS_DEMO_MODULE), browser));
+  QVERIFY(QFile::setPermissions(browser, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  const QString report = dir.filePath(QStringLiteral("report.txt"));
+  qputenv("QS_DEMO_MODULE_REPORT", report.toUtf8());
+  qputenv("QUILLETSOFT_DB_USER", "menu");
+  qputenv("QUILLETSOFT_DB_PASSWORD", "Segredo-do-menu");
+  qputenv("QUILLETSOFT_CREDENTIALS_FILE", dir.filePath(QStringLiteral("credentials")).toUtf8());
+  qputenv("PATH", systemPath_);
+  ProcessStarter starter;
+  RecordingPrompter prompter;
+  WebLink(QStringLiteral("https://www.exemplo.pt/"), browser).open(starter, prompter);
+  for (const char* name : {"QS_DEMO_MODULE_REPORT", "QUILLETSOFT_DB_USER",
+                           "QUILLETSOFT_DB_PASSWORD", "QUILLETSOFT_CREDENTIALS_FILE"})
+    qunsetenv(name);
+  qputenv("PATH", QFile::encodeName(programs_.path()));
+  QCOMPARE(prompter.events, QStringList());
+
+  QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(report), 30000);
+  QFile file(report);
+  QVERIFY(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  QCOMPARE(lines.value(2), QStringLiteral("arguments: https://www.exemplo.pt/"));
+  QCOMPARE(lines.value(4), QStringLiteral("login variables: "));
 }
 
 QS_TEST_MAIN(tst_WebLink)

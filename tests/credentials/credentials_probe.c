@@ -1,6 +1,6 @@
 /* Test helper: prints what the credential library returns, password first
    when asked with "password-first", and whether a second call gives the same
-   pointer; with "problem", also why a string is empty, with "source" where
+   pointer; with "problem", also why a string is empty; with "source", where
    they came from. Prints the strings,
    so it is for tests only. */
 #include <stdio.h>

@@ -102,12 +102,14 @@ void TestCredentials::answers_data() {
   QTest::addColumn<QByteArray>("fileText");
   QTest::addColumn<QString>("user");
   QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("source");  // "<file>" stands for the file's path
 
   static const char* const where[] = {"explicit", "xdg", "home", "none"};
   for (const CredentialsAnswer& c : credentials_answers)
     QTest::addRow("%s", c.name) << unsetOr(c.env_user) << unsetOr(c.env_password)
                                 << where[c.file_at] << QByteArray(c.file_text)
-                                << QString::fromUtf8(c.user) << QString::fromUtf8(c.password);
+                                << QString::fromUtf8(c.user) << QString::fromUtf8(c.password)
+                                << QString::fromUtf8(c.source);
 }
 
 void TestCredentials::answers() {
@@ -117,6 +119,7 @@ void TestCredentials::answers() {
   QFETCH(QByteArray, fileText);
   QFETCH(QString, user);
   QFETCH(QString, password);
+  QFETCH(QString, source);
 
   QTemporaryDir home;
   QVERIFY(home.isValid());
@@ -139,6 +142,7 @@ void TestCredentials::answers() {
     env.insert(QStringLiteral("QUILLETSOFT_CREDENTIALS_FILE"),
                home.filePath(QStringLiteral("nothing-here")));
   }
+  const QString fileNamed = path.isEmpty() ? home.filePath(QStringLiteral("nothing-here")) : path;
   if (!path.isEmpty()) {
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     writeFile(path, fileText);
@@ -150,6 +154,10 @@ void TestCredentials::answers() {
     QCOMPARE(run.out, expected);
     QCOMPARE(run.err, QString());
   }
+  // Where they came from, for a refused login's message: names, never values.
+  const Run told = probe(env, {QStringLiteral("source")});
+  QCOMPARE(told.out.section(QStringLiteral("source="), 1),
+           QStringLiteral("[%1]\n").arg(source.replace(QLatin1String("<file>"), fileNamed)));
 }
 
 void TestCredentials::refusesFileOthersCanRead_data() {

@@ -277,8 +277,18 @@ static void ordinals(void) {
   FreeLibrary(library);
 }
 
+/* `text` with "<file>" as `file`, into `out` (`size` bytes). */
+static void with_file(char* out, size_t size, const char* text, const char* file) {
+  const char* marker = strstr(text, "<file>");
+  if (marker == NULL) {
+    snprintf(out, size, "%s", text);
+    return;
+  }
+  snprintf(out, size, "%.*s%s%s", (int)(marker - text), text, file, marker + strlen("<file>"));
+}
+
 static void answer(const struct CredentialsAnswer* c) {
-  wchar_t folder[MAX_PATH], path[MAX_PATH] = L"";
+  wchar_t folder[MAX_PATH], path[MAX_PATH] = L"", named[MAX_PATH] = L"";
   new_case(folder);
   set_variable(L"QUILLETSOFT_DB_USER", c->env_user);
   set_variable(L"QUILLETSOFT_DB_PASSWORD", c->env_password);
@@ -286,9 +296,11 @@ static void answer(const struct CredentialsAnswer* c) {
     case CREDENTIALS_FILE_NAMED:
       swprintf(path, MAX_PATH, L"%ls\\secrets\\menu.cred", folder);
       SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", path);
+      wcscpy(named, path);
       break;
     case CREDENTIALS_FILE_CONFIG:
       swprintf(path, MAX_PATH, L"%ls\\appdata\\QuilletSoft\\credentials", folder);
+      wcscpy(named, path);
       break;
     case CREDENTIALS_FILE_HOME:
       ++skipped;
@@ -298,6 +310,7 @@ static void answer(const struct CredentialsAnswer* c) {
       wchar_t missing[MAX_PATH];
       swprintf(missing, MAX_PATH, L"%ls\\nothing-here", folder);
       SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", missing);
+      wcscpy(named, missing);
       break;
     }
   }
@@ -317,6 +330,16 @@ static void answer(const struct CredentialsAnswer* c) {
       return verdict(c->name, "printed [%s], not [%s]", run.out, expected);
     if (run.err[0] != '\0') return verdict(c->name, "wrote [%s] on stderr", run.err);
   }
+  /* Where they came from, for a refused login's message. */
+  char source[1024], told[1100];
+  with_file(source, sizeof source, c->source, utf8(named));
+  snprintf(told, sizeof told, "source=[%s]\n", source);
+  struct Run run;
+  probe("source", &run);
+  if (run.failure != NULL) return verdict(c->name, "%s", run.failure);
+  const char* printed = strstr(run.out, "source=");
+  if (printed == NULL || strcmp(printed, told) != 0)
+    return verdict(c->name, "printed [%s], not ending in [%s]", run.out, told);
   verdict(c->name, NULL);
 }
 

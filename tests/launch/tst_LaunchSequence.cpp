@@ -298,14 +298,17 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   ReportingProgramStarter starter(processes, prompter);
   LaunchSequence launch(login, DemoStationMaker::kComputerName, root, aliases, prompter, starter);
 
-  // The module finds its station from its own folder, as one started by the
-  // menu on a real station does.
+  // The module is told the menu's station root, whatever the menu's own
+  // environment says, and keeps the central login's variables.
   const QString report = dir.filePath("report.txt");
   qputenv("QS_DEMO_MODULE_REPORT", report.toUtf8());
-  qunsetenv("QUILLETSOFT_ROOT");
+  qputenv("QUILLETSOFT_ROOT", dir.filePath("another-station").toUtf8());
+  qputenv("QUILLETSOFT_DB_USER", "menu");
   const LaunchResult result =
       launch.run(*ModuleCatalogue::byButton(button), {"ANA", "SEGREDO", QDate(2026, 12, 18)});
   qunsetenv("QS_DEMO_MODULE_REPORT");
+  qunsetenv("QUILLETSOFT_ROOT");
+  qunsetenv("QUILLETSOFT_DB_USER");
   QCOMPARE(result, LaunchResult::Started);
   QVERIFY(prompter.events.isEmpty());
 
@@ -317,6 +320,8 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   QCOMPARE(QDir(lines.value(1).mid(QStringLiteral("folder: ").size())).canonicalPath(),
            QDir(QDir(root.path()).filePath(folder)).canonicalPath());
   QCOMPARE(lines.value(2), QStringLiteral("arguments: "));
+  QCOMPARE(lines.value(3), "root: " + QDir::toNativeSeparators(root.path()));
+  QCOMPARE(lines.value(4), QStringLiteral("login variables: QUILLETSOFT_DB_USER"));
   QVERIFY2(lines.contains(row), qPrintable(lines.join('\n')));
   QVERIFY(!lines.join('\n').contains("SEGREDO"));
 }

@@ -13,7 +13,10 @@ namespace {
 // it has one, as the Windows shell's starter does.
 class AnsweringStarter : public ProgramStarter {
  public:
-  bool start(const QString&, const QString&, const QStringList&) override { return succeed; }
+  bool start(const QString&, const QString&, const QStringList&,
+             const StartEnvironment&) override {
+    return succeed;
+  }
   QString failureText() const override { return text; }
   bool succeed = false;
   QString text;

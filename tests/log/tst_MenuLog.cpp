@@ -243,8 +243,8 @@ class tst_MenuLog : public QObject {
     QTest::addRow("credentials")
         << "qs.start"
         << QStringList{
-               "credenciais da base central: variáveis QUILLETSOFT_DB_USER e "
-               "QUILLETSOFT_DB_PASSWORD"};
+               "credenciais da base central: o utilizador e a palavra-passe das variáveis "
+               "QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD"};
     // At debug: each statement by name and time, each file the update touches.
     QTest::addRow("a statement") << "qs.db" << QStringList{"SELECT UTILPASSWORD em ", " ms"};
     QTest::addRow("a batch") << "qs.db" << QStringList{"lote ", " caracteres) em ", " ms"};

@@ -19,7 +19,8 @@ class TestQtPrompter : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { QApplication::setApplicationName(QStringLiteral("QuilletSoft Menu")); }
+  // The program's own name, as the window gives it: the boxes' title is not it.
+  void initTestCase() { QApplication::setApplicationName(QStringLiteral("QuilletSoftMenu")); }
   void boxesShowTheirTextAsItIs_data();
   void boxesShowTheirTextAsItIs();
 };
@@ -106,7 +107,7 @@ void TestQtPrompter::boxesShowTheirTextAsItIs() {
   else
     prompter.message(text);
   QVERIFY(answered);
-  QCOMPARE(title, QStringLiteral("QuilletSoft Menu"));
+  QCOMPARE(title, QStringLiteral("QuilletSoft, Software Empresarial"));
   QCOMPARE(shown, text);
   QCOMPARE(shownIcon, icon);
   QCOMPARE(result, yes);

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "CentralSchema.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "StartupStation.h"
 #include "TestDatabase.h"
@@ -18,10 +19,11 @@ namespace {
 struct FixedCredentials : CentralCredentials {
   QByteArray user, pass;
   QString why;
+  QString from;
   QByteArray userName() const override { return user; }
   QByteArray password() const override { return pass; }
   QString problem() const override { return why; }
-  QString source() const override { return QStringLiteral("variáveis do teste"); }
+  QString source() const override { return from; }
 };
 
 // A station whose central alias points at the PostgreSQL test database.
@@ -49,6 +51,7 @@ class StartupCredentialsTest : public QObject {
     FixedCredentials wrong;
     wrong.user = qgetenv("QS_TEST_PG_USER");
     wrong.pass = "wrong-Secret-4711";
+    wrong.from = QStringLiteral("o utilizador e a palavra-passe do ficheiro de credenciais /x/c");
     station.startup.setCredentials(wrong);
 
     try {
@@ -56,7 +59,15 @@ class StartupCredentialsTest : public QObject {
       QFAIL("start-up went on with a refused login");
     } catch (const DbError& e) {
       QCOMPARE(e.kind(), DbError::Kind::Connection);
-      QVERIFY(!e.text().isEmpty());
+      QCOMPARE(e.openFailure(), DbError::OpenFailure::LoginRefused);
+      // Where the login came from, before the server's own words.
+      QVERIFY2(e.text().startsWith(QStringLiteral(
+                   "O servidor da base de dados central recusou a entrada com o utilizador e a "
+                   "palavra-passe do ficheiro de credenciais /x/c. Corrija-os aí")),
+               qPrintable(e.text()));
+      QVERIFY2(e.text().contains(QLatin1String("\n\n")) &&
+                   e.text().section(QLatin1String("\n\n"), 1).contains("password"),
+               qPrintable(e.text()));
       // The error is shown to the user: it must not carry the password.
       QVERIFY2(!e.text().contains(QString::fromLatin1(wrong.pass)), qPrintable(e.text()));
     } catch (const std::exception& e) {
@@ -153,6 +164,53 @@ class StartupCredentialsTest : public QObject {
       // The server's own words follow.
       QVERIFY2(text.size() > text.indexOf("\n\n") + 2, qPrintable(text));
     }
+    QCOMPARE(station.session.connection(), nullptr);
+  }
+
+  // A server that is down: said in Portuguese, naming the server, before
+  // the engine's own words; the login is not what is blamed.
+  void aServerThatIsDownIsSaidToBe_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("separator");  // between host and port in SERVER NAME
+    QTest::addRow("postgresql") << "postgresql"
+                                << ":";
+    QTest::addRow("sqlserver") << "sqlserver"
+                               << ",";
+  }
+
+  void aServerThatIsDownIsSaidToBe() {
+    QFETCH(QString, engine);
+    QFETCH(QString, separator);
+    if (engine == QLatin1String("postgresql"))
+      QS_SKIP_ON_WINDOWS("the Windows Qt made here has no PostgreSQL driver");
+    QTcpServer server;  // a port on which nothing listens
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const QString serverName = QStringLiteral("127.0.0.1") + separator +
+                               QString::number(server.serverPort());
+    server.close();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    StartupStation station(dir.path(), Variant::workstation());
+    station.writeStationFiles("PC01\r\n", "P\r\n");
+    station.writeEngine(engine);
+    station.writeCentralAlias({"DATABASE NAME=QVXGERAL", "TDS PACKET SIZE=8192",
+                               "SERVER NAME=" + serverName, "USER NAME=QVX_ADM"});
+    FixedCredentials some;
+    some.user = "menu";
+    some.pass = "Segredo-4711";
+    some.from = QStringLiteral("o utilizador e a palavra-passe das variáveis A e B");
+    station.startup.setCredentials(some);
+    const QString error = station.run();
+    const QString said = QStringLiteral(
+                             "A base de dados central não responde: o servidor \"%1\" (%2) está "
+                             "desligado, não se chega a ele pela rede ou não é o que o alias "
+                             "QVXGERAL indica. Verifique o servidor e a rede e volte a abrir o "
+                             "menu.\n\n")
+                             .arg(serverName, engine);
+    QVERIFY2(error.startsWith(said), qPrintable(error));
+    QVERIFY2(error.size() > said.size(), "without the engine's own words");
+    QVERIFY(!error.contains(QLatin1String("Segredo")));
     QCOMPARE(station.session.connection(), nullptr);
   }
 

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "OnWindows.h"
 #include "DemoRows.h"
 #include "DemoStationMaker.h"
 #include "FixedClock.h"
+#include "OnWindows.h"
 #include "RecordingPrompter.h"
 #include "SampleRows.h"
 #include "SystemFiles.h"
@@ -213,15 +213,24 @@ class TestDemoStation : public QObject {
   }
 
   void backupScriptCopiesTheCentralDatabase() {
+    // Made aside and moved into place, as scripts/demo makes it: nothing of
+    // the station may name the folder it was made in.
     QTemporaryDir dir;
-    const StationRoot station(makeStation(dir));
+    DemoStationMaker(dir.filePath("station.partial"), QStringLiteral(QS_DEMO_MODULE)).make();
+    QVERIFY(QDir(dir.path()).rename("station.partial", "station"));
+    const StationRoot station(dir.filePath("station"));
     const QDir copies(station.resolve(DemoStationMaker::kBackupFolder));
     const QStringList pattern{QStringLiteral("QVXGERAL-*.sqlite")};
     QCOMPARE(copies.entryList(pattern, QDir::Files), QStringList());
-    // The commands file tells the user where the copies go.
-    QVERIFY(StationFiles::readLines(station.backupCommandsFile())
-                .join('\n')
-                .contains(QDir::toNativeSeparators(copies.filePath("QVXGERAL-"))));
+    // The commands file tells the user where the copies go, below the root.
+    const QString commands = StationFiles::readLines(station.backupCommandsFile()).join('\n');
+    QVERIFY2(commands.contains(QDir::toNativeSeparators("  Copias/QVXGERAL-<data>-<hora>.sqlite, "
+                                                        "na raiz do posto")),
+             qPrintable(commands));
+    QVERIFY(!commands.contains(dir.path()) &&
+            !commands.contains(QDir::toNativeSeparators(dir.path())));
+    QVERIFY(
+        !readAll(station.resolve(DemoStationMaker::kBackupScript)).contains(dir.path().toUtf8()));
 
     auto connection = DemoStationMaker::openCentral(station);
     const BackupScript script =
@@ -232,6 +241,7 @@ class TestDemoStation : public QObject {
     script.run(*connection);
     const QStringList made = copies.entryList(pattern, QDir::Files, QDir::Name);
     QCOMPARE(made.size(), 2);
+    QVERIFY(!QFileInfo::exists(dir.filePath("station.partial")));
 
     ConnectionParams copy;
     copy.sqliteDataFolder = station.path();

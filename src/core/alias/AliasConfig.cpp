@@ -150,6 +150,14 @@ AliasConfig AliasConfig::parse(const QString& text) {
   return config;
 }
 
+QStringList AliasConfig::linesOf(const Alias& alias, const QString& indent) {
+  AliasConfig config;
+  config.addAlias(alias);
+  QStringList lines = config.format().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (QString& line : lines) line.prepend(indent);
+  return lines;
+}
+
 QString AliasConfig::format() const {
   QString out;
   for (const Alias& alias : aliases_) {

@@ -20,6 +20,9 @@ class AliasConfig {
   // Throws an alias Error when the text is not a valid configuration.
   static AliasConfig parse(const QString& text);
   QString format() const;
+  // One alias as the file writes it, each line after `indent`, for a
+  // message or a report that shows it.
+  static QStringList linesOf(const Alias& alias, const QString& indent);
 
   const QVector<Alias>& aliases() const { return aliases_; }
   std::optional<Alias> find(const QString& name) const;

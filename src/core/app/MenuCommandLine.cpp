@@ -54,12 +54,41 @@ MenuCommandLine::MenuCommandLine(const Variant& variant)
     : variant_(variant),
       root_(StationRoot::optionName(),
             QStringLiteral("A raiz do posto (por omissão QUILLETSOFT_ROOT, ou %1).")
-                  .arg(StationRoot::defaultPath()),
+                .arg(StationRoot::defaultPath()),
             QStringLiteral("pasta")),
       check_(QStringLiteral("check"),
-             QStringLiteral("Verifica o posto sem abrir janela: ficheiros do posto, alias, ligação "
-                            "à base central e versão do esquema. Não grava nada. Termina com 0 "
-                            "quando o posto pode arrancar.")),
+             QStringLiteral("Verifica o posto sem abrir janela: ficheiros do posto, alias, o que "
+                            "este utilizador pode gravar, a partilha das actualizações, a ligação "
+                            "à base central, os seus direitos e a versão do esquema. Não grava "
+                            "nada. Termina com 0 quando o posto pode arrancar.")),
+      centralTables_(QStringLiteral("central-tables"),
+                     QStringLiteral("Escreve o SQL que cria as tabelas centrais no esquema 01.000 "
+                                    "para o motor (postgresql, sqlserver ou sqlite), numa base "
+                                    "de dados central vazia."),
+                     QStringLiteral("motor")),
+      centralRights_(QStringLiteral("central-rights"),
+                     QStringLiteral("Escreve o SQL que dá os direitos ao dono das tabelas "
+                                    "centrais, que actualiza o esquema, e a quem só arranca "
+                                    "módulos, para o motor."),
+                     QStringLiteral("motor")),
+      newStation_(QStringLiteral("new-station"),
+                  QStringLiteral("Faz um posto novo na raiz: Computador.txt, TipoComputador.txt, "
+                                 "Menu.ini e, num servidor, o alias QVXGERAL em Aliases.cfg, com "
+                                 "--computer, --type, --server e --engine. Não substitui nada do "
+                                 "que lá esteja.")),
+      computer_(QStringLiteral("computer"), QStringLiteral("O nome do computador do posto novo."),
+                QStringLiteral("nome")),
+      type_(QStringLiteral("type"),
+            QStringLiteral("O tipo do posto novo: P, posto de trabalho, ou S, servidor."),
+            QStringLiteral("P|S")),
+      server_(QStringLiteral("server"),
+              QStringLiteral("O servidor da base de dados central do posto novo (postgresql: "
+                             "máquina ou máquina:porta)."),
+              QStringLiteral("servidor")),
+      engine_(QStringLiteral("engine"),
+              QStringLiteral("O motor da base de dados central do posto novo: postgresql, "
+                             "sqlserver ou sqlite."),
+              QStringLiteral("motor")),
       help_(QStringList{QStringLiteral("h"), QStringLiteral("help")},
             QStringLiteral("Mostra esta ajuda.")),
       version_(QStringList{QStringLiteral("v"), QStringLiteral("version")},
@@ -73,7 +102,8 @@ MenuCommandLine::MenuCommandLine(const Variant& variant)
   parser_.setApplicationDescription(variant.serverBuild
                                         ? QStringLiteral("Menu QuilletSoft, versão servidor.")
                                         : QStringLiteral("Menu QuilletSoft, posto de trabalho."));
-  parser_.addOptions({root_, check_, help_, version_});
+  parser_.addOptions({root_, check_, centralTables_, centralRights_, newStation_, computer_, type_,
+                      server_, engine_, help_, version_});
 }
 
 bool MenuCommandLine::parse(const QStringList& arguments) {

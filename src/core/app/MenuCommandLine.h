@@ -9,7 +9,9 @@
 
 namespace qs {
 
-// The programs' command line: --root DIR, --check, --help and --version.
+// The programs' command line: --root DIR, --check, --help, --version, and
+// the administrator's --central-tables ENGINE, --central-rights ENGINE and
+// --new-station with --computer, --type, --server and --engine.
 // The help and the errors are in Portuguese, the words Qt's parser adds to
 // them (the usage line, the options' heading, its errors) too, once a
 // QCoreApplication exists. Qt's own options (-platform, -style ...) are taken out by QApplication
@@ -32,8 +34,21 @@ class MenuCommandLine {
   bool helpAsked() const { return parser_.isSet(help_); }
   bool versionAsked() const { return parser_.isSet(version_); }
   bool checkAsked() const { return parser_.isSet(check_); }
-  // Help, version and the check run without a window or a display.
-  bool wantsWindow() const { return !helpAsked() && !versionAsked() && !checkAsked(); }
+  // The engine whose SQL of the central tables or of their rights is asked
+  // for; empty when it is not.
+  QString centralTablesEngine() const { return parser_.value(centralTables_); }
+  QString centralRightsEngine() const { return parser_.value(centralRights_); }
+  bool newStationAsked() const { return parser_.isSet(newStation_); }
+  // The new station's values as given.
+  QString computerName() const { return parser_.value(computer_); }
+  QString stationType() const { return parser_.value(type_); }
+  QString serverName() const { return parser_.value(server_); }
+  QString engine() const { return parser_.value(engine_); }
+  // Help, version, the check and the SQL run without a window or a display.
+  bool wantsWindow() const {
+    return !helpAsked() && !versionAsked() && !checkAsked() && !parser_.isSet(centralTables_) &&
+           !parser_.isSet(centralRights_) && !newStationAsked();
+  }
 
   // --root DIR, else QUILLETSOFT_ROOT, else the platform default.
   StationRoot root() const { return StationRoot::fromOption(parser_.value(root_)); }
@@ -56,6 +71,13 @@ class MenuCommandLine {
   QCommandLineParser parser_;
   QCommandLineOption root_;
   QCommandLineOption check_;
+  QCommandLineOption centralTables_;
+  QCommandLineOption centralRights_;
+  QCommandLineOption newStation_;
+  QCommandLineOption computer_;
+  QCommandLineOption type_;
+  QCommandLineOption server_;
+  QCommandLineOption engine_;
   QCommandLineOption help_;
   QCommandLineOption version_;
   QString error_;

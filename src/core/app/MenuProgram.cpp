@@ -8,9 +8,13 @@
 
 #include "app/MenuCommandLine.h"
 #include "app/MenuWindowModule.h"
+#include "db/DbError.h"
+#include "db/Engine.h"
 #include "platform/OwnProcess.h"
 #include "platform/ProcessHardening.h"
+#include "schema/CentralScript.h"
 #include "session/StationCheck.h"
+#include "station/NewStation.h"
 #include "station/StationRoot.h"
 
 namespace qs {
@@ -40,7 +44,30 @@ int checkStation(const Variant& variant, const StationRoot& root) {
   return 0;
 }
 
-// Help, version and the station check: no window, no display needed.
+int makeStation(const Variant& variant, const MenuCommandLine& commandLine) {
+  const StationRoot root = commandLine.root();
+  const NewStation station(root, variant);
+  const NewStation::Request request{commandLine.computerName(), commandLine.stationType(),
+                                    commandLine.serverName(), commandLine.engine()};
+  const QString refused = station.refusal(request);
+  if (!refused.isEmpty()) {
+    print(stderr, QStringLiteral("O posto não foi feito: %1").arg(refused));
+    return 1;
+  }
+  try {
+    print(stdout, QStringLiteral("Posto feito em %1:").arg(QDir::toNativeSeparators(root.path())));
+    for (const QString& line : station.write(request)) print(stdout, QStringLiteral("  ") + line);
+  } catch (const Error& e) {
+    std::fflush(stdout);
+    print(stderr, QStringLiteral("O posto ficou por fazer: %1").arg(e.text()));
+    return 1;
+  }
+  print(stdout, QStringLiteral("Verifique-o com %1 --check --root %2")
+                    .arg(variant.programName, QDir::toNativeSeparators(root.path())));
+  return 0;
+}
+
+// Help, version, the SQL, a new station and the check: no window, no display needed.
 int runWithoutWindow(int argc, char** argv, const Variant& variant) {
   QCoreApplication app(argc, argv);
   // No log here: the program's own lines would only clutter the answer.
@@ -57,6 +84,22 @@ int runWithoutWindow(int argc, char** argv, const Variant& variant) {
     print(stdout, commandLine.versionText());
     return 0;
   }
+  for (const auto& [engineName, write] :
+       {std::pair{commandLine.centralTablesEngine(), &CentralScript::tables},
+        std::pair{commandLine.centralRightsEngine(), &CentralScript::rights}}) {
+    if (engineName.isEmpty()) continue;
+    std::unique_ptr<Engine> engine;
+    try {
+      engine = makeEngine(engineName);
+    } catch (const DbError&) {
+      return refuseCommandLine(
+          variant, QStringLiteral("Motor desconhecido: %1 (postgresql, sqlserver ou sqlite)")
+                       .arg(engineName));
+    }
+    std::fputs(write(*engine).toUtf8().constData(), stdout);
+    return 0;
+  }
+  if (commandLine.newStationAsked()) return makeStation(variant, commandLine);
   return checkStation(variant, commandLine.root());
 }
 

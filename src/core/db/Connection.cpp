@@ -34,6 +34,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(engine->qtDriver(), name);
     QString failure;
+    DbError::OpenFailure how = DbError::OpenFailure::Other;
     if (!db.isValid()) {
       failure = SecretGuard::program().cleaned(db.lastError().text());
       if (failure.trimmed().isEmpty())
@@ -62,6 +63,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
         if (!engine->openFailureMayPass(error) || deadline.remainingTime() <= wait) {
           // A refusal may quote the login.
           failure = SecretGuard::program().cleaned(error.text());
+          how = engine->openFailure(error);
           if (failure.trimmed().isEmpty())
             failure = QStringLiteral("Não foi possível abrir a ligação à base de dados.");
           break;
@@ -74,7 +76,7 @@ std::unique_ptr<Connection> Connection::open(const ConnectionParams& params) {
                                 << described(params) + QStringLiteral(": ") + failure;
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name);
-      throw DbError(DbError::Kind::Connection, failure);
+      throw DbError::openFailed(how, failure);
     }
   }
   std::unique_ptr<Connection> connection(new Connection(std::move(engine), name, params));

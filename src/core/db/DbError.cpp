@@ -25,6 +25,18 @@ bool isLockTimeout(const QSqlError& error, const QString& driverName) {
 
 }  // namespace
 
+DbError DbError::openFailed(OpenFailure failure, const QString& text) {
+  DbError error(Kind::Connection, text);
+  error.openFailure_ = failure;
+  return error;
+}
+
+DbError DbError::explainedWith(const QString& explanation) const {
+  DbError error = explained(kind_, explanation, engineText_);
+  error.openFailure_ = openFailure_;
+  return error;
+}
+
 DbError DbError::fromSql(Kind kind, const QSqlError& error, const Place& place) {
   if (isLockTimeout(error, place.driverName)) return busy(place, error.text());
   return fromEngine(kind, error.text());

@@ -27,6 +27,15 @@ class DbError : public Error {
 
   // A failure in an engine's or a driver's own words.
   static DbError fromEngine(Kind kind, const QString& engineText);
+  // What a connection that could not be opened says of its server, where the
+  // engine tells: it could not be reached (not running, not answering, not
+  // where the alias says), or it refused the login.
+  enum class OpenFailure { Other, Unreachable, LoginRefused };
+  // A Connection error of an open that failed so.
+  static DbError openFailed(OpenFailure failure, const QString& text);
+  // The same error with `explanation` before the engine's words.
+  DbError explainedWith(const QString& explanation) const;
+
   // A failure that the program explains: `explanation`, then on a line of
   // their own the engine's words, which engineText() keeps.
   static DbError explained(Kind kind, const QString& explanation, const QString& engineText);
@@ -50,6 +59,7 @@ class DbError : public Error {
                       const QStringList& tables = {});
 
   Kind kind() const { return kind_; }
+  OpenFailure openFailure() const { return openFailure_; }
   // The engine's own words: the whole text but for what the program says
   // before them (a Busy error's), so that a caller saying more of its own
   // puts them after its text and not a second explanation.
@@ -70,6 +80,7 @@ class DbError : public Error {
 
   Kind kind_;
   QString engineText_;
+  OpenFailure openFailure_ = OpenFailure::Other;
 };
 
 }  // namespace qs

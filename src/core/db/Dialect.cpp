@@ -57,6 +57,23 @@ QString Dialect::textWidthQuery() const {
       "AND COLUMN_NAME = :ColumnName");
 }
 
+QStringList Dialect::scriptDefaults(const QVector<QPair<QString, QString>>&) const { return {}; }
+
+QString Dialect::scriptCommand(const QString& file, const QVector<QPair<QString, QString>>&) const {
+  return file;
+}
+
+QString Dialect::grantStatement(const QStringList& privileges, const QString& table,
+                                const QStringList& columns, const QString& grantee) const {
+  QString what = privileges.join(QStringLiteral(", "));
+  if (!columns.isEmpty()) what += QStringLiteral(" (%1)").arg(columns.join(QStringLiteral(", ")));
+  return QStringLiteral("GRANT %1 ON %2 TO %3").arg(what, table, grantee);
+}
+
+QString Dialect::ownerStatement(const QString& table, const QString& grantee) const {
+  return grantStatement({QStringLiteral("ALL PRIVILEGES")}, table, {}, grantee);
+}
+
 bool Dialect::isCharacterType(const QString& declaredType) {
   const QString t = declaredType.trimmed().toLower();
   return t.startsWith(QLatin1String("varchar")) || t.startsWith(QLatin1String("char")) ||

@@ -67,6 +67,38 @@ class Dialect {
 
   // True for the declared types that hold characters ("varchar(1)", "CHAR(3)").
   static bool isCharacterType(const QString& declaredType);
+
+  // The logins' rights on the central tables: the scripts that give them,
+  // run by the engine's own tool, and the station check that reads them.
+  // Whether the engine keeps rights of its own (SQLite's are its file's).
+  virtual bool keepsRights() const { return true; }
+  // The login that the script tool's variable `variable` names, as a
+  // statement of the script writes it.
+  virtual QString scriptLogin(const QString& variable) const { return variable; }
+  // The lines that give the script's variables (name, default) their
+  // defaults where the tool is not given them; the tool's command line that
+  // runs `file` with them.
+  virtual QStringList scriptDefaults(const QVector<QPair<QString, QString>>& variables) const;
+  virtual QString scriptCommand(const QString& file,
+                                const QVector<QPair<QString, QString>>& variables) const;
+  // The line that ends a script for the engine's tool; empty: none.
+  virtual QString scriptEnd() const { return {}; }
+  // GRANT of `privileges` on `table`, on those `columns` only when given.
+  virtual QString grantStatement(const QStringList& privileges, const QString& table,
+                                 const QStringList& columns, const QString& grantee) const;
+  // What lets `grantee` change `table` as the schema upgrade does (add
+  // columns, fill them), with every right of a launch.
+  virtual QString ownerStatement(const QString& table, const QString& grantee) const;
+  // Queries of the connected login's own rights, by the engine's privilege
+  // functions: one row of one integer, 1 when it holds the right (none, 0
+  // or NULL when it does not). :TableName and :Privilege (SELECT, INSERT,
+  // UPDATE, DELETE); the column query also :ColumnName. The alter query:
+  // whether it may add columns to :TableName; the create query: whether it
+  // may create a table here. Empty where the engine keeps no rights.
+  virtual QString tablePrivilegeQuery() const { return {}; }
+  virtual QString columnPrivilegeQuery() const { return {}; }
+  virtual QString alterPrivilegeQuery() const { return {}; }
+  virtual QString createPrivilegeQuery() const { return {}; }
 };
 
 }  // namespace qs

@@ -53,6 +53,10 @@ bool Engine::closedByServer(QSqlDatabase&) const { return false; }
 
 bool Engine::openFailureMayPass(const QSqlError&) const { return false; }
 
+DbError::OpenFailure Engine::openFailure(const QSqlError&) const {
+  return DbError::OpenFailure::Other;
+}
+
 void Engine::executeBatch(QSqlDatabase& db, const QString& text) const {
   // Servers that take several statements in one request get the text as it
   // stands, unprepared: nothing in a batch is bound.

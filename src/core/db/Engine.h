@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "db/DbError.h"
 #include "db/Dialect.h"
 #include "platform/PlatformDefaults.h"
 
@@ -119,6 +120,9 @@ class Engine : public Dialect {
   // shortly: a server that did not answer in time, refused the socket or
   // had no free session; never a refused login or a missing database.
   virtual bool openFailureMayPass(const QSqlError& error) const;
+  // What an open that failed with `error` says of the server: not reached,
+  // or the login refused; Other where the engine's words do not tell.
+  virtual DbError::OpenFailure openFailure(const QSqlError& error) const;
   // Runs a text of several statements as one batch, without a result.
   virtual void executeBatch(QSqlDatabase& db, const QString& text) const;
   // The same for a NUL-terminated UTF-8 text, which an engine whose client

@@ -45,6 +45,57 @@ QString PostgresEngine::textWidthQuery() const {
       "AND column_name = lower(:ColumnName)");
 }
 
+QString PostgresEngine::scriptLogin(const QString& variable) const {
+  return QStringLiteral(":\"%1\"").arg(variable);
+}
+
+QStringList PostgresEngine::scriptDefaults(
+    const QVector<QPair<QString, QString>>& variables) const {
+  QStringList lines{QStringLiteral("-- Os nomes que psql não recebe com -v:")};
+  for (const auto& [name, value] : variables)
+    lines << QStringLiteral("\\if :{?%1}\n\\else\n\\set %1 %2\n\\endif").arg(name, value);
+  return lines;
+}
+
+QString PostgresEngine::scriptCommand(const QString& file,
+                                      const QVector<QPair<QString, QString>>& variables) const {
+  QString command = QStringLiteral("psql -h SERVIDOR -d QVXGERAL -v ON_ERROR_STOP=1");
+  for (const auto& [name, value] : variables)
+    command += QStringLiteral(" -v %1=%2").arg(name, value);
+  return command + QStringLiteral(" -f ") + file;
+}
+
+QString PostgresEngine::ownerStatement(const QString& table, const QString& grantee) const {
+  return QStringLiteral("ALTER TABLE %1 OWNER TO %2").arg(table, grantee);
+}
+
+// Names as the program writes them, unquoted: the catalogue has them in
+// lower case. A table that is not there has no rights (to_regclass: NULL).
+QString PostgresEngine::tablePrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT CASE WHEN has_table_privilege(to_regclass(lower(:TableName)), :Privilege) "
+      "THEN 1 ELSE 0 END AS HELD");
+}
+
+QString PostgresEngine::columnPrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT CASE WHEN has_column_privilege(attrelid, attnum, :Privilege) THEN 1 ELSE 0 END "
+      "AS HELD FROM pg_attribute WHERE attrelid = to_regclass(lower(:TableName)) "
+      "AND attname = lower(:ColumnName) AND NOT attisdropped");
+}
+
+QString PostgresEngine::alterPrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT CASE WHEN pg_has_role(relowner, 'USAGE') THEN 1 ELSE 0 END AS HELD "
+      "FROM pg_class WHERE oid = to_regclass(lower(:TableName))");
+}
+
+QString PostgresEngine::createPrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT CASE WHEN has_schema_privilege(current_schema(), 'CREATE') THEN 1 ELSE 0 END "
+      "AS HELD");
+}
+
 void PostgresEngine::configure(QSqlDatabase& db, const ConnectionParams& params) const {
   const ServerAddress address = ServerAddress::split(params.serverName, u":");
   if (address.portGiven) db.setPort(address.portNumber());
@@ -174,6 +225,26 @@ bool PostgresEngine::openFailureMayPass(const QSqlError& error) const {
         "Resource temporarily unavailable"})
     if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
   return false;
+}
+
+DbError::OpenFailure PostgresEngine::openFailure(const QSqlError& error) const {
+  // libpq's and the server's words, which carry no SQLSTATE here. A missing
+  // database is neither: the server answered, and let the login in.
+  const QString text = error.text();
+  const auto says = [&text](std::initializer_list<const char*> words) {
+    for (const char* word : words)
+      if (text.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  if (says({"password authentication failed", "no password supplied", "pg_hba.conf",
+            "authentication failed", "role \""}))
+    return DbError::OpenFailure::LoginRefused;
+  if (says({"Connection refused", "timeout expired", "could not translate host name",
+            "No route to host", "Network is unreachable", "Name or service not known",
+            "the database system is starting up", "the database system is shutting down",
+            "could not connect to server"}))
+    return DbError::OpenFailure::Unreachable;
+  return DbError::OpenFailure::Other;
 }
 
 void PostgresEngine::executeBatch(QSqlDatabase& db, const QString& text) const {

@@ -22,6 +22,18 @@ class PostgresEngine : public Engine {
   // The catalogue holds unquoted names folded to lower case.
   QString textWidthQuery() const override;
 
+  // psql's variables, :"name" an identifier quoted as it stands.
+  QString scriptLogin(const QString& variable) const override;
+  QStringList scriptDefaults(const QVector<QPair<QString, QString>>& variables) const override;
+  QString scriptCommand(const QString& file,
+                        const QVector<QPair<QString, QString>>& variables) const override;
+  // Only a table's owner may add columns to it.
+  QString ownerStatement(const QString& table, const QString& grantee) const override;
+  QString tablePrivilegeQuery() const override;
+  QString columnPrivilegeQuery() const override;
+  QString alterPrivilegeQuery() const override;
+  QString createPrivilegeQuery() const override;
+
   void configure(QSqlDatabase& db, const ConnectionParams& params) const override;
   // The session's time zone becomes this computer's: Qt sends date-times with
   // the local offset and reads TIMESTAMP columns as local time, so a server
@@ -36,6 +48,7 @@ class PostgresEngine : public Engine {
   // waiting: a session it ended has left the socket at its end.
   bool closedByServer(QSqlDatabase& db) const override;
   bool openFailureMayPass(const QSqlError& error) const override;
+  DbError::OpenFailure openFailure(const QSqlError& error) const override;
   QString columnName(const QString& engineName) const override { return engineName.toUpper(); }
 };
 

@@ -75,6 +75,58 @@ QString SqlServerEngine::batch(const QStringList& statements) const {
   return statements.join(QLatin1Char('\n'));
 }
 
+QString SqlServerEngine::scriptLogin(const QString& variable) const {
+  return QStringLiteral("[$(%1)]").arg(variable);
+}
+
+QStringList SqlServerEngine::scriptDefaults(
+    const QVector<QPair<QString, QString>>& variables) const {
+  // sqlcmd takes a :setvar of the script over its command line's -v: the
+  // names are changed here.
+  QStringList lines{QStringLiteral("-- Os nomes dos utilizadores: mude-os aqui.")};
+  for (const auto& [name, value] : variables)
+    lines << QStringLiteral(":setvar %1 %2").arg(name, value);
+  return lines;
+}
+
+QString SqlServerEngine::scriptCommand(const QString& file,
+                                       const QVector<QPair<QString, QString>>&) const {
+  return QStringLiteral("sqlcmd -S SERVIDOR -d QVXGERAL -b -i ") + file;
+}
+
+QString SqlServerEngine::grantStatement(const QStringList& privileges, const QString& table,
+                                        const QStringList& columns, const QString& grantee) const {
+  return Dialect::grantStatement(privileges, QStringLiteral("dbo.") + table, columns, grantee);
+}
+
+QString SqlServerEngine::ownerStatement(const QString& table, const QString& grantee) const {
+  return grantStatement(
+      {QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+       QStringLiteral("DELETE"), QStringLiteral("ALTER")},
+      table, {}, grantee);
+}
+
+// HAS_PERMS_BY_NAME: 1 held, 0 not, NULL for an object that is not there.
+QString SqlServerEngine::tablePrivilegeQuery() const {
+  return QStringLiteral("SELECT HAS_PERMS_BY_NAME(:TableName, 'OBJECT', :Privilege) AS HELD");
+}
+
+QString SqlServerEngine::columnPrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT HAS_PERMS_BY_NAME(:TableName, 'OBJECT', :Privilege, :ColumnName, 'COLUMN') "
+      "AS HELD");
+}
+
+QString SqlServerEngine::alterPrivilegeQuery() const {
+  return QStringLiteral("SELECT HAS_PERMS_BY_NAME(:TableName, 'OBJECT', 'ALTER') AS HELD");
+}
+
+QString SqlServerEngine::createPrivilegeQuery() const {
+  return QStringLiteral(
+      "SELECT HAS_PERMS_BY_NAME(NULL, 'DATABASE', 'CREATE TABLE') * "
+      "HAS_PERMS_BY_NAME(SCHEMA_NAME(), 'SCHEMA', 'ALTER') AS HELD");
+}
+
 std::optional<QString> SqlServerEngine::odbcValue(const QString& value) {
   // FreeTDS reads a value up to the next ";", or, when it opens with "{", up
   // to the first "};", taking everything in between as it stands: a doubled
@@ -170,6 +222,21 @@ bool SqlServerEngine::openFailureMayPass(const QSqlError& error) const {
   for (const char* passing : {"timeout expired", "Connection refused"})
     if (text.contains(QLatin1String(passing), Qt::CaseInsensitive)) return true;
   return false;
+}
+
+DbError::OpenFailure SqlServerEngine::openFailure(const QSqlError& error) const {
+  // SQL Server's error 18456 comes with FreeTDS's "unavailable" after it, so
+  // the login is looked for first.
+  const QString text = error.text();
+  if (text.contains(QLatin1String("Login failed"), Qt::CaseInsensitive) ||
+      error.nativeErrorCode().split(QLatin1Char(';')).contains(QLatin1String("18456")))
+    return DbError::OpenFailure::LoginRefused;
+  for (const char* unreachable :
+       {"Connection refused", "timeout expired", "Adaptive Server is unavailable",
+        "Unable to connect", "Server does not exist", "Named Pipes Provider"})
+    if (text.contains(QLatin1String(unreachable), Qt::CaseInsensitive))
+      return DbError::OpenFailure::Unreachable;
+  return DbError::OpenFailure::Other;
 }
 
 void SqlServerEngine::afterOpen(QSqlDatabase& db, const ConnectionParams& params) const {

@@ -24,6 +24,21 @@ class SqlServerEngine : public Engine {
   QString alterColumnToVarchar(const QString& table, const QString& column,
                                int width) const override;
   QString batch(const QStringList& statements) const override;
+
+  // sqlcmd's scripting variables, [$(name)].
+  QString scriptLogin(const QString& variable) const override;
+  QStringList scriptDefaults(const QVector<QPair<QString, QString>>& variables) const override;
+  QString scriptCommand(const QString& file,
+                        const QVector<QPair<QString, QString>>& variables) const override;
+  QString scriptEnd() const override { return QStringLiteral("GO"); }
+  QString grantStatement(const QStringList& privileges, const QString& table,
+                         const QStringList& columns, const QString& grantee) const override;
+  // ALTER on the table adds columns to it.
+  QString ownerStatement(const QString& table, const QString& grantee) const override;
+  QString tablePrivilegeQuery() const override;
+  QString columnPrivilegeQuery() const override;
+  QString alterPrivilegeQuery() const override;
+  QString createPrivilegeQuery() const override;
   // An application lock owned by the transaction; sp_getapplock answers a
   // wait that ran out with a negative result, not an error, so that result
   // is raised.
@@ -55,6 +70,7 @@ class SqlServerEngine : public Engine {
   void afterOpen(QSqlDatabase& db, const ConnectionParams& params) const override;
   // A login that timed out or a server that refused the socket.
   bool openFailureMayPass(const QSqlError& error) const override;
+  DbError::OpenFailure openFailure(const QSqlError& error) const override;
   // The statement that bounds the session's lock waits.
   static QString lockTimeoutStatement(const ConnectionParams& params);
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "log/SecretGuard.h"
 #include "login/LoginSequence.h"
@@ -64,8 +65,13 @@ LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& 
   }
   const StepResult handedOver = handover_.GravaParamUtil(fields);
   if (handedOver != StepResult::Done) return endedBy(handedOver);
+  // The module finds the station the menu works on, also one that --root
+  // named; nothing else of the menu's environment changes for it.
+  StartEnvironment environment;
+  environment.values.insert(QString::fromLatin1(StationRoot::kEnvironmentVariable),
+                            QDir::toNativeSeparators(root_.path()));
   const QString folder = root_.moduleFolder(module.folder);
-  if (!starter_.start(folder, module.startedFile, {})) return LaunchResult::Stopped;
+  if (!starter_.start(folder, module.startedFile, {}, environment)) return LaunchResult::Stopped;
   const qint64 pid = starter_.startedProcessId();
   qCInfo(lcLaunch).noquote() << QDir::toNativeSeparators(
                                     QDir(folder).filePath(module.startedFile)) +

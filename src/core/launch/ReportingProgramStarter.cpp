@@ -9,8 +9,9 @@
 namespace qs {
 
 bool ReportingProgramStarter::start(const QString& folder, const QString& file,
-                                    const QStringList& arguments) {
-  if (starter_.start(folder, file, arguments)) return true;
+                                    const QStringList& arguments,
+                                    const StartEnvironment& environment) {
+  if (starter_.start(folder, file, arguments, environment)) return true;
   const QString failure = failureMessage(QDir(folder).filePath(file), starter_.failureText());
   qCWarning(lcLaunch).noquote() << failure;
   prompter_.message(failure);

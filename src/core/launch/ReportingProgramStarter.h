@@ -16,8 +16,8 @@ class ReportingProgramStarter : public ProgramStarter {
   ReportingProgramStarter(ProgramStarter& starter, Prompter& prompter)
       : starter_(starter), prompter_(prompter) {}
 
-  bool start(const QString& folder, const QString& file,
-             const QStringList& arguments = {}) override;
+  bool start(const QString& folder, const QString& file, const QStringList& arguments = {},
+             const StartEnvironment& environment = {}) override;
   qint64 startedProcessId() const override { return starter_.startedProcessId(); }
 
   // Why the program at `path` could not be started: `systemText` when given,

@@ -42,7 +42,22 @@ struct SpawnAttributes {
 // menu has read. It says at once when the program could not be run. The
 // program gets no input (the menu's own is never its), and shares the
 // menu's output, its terminal. 0 when it could not start.
-pid_t spawn(const QString& folder, const QString& file, const QStringList& arguments) {
+// The menu's own environment as it is now, with the changes asked for.
+std::vector<QByteArray> environmentOf(const StartEnvironment& environment) {
+  std::vector<QByteArray> variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const QByteArray variable(*entry);
+    const QString name = QString::fromLocal8Bit(variable.left(variable.indexOf('=')));
+    if (!environment.withheld.contains(name) && !environment.values.contains(name))
+      variables.push_back(variable);
+  }
+  for (auto it = environment.values.cbegin(); it != environment.values.cend(); ++it)
+    variables.push_back((it.key() + QLatin1Char('=') + it.value()).toLocal8Bit());
+  return variables;
+}
+
+pid_t spawn(const QString& folder, const QString& file, const QStringList& arguments,
+            const StartEnvironment& environment) {
   const QByteArray program = QFile::encodeName(QDir(folder).filePath(file));
   const QByteArray workingFolder = QFile::encodeName(folder);
   std::vector<QByteArray> texts{program};
@@ -50,6 +65,10 @@ pid_t spawn(const QString& folder, const QString& file, const QStringList& argum
   std::vector<char*> argv;
   for (QByteArray& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);
+  std::vector<QByteArray> variables = environmentOf(environment);
+  std::vector<char*> envp;
+  for (QByteArray& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, workingFolder.constData());
@@ -57,7 +76,7 @@ pid_t spawn(const QString& folder, const QString& file, const QStringList& argum
   SpawnAttributes attributes;
   pid_t pid = 0;
   const int error = posix_spawn(&pid, program.constData(), &actions, &attributes.attributes,
-                                argv.data(), environ);
+                                argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return error == 0 ? pid : 0;
 }
@@ -82,18 +101,20 @@ void reap(pid_t pid, std::function<void(int)> ended) {
 }  // namespace
 
 bool ProcessStarter::start(const QString& folder, const QString& file,
-                           const QStringList& arguments) {
+                           const QStringList& arguments, const StartEnvironment& environment) {
   // A refusal is logged by the caller, who knows what was being started;
   // the caller also words why (the file is missing, is a folder, ...).
-  processId_ = spawn(folder, file, arguments);
+  processId_ = spawn(folder, file, arguments, environment);
   if (processId_ == 0) return false;
   reap(pid_t(processId_), {});
   return true;
 }
 
 bool ProcessStarter::startWatched(const QString& folder, const QString& file,
-                                  const QStringList& arguments, std::function<void(int)> ended) {
-  processId_ = spawn(folder, file, arguments);
+                                  const QStringList& arguments,
+                                  const StartEnvironment& environment,
+                                  std::function<void(int)> ended) {
+  processId_ = spawn(folder, file, arguments, environment);
   failureText_.clear();
   if (processId_ == 0) return false;
   reap(pid_t(processId_), std::move(ended));

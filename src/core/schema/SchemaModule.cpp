@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "log/LogCategories.h"
+#include "schema/CentralScript.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaVersion.h"
 
@@ -20,14 +21,9 @@ QString versionRowSelect() {
 // TESTACTUAL_VERSAO, create part: every column allows NULL, character columns
 // with the collation where the engine has one.
 QString createVersionTable(const Dialect& dialect) {
-  const QString collation = dialect.textCollation();
-  QStringList definitions;
-  for (const ColumnDef& c : central::actualVersao().columns) {
-    QString definition = c.name + ' ' + dialect.columnType(c.type, c.width);
-    if (c.type == ColumnType::Text) definition += collation;
-    definitions << definition + QStringLiteral(" NULL");
-  }
-  return dialect.createTableIfMissing(QStringLiteral("ACTUAL_VERSAO"), definitions);
+  return dialect.createTableIfMissing(
+      QStringLiteral("ACTUAL_VERSAO"),
+      CentralScript::columnDefinitions(dialect, central::actualVersao(), 0));
 }
 
 // TESTACTUAL_VERSAO, insert part: the version row only when there is none.

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <QDir>
+
+#include "alias/AliasConfig.h"
 #include "alias/AliasProvisioner.h"
 #include "db/DbError.h"
 #include "db/Query.h"
@@ -157,22 +160,65 @@ void StartupSequence::connectCentral(bool readOnly) {
   SecretGuard::program().keepOut(userName);
   SecretGuard::program().keepOut(password);
   qCInfo(lcStart).noquote() << "credenciais da base central:" << credentials_->source();
+  const std::optional<Alias> central =
+      aliases_.find(QString::fromLatin1(CentralConnection::kAliasName));
+  if (!central) throw DbError(DbError::Kind::Connection, missingCentralAlias());
   ConnectionParams params =
-      CentralConnection::params(aliases_.find(QString::fromLatin1(CentralConnection::kAliasName)),
-                                root_, settings_, userName, password);
+      CentralConnection::params(central, root_, settings_, userName, password);
   params.readOnly = readOnly;
   params.applicationName = variant_.programName + QLatin1Char(' ') + identity_.computerName;
   try {
     session_.keepConnection(Connection::open(params));
   } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::Connection) throw;
     // Without credentials the server's refusal ("no password supplied")
     // does not say what to mend; their source knows why they are missing.
-    if (!userName.isEmpty() || !password.isEmpty() || e.kind() != DbError::Kind::Connection) throw;
-    throw DbError(e.kind(),
-                  QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
-                                 "central: %1.\n\n%2")
-                      .arg(credentials_->problem(), e.text()));
+    if (userName.isEmpty() && password.isEmpty())
+      throw DbError(e.kind(),
+                    QStringLiteral("Não há utilizador nem palavra-passe para a base de dados "
+                                   "central: %1.\n\n%2")
+                        .arg(credentials_->problem(), e.text()));
+    // The engine's words are English and technical: what they mean, and
+    // where to mend it, comes first.
+    if (e.openFailure() == DbError::OpenFailure::Unreachable)
+      throw e.explainedWith(
+          QStringLiteral("A base de dados central não responde: o servidor \"%1\" (%2) está "
+                         "desligado, não se chega a ele pela rede ou não é o que o alias %3 "
+                         "indica. Verifique o servidor e a rede e volte a abrir o menu.")
+              .arg(params.serverName, params.engine,
+                   QString::fromLatin1(CentralConnection::kAliasName)));
+    if (e.openFailure() == DbError::OpenFailure::LoginRefused) {
+      const QString source = credentials_->source();
+      throw e.explainedWith(
+          QStringLiteral("O servidor da base de dados central recusou a entrada com %1. "
+                         "Corrija-os aí, ou peça ao administrador do servidor que aceite esse "
+                         "utilizador com essa palavra-passe.")
+              .arg(source.isEmpty() ? QStringLiteral("o utilizador e a palavra-passe dados")
+                                    : source));
+    }
+    throw;
   }
+}
+
+QString StartupSequence::missingCentralAlias() const {
+  const QString name = QString::fromLatin1(CentralConnection::kAliasName);
+  const QString server =
+      identity_.serverName.isEmpty() ? QStringLiteral("<servidor>") : identity_.serverName;
+  QString text = QStringLiteral(
+                     "O alias %1 não está definido em %2. Escreva-o lá assim, com o servidor da "
+                     "base de dados central:\n%3\n")
+                     .arg(name, QDir::toNativeSeparators(root_.aliasFile()),
+                          AliasConfig::linesOf(AliasProvisioner::mssqlAlias(name, name, server),
+                                               QStringLiteral("  "))
+                              .join(QLatin1Char('\n')));
+  if (variant_.aliasOperations)
+    text += QStringLiteral(
+                "Ou ponha o servidor depois do tipo em %1 (%2SRV01): o menu escreve o "
+                "alias a cada arranque. ")
+                .arg(QFileInfo(root_.stationTypeFile()).fileName(),
+                     identity_.stationType.isEmpty() ? QStringLiteral("P") : identity_.stationType);
+  return text + QStringLiteral("%1 --new-station faz um posto novo com tudo isto.")
+                    .arg(variant_.programName);
 }
 
 void StartupSequence::openCentralDatabase() {

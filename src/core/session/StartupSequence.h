@@ -95,6 +95,8 @@ class StartupSequence {
   void connectCentral(bool readOnly);
   // ALTEREMP; a busy EMPRESAS is named in the error.
   void alterEmpresas();
+  // What to write where the central alias is missing.
+  QString missingCentralAlias() const;
 };
 
 }  // namespace qs

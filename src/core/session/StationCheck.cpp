@@ -2,9 +2,18 @@
 
 #include <QDir>
 
+#include <QFileInfo>
+
 #include "alias/AliasConfig.h"
+#include "db/Query.h"
 #include "platform/ErrorGuard.h"
+#include "platform/FileAccess.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
+#include "schema/SchemaVersion.h"
 #include "schema/UpgradeStep.h"
+#include "session/CentralRightsCheck.h"
+#include "session/StationAccess.h"
 #include "station/CentralConnection.h"
 #include "station/LogSettings.h"
 
@@ -15,11 +24,7 @@ namespace {
 QString quoted(const QString& value) { return QLatin1Char('"') + value + QLatin1Char('"'); }
 
 QStringList aliasLines(const Alias& alias) {
-  AliasConfig config;
-  config.addAlias(alias);
-  QStringList lines = config.format().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  for (QString& line : lines) line.prepend(QStringLiteral("  "));
-  return lines;
+  return AliasConfig::linesOf(alias, QStringLiteral("  "));
 }
 
 }  // namespace
@@ -47,17 +52,109 @@ bool StationCheck::run() {
   // What was read before a stop is shown too: it tells where the stop was.
   reportIdentity();
   if (clean && identified) {
+    reportEngine();
+    reportAccess();
     clean = runGuarded(*this, [this] {
       reportAlias();
       startup_.checkCentralDatabase();
       reportDatabase();
+      reportShares();
+      reportRights();
     });
   }
   if (!clean || !identified) {
     failure_ = messages_.join(QLatin1Char(' '));
-    return false;
+  } else if (!problems_.isEmpty()) {
+    failure_ = problems_.first();
+    if (problems_.size() > 1)
+      failure_ += QStringLiteral(" (e mais %1 %2, acima)")
+                      .arg(problems_.size() - 1)
+                      .arg(problems_.size() == 2 ? QStringLiteral("problema")
+                                                 : QStringLiteral("problemas"));
   }
-  return true;
+  return failure_.isEmpty();
+}
+
+void StationCheck::problem(const QString& text) {
+  problems_ << text;
+  report_ << QStringLiteral("Problema: ") + text;
+}
+
+void StationCheck::reportEngine() {
+  const MenuSettings& settings = session_.settings();
+  if (settings.engineNamed)
+    report_ << QStringLiteral("Motor da base de dados central: ") + settings.engine;
+  else
+    report_ << QStringLiteral(
+                   "Motor da base de dados central: %1, por omissão: %2 não diz [Database] "
+                   "Engine (postgresql, sqlserver ou sqlite)")
+                   .arg(settings.engine, QDir::toNativeSeparators(root_.settingsFile()));
+}
+
+void StationCheck::reportAccess() {
+  const StationAccess::Result access =
+      StationAccess(root_, variant_)
+          .check(session_.identity(), LogSettings::load(root_.settingsFile()));
+  if (!access.writable.isEmpty())
+    report_ << QStringLiteral("Pode gravar: ") + access.writable.join(QStringLiteral(", "));
+  for (const QString& text : access.problems) problem(text);
+}
+
+void StationCheck::reportShares() {
+  // Only a workstation updates its modules' programs.
+  if (session_.identity().stationType != QLatin1String("P")) return;
+  Query published(*session_.connection(), QString::fromLatin1(central::kVersaoGeralSelect),
+                  &central::versao());
+  published.open();
+  QStringList readable;
+  QStringList seen;
+  for (int row = 0; row < published.rowCount(); ++row) {
+    const QString share = published.value(row, QStringLiteral("SERVIDOR")).toString();
+    const QString code = published.value(row, QStringLiteral("DESC_PROG")).toString();
+    if (seen.contains(share)) continue;
+    seen << share;
+    // The program's file name follows the share's text directly.
+    if (!share.endsWith(QLatin1Char('/')) && !share.endsWith(QLatin1Char('\\'))) {
+      problem(QStringLiteral("VERSAO.SERVIDOR de %1, \"%2\", não acaba numa barra: o menu "
+                             "procuraria os programas em \"%2Nome.Exe\". Acrescente-lhe a barra "
+                             "no fim.")
+                  .arg(code, share));
+      continue;
+    }
+    const QString folder = root_.resolve(share);
+    if (!QFileInfo(folder).isDir())
+      problem(QStringLiteral("A partilha das actualizações %1 (VERSAO.SERVIDOR de %2) não existe "
+                             "ou não é uma pasta deste computador. Ligue-a aqui, ou corrija "
+                             "VERSAO.SERVIDOR.")
+                  .arg(QDir::toNativeSeparators(folder), code));
+    else if (!FileAccess::mayRead(folder))
+      problem(QStringLiteral("A partilha das actualizações %1 (VERSAO.SERVIDOR de %2) não pode "
+                             "ser lida por este utilizador. Dê-lhe leitura na partilha.")
+                  .arg(QDir::toNativeSeparators(folder), code));
+    else
+      readable << QDir::toNativeSeparators(folder);
+  }
+  if (!readable.isEmpty())
+    report_ << QStringLiteral("Partilha das actualizações: pode ler ") +
+                   readable.join(QStringLiteral(", "));
+}
+
+void StationCheck::reportRights() {
+  std::optional<int> upgradeFrom;
+  if (startup_.upgradeDue()) {
+    try {
+      upgradeFrom = SchemaVersion::minorNumber(session_.storedVersion());
+    } catch (const Error&) {
+      // The upgrade form says why it cannot run; no right would change that.
+    }
+  }
+  const CentralRightsCheck::Result rights =
+      CentralRightsCheck(*session_.connection(), variant_.programName)
+          .check(upgradeFrom, startup_.versionRowMissing());
+  if (!rights.held.isEmpty())
+    report_ << QStringLiteral("Direitos na base de dados central: ") +
+                   rights.held.join(QStringLiteral("; "));
+  for (const QString& text : rights.problems) problem(text);
 }
 
 void StationCheck::reportLog() {
@@ -80,7 +177,8 @@ void StationCheck::reportAlias() {
   const QString name = QString::fromLatin1(CentralConnection::kAliasName);
   const QVector<Alias>& held = aliases_.heldAliases();
   if (!held.isEmpty()) {
-    report_ << QStringLiteral("Alias a gravar em %1:").arg(QDir::toNativeSeparators(aliases_.file().path()))
+    report_ << QStringLiteral("Alias a gravar em %1:")
+                   .arg(QDir::toNativeSeparators(aliases_.file().path()))
             << aliasLines(held.last());
     return;
   }
@@ -89,7 +187,8 @@ void StationCheck::reportAlias() {
                           ? QStringLiteral("sem nome de servidor")
                           : QStringLiteral("a versão servidor não grava aliases"));
   if (const std::optional<Alias> current = aliases_.find(name))
-    report_ << QStringLiteral("Alias em uso em %1:").arg(QDir::toNativeSeparators(aliases_.file().path()))
+    report_ << QStringLiteral("Alias em uso em %1:")
+                   .arg(QDir::toNativeSeparators(aliases_.file().path()))
             << aliasLines(*current);
 }
 

@@ -16,6 +16,11 @@ class LibraryCredentials : public CentralCredentials {
 
 }  // namespace
 
+QStringList CentralCredentials::variableNames() {
+  return {QStringLiteral(QUILLETSOFT_USER_VARIABLE), QStringLiteral(QUILLETSOFT_PASSWORD_VARIABLE),
+          QStringLiteral(QUILLETSOFT_FILE_VARIABLE)};
+}
+
 const CentralCredentials& CentralCredentials::library() {
   static const LibraryCredentials credentials;
   return credentials;

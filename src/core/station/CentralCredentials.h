@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace qs {
 
@@ -16,12 +17,18 @@ class CentralCredentials {
   virtual QByteArray password() const = 0;
   // Why the strings are empty, for the start-up message; empty when they are not.
   virtual QString problem() const = 0;
-  // Where the strings came from, for the log: the variables' names or the
-  // file's path, never a string.
-  virtual QString source() const = 0;
+  // Where they were taken from, for the message of a refused login
+  // ("o utilizador e a palavra-passe do ficheiro de credenciais ..."): names
+  // of variables and files, never a string itself. Empty where the source
+  // has no name.
+  virtual QString source() const { return {}; }
 
   // The credential library loaded with the program.
   static const CentralCredentials& library();
+  // The variables the library takes the login from (the user name, the
+  // password, the credentials file), which no program but the suite's
+  // modules is given.
+  static QStringList variableNames();
 };
 
 }  // namespace qs

@@ -27,6 +27,7 @@ MenuSettings MenuSettings::load(const QString& iniFile) {
     return s;
   }
   QSettings ini(iniFile, QSettings::IniFormat);
+  s.engineNamed = ini.contains(kEngine.path());
   s.engine = ini.value(kEngine.path(), s.engine).toString();
   s.dataFolder = ini.value(kDataFolder.path(), s.dataFolder).toString();
   s.odbcDriver = ini.value(kOdbcDriver.path(), s.odbcDriver).toString();

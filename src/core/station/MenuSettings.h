@@ -9,6 +9,8 @@ namespace qs {
 // The settings in Menu.ini; a missing file or key gives the default.
 struct MenuSettings {
   QString engine = settingkeys::kEngine.fallbackText();
+  // Whether Menu.ini names the engine; without it the default, sqlite.
+  bool engineNamed = false;
   QString dataFolder = settingkeys::kDataFolder.fallbackText();
   QString odbcDriver = settingkeys::kOdbcDriver.fallbackText();
   // How many seconds a statement waits for a table or row that another

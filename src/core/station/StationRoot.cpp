@@ -19,7 +19,7 @@ QString StationRoot::optionValue(const QStringList& arguments) {
 
 StationRoot StationRoot::fromOption(const QString& rootOption) {
   if (!rootOption.isEmpty()) return StationRoot(QFileInfo(rootOption).absoluteFilePath());
-  const QString fromEnvironment = qEnvironmentVariable("QUILLETSOFT_ROOT");
+  const QString fromEnvironment = qEnvironmentVariable(kEnvironmentVariable);
   if (!fromEnvironment.isEmpty()) return StationRoot(QFileInfo(fromEnvironment).absoluteFilePath());
   return StationRoot(QDir::fromNativeSeparators(defaultPath()));
 }

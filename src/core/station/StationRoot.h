@@ -11,6 +11,9 @@ namespace qs {
 class StationRoot {
  public:
   explicit StationRoot(QString path) : path_(std::move(path)) {}
+  // The variable that names the root when --root does not; the menu gives
+  // it to the modules it starts.
+  static constexpr auto kEnvironmentVariable = "QUILLETSOFT_ROOT";
   // The programs' option that names the root: --root DIR or --root=DIR.
   static QString optionName() { return QStringLiteral("root"); }
   // The value of that option in a program's arguments (the program's name

@@ -9,6 +9,7 @@
 #include "platform/PlatformDefaults.h"
 #include "platform/ProgramStarter.h"
 #include "platform/Prompter.h"
+#include "station/CentralCredentials.h"
 
 namespace qs {
 
@@ -65,7 +66,11 @@ void WebLink::open(ProgramStarter& starter, Prompter& prompter) const {
                                     ? QStringLiteral("que não terminou por si")
                                     : QStringLiteral("que terminou com o código %1").arg(code));
   };
-  if (starter.startWatched(browser->folder, browser->file, {address_}, ended)) {
+  // The central database's login is the menu's and its modules', never a
+  // browser's: it would hand it on to everything it starts.
+  StartEnvironment environment;
+  environment.withheld = CentralCredentials::variableNames();
+  if (starter.startWatched(browser->folder, browser->file, {address_}, environment, ended)) {
     const qint64 pid = starter.startedProcessId();
     qCInfo(lcWeb).noquote() << "endereço" << address_ << "entregue a"
                             << program +

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "log/LogCategories.h"
+#include "platform/Variant.h"
 
 namespace qs {
 
@@ -34,7 +35,9 @@ class PromptBox : public QMessageBox {
 int exec(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
          QWidget* parent, QMessageBox::StandardButton defaultButton,
          QMessageBox::StandardButton escapeButton) {
-  PromptBox box(icon, QApplication::applicationName(), text, buttons, parent);
+  // The suite's title, not the application's name: that is the program's
+  // own, which tells the two programs' windows apart (setDesktopIdentity).
+  PromptBox box(icon, QString::fromUtf8(kApplicationTitle), text, buttons, parent);
   box.setTextFormat(Qt::PlainText);
   // The menu speaks Portuguese; Qt's own translations are not loaded.
   if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->setText(QStringLiteral("&Sim"));
