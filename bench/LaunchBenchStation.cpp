@@ -13,13 +13,14 @@ LaunchBenchStation::LaunchBenchStation(Connection& connection, const QString& ro
       login(connection, state, false),
       // A workstation: each click reads VERSAO and VERSAOLOCAL again.
       update(connection, {computerName, QStringLiteral("P"), QStringLiteral("SRVTESTE")}, root,
-             state, prompter) {
+             prompter) {
   state.setStartupDate(QDate(2026, 12, 18));
   login.openForLogin();
   login.openCompanyListFor(QStringLiteral("ANA"));
   launch = std::make_unique<LaunchSequence>(
-      login, computerName, root, provisioner, prompter, starter,
-      [this](const QString& updateCode) { return update.FindVersaoServidor(updateCode); });
+      Handover(connection, login.companies(), computerName, state.startupYear, prompter),
+      CompanyAliases(provisioner, connection), root, starter,
+      [this](const Module& module) { return update.FindVersaoServidor(module); });
 }
 
 void LaunchBenchStation::choose(int company) {
@@ -30,7 +31,9 @@ void LaunchBenchStation::choose(int company) {
 bool LaunchBenchStation::click(const QString& button, QDate workingDate) {
   const Module& module = *ModuleCatalogue::byButton(button);
   return runGuarded(prompter, [&] {
-    launch->run(module, {QStringLiteral("ANA"), QStringLiteral("SEGREDO"), workingDate});
+    launch->run({module,
+                 {QStringLiteral("ANA"), QStringLiteral("SEGREDO"), workingDate},
+                 login.companyList().currentRecord()});
   });
 }
 

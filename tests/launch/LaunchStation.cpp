@@ -65,12 +65,13 @@ void LaunchStation::addHandoverRow(const QString& computer, const QString& user,
 void LaunchStation::open() {
   login = std::make_unique<LoginSequence>(db.connection(), state, variant.serverBuild);
   login->openForLogin();
-  launch =
-      std::make_unique<LaunchSequence>(*login, QString::fromLatin1(kComputer), root, provisioner,
-                                       prompter, starter, [this](const QString& code) {
-                                         updates << code;
-                                         return onUpdate ? onUpdate(code) : StepResult::Done;
-                                       });
+  launch = std::make_unique<LaunchSequence>(
+      Handover(db.connection(), login->companies(), QString::fromLatin1(kComputer),
+               state.startupYear, prompter),
+      CompanyAliases(provisioner, db.connection()), root, starter, [this](const Module& module) {
+        updates << module.updateCode;
+        return onUpdate ? onUpdate(module) : UpdateResult{};
+      });
 }
 
 void LaunchStation::choose(const QString& user, int company) {
@@ -84,7 +85,8 @@ std::optional<LaunchResult> LaunchStation::click(const QString& button, const La
   const Module* module = ModuleCatalogue::byButton(button);
   if (!module) qFatal("no button %s", qPrintable(button));
   std::optional<LaunchResult> result;
-  runGuarded(prompter, [&] { result = launch->run(*module, f); });
+  runGuarded(prompter,
+             [&] { result = launch->run({*module, f, login->companyList().currentRecord()}); });
   return result;
 }
 

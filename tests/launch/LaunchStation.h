@@ -64,10 +64,10 @@ struct LaunchStation {
   RecordingPrompter prompter;
   RecordingProgramStarter starter;
   AliasProvisioner provisioner;
-  // The update codes the update step was given, and what it did then and
-  // answered (Done when empty).
+  // The update codes of the modules the update step was given, and what it
+  // did then and answered (Done when empty).
   QStringList updates;
-  std::function<StepResult(const QString&)> onUpdate;
+  std::function<UpdateResult(const Module&)> onUpdate;
   std::unique_ptr<LoginSequence> login;
   std::unique_ptr<LaunchSequence> launch;
 };

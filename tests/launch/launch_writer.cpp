@@ -19,12 +19,11 @@
 
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
-#include "alias/AliasProvisioner.h"
-#include "alias/CompanyAliases.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 #include "launch/Handover.h"
 #include "login/LoginSequence.h"
+#include "modules/ModuleCatalogue.h"
 #include "update/ModuleUpdate.h"
 
 using namespace qs;
@@ -73,12 +72,10 @@ int main(int argc, char** argv) {
     }
     login.companyChange(user);
     RecordingPrompter prompter;
-    AliasProvisioner provisioner(AliasFile(args[1] + QStringLiteral("/Aliases.cfg")), false);
-    CompanyAliases aliases(provisioner, login.companies(), login.companyList());
-    Handover handover(login, computer, aliases, prompter);
+    Handover handover(*connection, login.companies(), computer, state.startupYear, prompter);
     const StationRoot root(args[1]);
-    ModuleUpdate update(*connection, {computer, QStringLiteral("P"), args[2]}, root, state,
-                        prompter);
+    ModuleUpdate update(*connection, {computer, QStringLiteral("P"), args[2]}, root, prompter);
+    const Module& module = *ModuleCatalogue::byButton(QStringLiteral("BotContab"));
 
     QTextStream input(stdin);
     QString line;
@@ -88,11 +85,12 @@ int main(int argc, char** argv) {
       while (std::chrono::steady_clock::now().time_since_epoch().count() < start) {
       }
       try {
-        state.applicationKey = QStringLiteral("CONTAB");
-        state.updateCode = QStringLiteral("CONTA");
-        // No copy is cancelled here; the events say how the steps went.
-        static_cast<void>(update.FindVersaoServidor(state.updateCode));
-        static_cast<void>(handover.GravaParamUtil(fields));
+        // No copy is cancelled here; the events say how the steps went. No
+        // alias is written: the two menus' rows are what is looked at.
+        static_cast<void>(update.FindVersaoServidor(module));
+        const LaunchRequest request{module, fields, login.companyList().currentRecord()};
+        const HandoverResult found = handover.prepare(request);
+        if (found.step == StepResult::Done) handover.GravaParamUtil(request, found.company);
         say(prompter.events.isEmpty() ? QStringLiteral("done")
                                       : QStringLiteral("error: ") + prompter.events.join(" / "));
         prompter.events.clear();

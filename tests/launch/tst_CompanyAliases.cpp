@@ -12,6 +12,8 @@
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "db/CachedQuery.h"
+#include "db/Query.h"
+#include "schema/CentralTables.h"
 #include "schema/CompanyDatabases.h"
 
 using namespace qs;
@@ -86,6 +88,7 @@ class TestCompanyAliases : public QObject {
   void anAliasNameThatBreaksTheFileIsRefused_data();
   void anAliasNameThatBreaksTheFileIsRefused();
   void aLaunchSavesItsAliasesOnce();
+  void theStepAloneTakesTheRowsItIsGiven();
 };
 
 void TestCompanyAliases::launchRecreatesTheCompanysAliases_data() {
@@ -449,8 +452,18 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
   }
   QCOMPARE(s.handoverRows(), QStringList{"PC-TESTE|RUI|2|FACTURACAO|2025|2025-06-01 00:00|VELHA"});
   QVERIFY(s.starter.starts.isEmpty());
-  // Nor the servers a later graphics click would take.
-  QCOMPARE(s.launch->aliases().serverNamesCompany(), std::nullopt);
+  // Nor the servers a later graphics click would take: with the row mended,
+  // that click's early aliases (from the company as the refused click found
+  // it) do not run, and its own launch stops at the year question.
+  s.setCompany(1, {{"BDCONTAB", "CONTAB01"}, {"BDDESIGNCONTAB", "CONT_2026"},
+                   {"BDFACTURA", "FACTURA01"}, {"BDESPECIF01", "ESPECIF0101"},
+                   {"BDESPECIF02", "ESPECIF0201"}, {"MTBDFACTURA", "SRVFACT1"},
+                   {"MTBDSALARIOS", "SRVSAL1"}});
+  s.prompter.answers.enqueue(false);
+  QVERIFY(s.click("BotGraficas", LaunchStation::fields("ANA", QDate(2025, 1, 1))));
+  QCOMPARE(s.prompter.messages.size(), 1);
+  QCOMPARE(s.prompter.events.last(), "question: " + Handover::otherYearQuestion());
+  QCOMPARE(s.aliasFileBytes(), before);
 }
 
 // The seven aliases of a launch, and the early four of a graphics module,
@@ -483,6 +496,43 @@ void TestCompanyAliases::aLaunchSavesItsAliasesOnce() {
   QCOMPARE(saves.take(), 2);
   QCOMPARE(s.starter.starts.size(), 3);
 #endif
+}
+
+// The aliases without the rest of a launch: they are worked out from the
+// rows handed in, not from what the database holds, and an empty database
+// name is filled in the database row that the company's record was read
+// from, and in the record handed back.
+void TestCompanyAliases::theStepAloneTakesTheRowsItIsGiven() {
+  LaunchStation s;
+  Query stored(s.db.connection(), "SELECT * FROM EMPRESAS WHERE EMPNRO = 1", &central::empresas());
+  stored.open();
+  Record company = stored.currentRecord();
+  // Unlike the database's row: another accounting server, no billing alias.
+  company.setValue("MTBDCONTAB", "SRVDADO");
+  company.setValue("BDFACTURA", "");
+  const Record noSalesDiary({"EMPRESA", "GESTVENDAS"}, {1, "N"});
+  CompanyAliases aliases(s.provisioner, s.db.connection());
+
+  const CompanyAliases::Plan plan = aliases.launchPlan(company, noSalesDiary);
+  QCOMPARE(plan.aliases.size(), 5);
+  QCOMPARE(plan.aliases.first().param("SERVER NAME"), QStringLiteral("SRVDADO"));
+  QVERIFY(!QFile::exists(s.root.aliasFile()));  // nothing written yet
+  const Record written = aliases.write(plan);
+  QCOMPARE(s.aliases(),
+           (QStringList{"CONTAB01=CONTAB01@SRVDADO", "SALARIOS01=SALARIOS01@SRVSAL1",
+                        "TPXSALSTANDARD=TPXSALSTANDARD@SRVSAL1", "ESPECIF0101=ESPECIF0101@SRVESP1A",
+                        "ESPECIF0201=ESPECIF0201@SRVESP2A"}));
+  QCOMPARE(written.text("BDDESIGNCONTAB"), QStringLiteral("CONTAB01"));
+  QCOMPARE(s.companyText(1, "BDDESIGNCONTAB"), QStringLiteral("CONTAB01"));
+  QCOMPARE(s.companyText(1, "BDDESIGNFACTURA"), QString());  // no alias, no fill
+  QCOMPARE(s.companyText(1, "MTBDCONTAB"), QStringLiteral("SRVCONTAB1"));
+
+  // The early four on the servers handed in.
+  CompanyAliases::ServerNames servers = aliases.serversOf(written);
+  servers[size_t(CompanyAliases::Server::Accounting)] = "SRVOUTRO";
+  aliases.write(aliases.earlyPlan(written, servers));
+  QCOMPARE(s.aliases().first(), QStringLiteral("CONTAB01=CONTAB01@SRVOUTRO"));
+  QCOMPARE(s.aliases().size(), 5);
 }
 
 QS_TEST_GUILESS_MAIN(TestCompanyAliases)

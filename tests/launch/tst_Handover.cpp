@@ -1,11 +1,17 @@
 // The handover record a launch leaves in PARAMUTIL, on SQLite and PostgreSQL.
 #include <QTest>
 
+#include <QRegularExpression>
+
+#include "AreaLines.h"
 #include "LaunchStation.h"
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "db/CachedQuery.h"
 #include "db/Query.h"
+#include "modules/ModuleCatalogue.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
 
 using namespace qs;
 
@@ -24,6 +30,12 @@ struct Click {
 using Clicks = QVector<Click>;
 
 const QStringList kEngines{"sqlite", "postgresql"};
+
+// One row per engine, its column "engine".
+void addEngineRows() {
+  QTest::addColumn<QString>("engine");
+  for (const QString& engine : kEngines) QTest::addRow("%s", qPrintable(engine)) << engine;
+}
 
 QString missingCompanyShown(int company) {
   return "message: " + Handover::missingCompanyMessage(company);
@@ -55,6 +67,12 @@ class TestHandover : public QObject {
   void aFailedInsertLeavesNoRowAndStartsNothing();
   void aMissingColumnStopsTheLaunchBeforeAnyChange_data();
   void aMissingColumnStopsTheLaunchBeforeAnyChange();
+  void aServerBlindToCaseLeavesOtherRowsAlone_data();
+  void aServerBlindToCaseLeavesOtherRowsAlone();
+  void theStepAloneHandsOnTheRowItRead_data();
+  void theStepAloneHandsOnTheRowItRead();
+  void aClickReadsThisComputersRowsTwice_data();
+  void aClickReadsThisComputersRowsTwice();
 };
 
 void TestHandover::launchesLeaveTheirRows_data() {
@@ -137,10 +155,12 @@ void TestHandover::launchesLeaveTheirRows() {
     s.addHandoverRow(f[0], f[1], f[2].toInt(), f[3]);
   }
   s.open();
+  std::optional<LaunchResult> last;
   for (const Click& c : clicks) {
     s.choose(c.user == "ANA" || c.user == "RUI" ? c.user : QStringLiteral("ANA"), c.company);
     s.prompter.answers.enqueue(c.goOn);
-    QVERIFY(s.click(c.button, {c.user, c.password, c.day}));
+    last = s.click(c.button, {c.user, c.password, c.day});
+    QVERIFY(last);
   }
 
   QCOMPARE(s.handoverRows(), rows);
@@ -148,7 +168,8 @@ void TestHandover::launchesLeaveTheirRows() {
   QStringList files;
   for (const RecordingProgramStarter::Start& start : s.starter.starts) files << start.file;
   QCOMPARE(files, started);
-  QCOMPARE(s.state.launchFailureFlag, started.size() == clicks.size() ? 0 : 1);
+  // The last click came to a start when every click started its module.
+  QCOMPARE(*last == LaunchResult::Started, started.size() == clicks.size());
   QVERIFY(!s.launch->handover().query().hasPendingChanges());
   // EMPRESAS stays on the company the last click looked for, when it has it.
   if (clicks.last().company != 99)
@@ -242,8 +263,7 @@ void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing() {
 }
 
 void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange_data() {
-  QTest::addColumn<QString>("engine");
-  for (const QString& engine : kEngines) QTest::addRow("%s", qPrintable(engine)) << engine;
+  addEngineRows();
 }
 
 // A PARAMUTIL without the password column fails when the launch opens it,
@@ -264,6 +284,141 @@ void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange() {
            qPrintable(s.prompter.messages.first()));
   QVERIFY(s.starter.starts.isEmpty());
   QCOMPARE(applicationsStored(s), QStringList{"CONTAB"});
+}
+
+void TestHandover::aServerBlindToCaseLeavesOtherRowsAlone_data() {
+  addEngineRows();
+}
+
+// A server whose collation ignores letter case (SQL Server's usual one)
+// answers the query of this computer's rows with another computer's whose
+// name differs in case only, and with rows of a key that does: the menu
+// compares both itself, so those rows stay.
+void TestHandover::aServerBlindToCaseLeavesOtherRowsAlone() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  Connection& c = s.db.connection();
+  if (engine == "sqlite") {
+    c.execute("DROP TABLE PARAMUTIL");
+    c.execute(
+        "CREATE TABLE PARAMUTIL (COMP_NAME VARCHAR(30) COLLATE NOCASE, UTIL VARCHAR(10), "
+        "EMPNRO INTEGER, APLICACAO VARCHAR(40) COLLATE NOCASE, ANO VARCHAR(4), DATA DATETIME, "
+        "PASSWOR VARCHAR(15))");
+  } else {
+    c.execute(
+        "CREATE COLLATION qs_ci (provider = icu, locale = 'und-u-ks-level2', "
+        "deterministic = false)");
+    for (const char* column : {"COMP_NAME VARCHAR(30)", "APLICACAO VARCHAR(40)"}) {
+      const QString text = QString::fromLatin1(column);
+      c.execute(QStringLiteral("ALTER TABLE PARAMUTIL ALTER COLUMN %1 TYPE %2 COLLATE qs_ci")
+                    .arg(text.section(' ', 0, 0), text.section(' ', 1)));
+    }
+  }
+  // The server's own comparison is blind to case.
+  Query blind(c, "SELECT COMP_NAME FROM PARAMUTIL WHERE COMP_NAME = 'pc-teste'");
+  s.addHandoverRow("PC-TESTE", "JOSE", 3, "CONTAB");
+  s.addHandoverRow("pc-teste", "ANA", 1, "CONTAB");
+  s.addHandoverRow("Pc-Teste", "RUI", 2, "STOCKS");
+  s.addHandoverRow("PC-TESTE", "ANA", 1, "contab");
+  blind.open();
+  QCOMPARE(blind.rowCount(), 4);
+  s.open();
+  s.choose("ANA", 1);
+  QCOMPARE(s.click("BotContab"), std::optional(LaunchResult::Started));
+  QCOMPARE(s.handoverRows(), (QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO",
+                                          "PC-TESTE|ANA|1|contab|2025|2025-06-01 00:00|VELHA",
+                                          "Pc-Teste|RUI|2|STOCKS|2025|2025-06-01 00:00|VELHA",
+                                          "pc-teste|ANA|1|CONTAB|2025|2025-06-01 00:00|VELHA"}));
+}
+
+void TestHandover::theStepAloneHandsOnTheRowItRead_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<int>("company");
+  QTest::addColumn<QDate>("day");
+  QTest::addColumn<int>("step");         // StepResult
+  QTest::addColumn<QString>("server");   // MTBDCONTAB of the row handed on; empty: no row
+  QTest::addColumn<QStringList>("events");
+  for (const QString& engine : kEngines) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s: found", e.data())
+        << engine << 1 << LaunchStation::startupDate() << int(StepResult::Done) << "SRVNOVO"
+        << QStringList{};
+    QTest::addRow("%s: missing", e.data())
+        << engine << 99 << LaunchStation::startupDate() << int(StepResult::Stopped) << ""
+        << QStringList{"beep", missingCompanyShown(99)};
+    QTest::addRow("%s: another year, not confirmed", e.data())
+        << engine << 2 << QDate(2025, 1, 1) << int(StepResult::Cancelled) << "SRVCONTAB2"
+        << QStringList{"question: " + Handover::otherYearQuestion()};
+  }
+}
+
+// The handover step without the rest of a launch: given a request, it
+// deletes the old row, answers what it found with the company's row as
+// stored now (another program changed it after EMPRESAS was read), and
+// writes the new row for the company of the row it is given.
+void TestHandover::theStepAloneHandsOnTheRowItRead() {
+  QFETCH(QString, engine);
+  QFETCH(int, company);
+  QFETCH(QDate, day);
+  QFETCH(int, step);
+  QFETCH(QString, server);
+  QFETCH(QStringList, events);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  s.addHandoverRow("PC-TESTE", "RUI", 2, "CONTAB");
+  s.addHandoverRow("PC-TESTE", "RUI", 2, "STOCKS");
+  CachedQuery companies(s.db.connection(), central::empresasSelect(false), central::empresas(),
+                        central::empresasUpdates(false));
+  companies.open();
+  s.db.openAnother()->execute("UPDATE EMPRESAS SET MTBDCONTAB = 'SRVNOVO' WHERE EMPNRO = 1");
+  RecordingPrompter prompter;
+  prompter.answers.enqueue(false);
+  Handover handover(s.db.connection(), companies, "PC-TESTE", 2026, prompter);
+  const LaunchRequest request{*ModuleCatalogue::byButton("BotContab"),
+                              LaunchStation::fields("ANA", day),
+                              Record({"EMPRESA", "GESTVENDAS"}, {company, "S"})};
+
+  const HandoverResult found = handover.prepare(request);
+  QCOMPARE(int(found.step), step);
+  QCOMPARE(prompter.events, events);
+  const QString stays = "PC-TESTE|RUI|2|STOCKS|2025|2025-06-01 00:00|VELHA";
+  QCOMPARE(s.handoverRows(), QStringList{stays});
+  if (server.isEmpty()) {
+    QVERIFY(found.company.isEmpty());
+    return;
+  }
+  QCOMPARE(found.company.integer("EMPNRO"), company);
+  QCOMPARE(found.company.text("MTBDCONTAB"), server);
+  if (found.step != StepResult::Done) return;
+  handover.GravaParamUtil(request, found.company);
+  QCOMPARE(s.handoverRows(),
+           (QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO", stays}));
+  QVERIFY(!handover.query().hasPendingChanges());
+}
+
+void TestHandover::aClickReadsThisComputersRowsTwice_data() {
+  addEngineRows();
+}
+
+// This computer's rows are read for the deletions, and once more inside the
+// insert's turn, where another menu of this computer may have written one:
+// never again in between.
+void TestHandover::aClickReadsThisComputersRowsTwice() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  LaunchStation s(engine);
+  s.addHandoverRow("PC-TESTE", "RUI", 2, "CONTAB");
+  s.open();
+  s.choose("ANA", 1);
+  QStringList reads;
+  {
+    const AreaLines statements(QStringLiteral("qs.db"), true);
+    QCOMPARE(s.click("BotContab"), std::optional(LaunchResult::Started));
+    reads = statements.lines.filter(QRegularExpression("^SELECT PARAMUTIL "));
+  }
+  QCOMPARE(reads.size(), 2);
+  QCOMPARE(s.handoverRows(), QStringList{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"});
 }
 
 QS_TEST_GUILESS_MAIN(TestHandover)

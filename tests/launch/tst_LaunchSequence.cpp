@@ -74,10 +74,12 @@ void TestLaunchSequence::startsTheModuleFromItsFolder() {
     QCOMPARE(start.file, file);
     QCOMPARE(start.arguments, QStringList());
   }
+  // The click's module reached each step: the update step was given its
+  // code, the handover row names its key.
   const Module& module = *ModuleCatalogue::byButton(button);
-  QCOMPARE(s.state.applicationKey, module.applicationKey);
-  QCOMPARE(s.state.updateCode, module.updateCode);
   QCOMPARE(s.updates, QStringList(2, module.updateCode));
+  QCOMPARE(s.handoverRows(),
+           QStringList{"PC-TESTE|ANA|1|" + module.applicationKey + "|2026|2026-12-18 00:00|SEGREDO"});
   QVERIFY(s.prompter.events.isEmpty());
 }
 
@@ -100,7 +102,7 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
   QTest::addRow("an update that did its job")
       << "done" << 1 << false << false << "Started" << 1 << written << none << "";
   QTest::addRow("a failed copy: the module starts all the same")
-      << "done, flag at 1" << 1 << false << false << "Started" << 1 << written << none << "";
+      << "done, copy failed" << 1 << false << false << "Started" << 1 << written << none << "";
   QTest::addRow("a cancelled copy ends the click quietly")
       << "cancelled" << 1 << false << false << "Cancelled" << 0 << old << none
       << "CONTAB não iniciado: cancelado pelo utilizador";
@@ -145,15 +147,17 @@ void TestLaunchSequence::eachStepsResultDecides() {
   if (otherYear) s.prompter.answers.enqueue(false);
   QString keyAtUpdate;
   QStringList rowsAtUpdate;
-  s.onUpdate = [&](const QString&) {
-    keyAtUpdate = s.state.applicationKey;
+  s.onUpdate = [&](const Module& module) {
+    keyAtUpdate = module.applicationKey;
     rowsAtUpdate = s.handoverRows();
-    if (update == "done, flag at 1") s.state.launchFailureFlag = 1;
     if (update == "error")
       throw DbError(DbError::Kind::Data, "Erro ao criar o ficheiro Ledger.exe");
-    return update == "cancelled" ? StepResult::Cancelled
-           : update == "stopped" ? StepResult::Stopped
-                                 : StepResult::Done;
+    // A copy that found no program: the update has told the user and goes on.
+    if (update == "done, copy failed") return UpdateResult{StepResult::Done, StepResult::Stopped};
+    return UpdateResult{update == "cancelled" ? StepResult::Cancelled
+                        : update == "stopped" ? StepResult::Stopped
+                                              : StepResult::Done,
+                        std::nullopt};
   };
 
   const QDate day = otherYear ? QDate(2025, 12, 18) : LaunchStation::startupDate();
@@ -166,7 +170,7 @@ void TestLaunchSequence::eachStepsResultDecides() {
                                                            : "Cancelled";
   QCOMPARE(came, result);
   QCOMPARE(s.updates, QStringList{"CONTA"});
-  // Steps 2 and 3 have named the module; the handover step has not begun.
+  // The update step was handed the module; the handover step has not begun.
   QCOMPARE(keyAtUpdate, QStringLiteral("CONTAB"));
   QCOMPARE(rowsAtUpdate, QStringList{"PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA"});
   QCOMPARE(s.starter.starts.size(), starts);
@@ -296,7 +300,9 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   RecordingPrompter prompter;
   ProcessStarter processes;
   ReportingProgramStarter starter(processes, prompter);
-  LaunchSequence launch(login, DemoStationMaker::kComputerName, root, aliases, prompter, starter);
+  LaunchSequence launch(Handover(*connection, login.companies(), DemoStationMaker::kComputerName,
+                                 state.startupYear, prompter),
+                        CompanyAliases(aliases, *connection), root, starter);
 
   // The module is told the menu's station root, whatever the menu's own
   // environment says, and keeps the central login's variables.
@@ -305,7 +311,9 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   qputenv("QUILLETSOFT_ROOT", dir.filePath("another-station").toUtf8());
   qputenv("QUILLETSOFT_DB_USER", "menu");
   const LaunchResult result =
-      launch.run(*ModuleCatalogue::byButton(button), {"ANA", "SEGREDO", QDate(2026, 12, 18)});
+      launch.run({*ModuleCatalogue::byButton(button),
+                  {"ANA", "SEGREDO", QDate(2026, 12, 18)},
+                  login.companyList().currentRecord()});
   qunsetenv("QS_DEMO_MODULE_REPORT");
   qunsetenv("QUILLETSOFT_ROOT");
   qunsetenv("QUILLETSOFT_DB_USER");

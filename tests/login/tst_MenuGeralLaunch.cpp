@@ -1,6 +1,7 @@
 // A click on a module button of the main form, as a user makes it: the
 // module's program updated from the share, the module started, the handover
 // row written from the fields as they are then.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -76,6 +77,8 @@ class tst_MenuGeralLaunch : public QObject {
   void everyButtonStartsItsModule_data();
   void everyButtonStartsItsModule();
   void theFieldsAreReadAtTheClick();
+  void aClickThatStartedNothingStopsNoLaterOne_data();
+  void aClickThatStartedNothingStopsNoLaterOne();
   void anErrorIsShownAndNothingStarts();
   void aClickWithoutALoginSaysSo();
   void aProgramThatCannotStartIsNamed();
@@ -95,6 +98,7 @@ void tst_MenuGeralLaunch::everyButtonStartsItsModule() {
 
   MenuStation s;
   MenuGeralForm& form = startLoggedIn(s);
+  const AreaLines launch(QStringLiteral("qs.launch"));
   QTest::mouseClick(s.find<QToolButton>(button), Qt::LeftButton);
 
   QCOMPARE(s.starter.starts.size(), 1);
@@ -103,7 +107,10 @@ void tst_MenuGeralLaunch::everyButtonStartsItsModule() {
   QCOMPARE(s.starter.starts[0].arguments, QStringList());
   QCOMPARE(handoverRows(s),
            QStringList{"PC-TESTE|TESTE|1|" + module.applicationKey + "|2026|2026-12-18|ABC"});
-  QCOMPARE(form.session()->loginState().applicationKey, module.applicationKey);
+  // The launch was handed the button's module and the login as it stood.
+  QCOMPARE(launch.lines.value(0),
+           QStringLiteral("%1 (%2): aplicação %3, utilizador TESTE, empresa 1, ano 2026")
+               .arg(module.word, module.clickHandler(), module.applicationKey));
   QVERIFY(s.prompter.events.isEmpty());
   // The menu stays as it was.
   QVERIFY(form.isVisible());
@@ -123,6 +130,40 @@ void tst_MenuGeralLaunch::theFieldsAreReadAtTheClick() {
   QCOMPARE(s.prompter.events, QStringList{"question: " + Handover::otherYearQuestion()});
   QCOMPARE(handoverRows(s), QStringList{"PC-TESTE|TESTE|1|STOCKS|2025|2025-02-03|OUTRA"});
   QCOMPARE(s.starter.starts.size(), 1);
+}
+
+void tst_MenuGeralLaunch::aClickThatStartedNothingStopsNoLaterOne_data() {
+  QTest::addColumn<bool>("leavePassword");
+  QTest::addRow("the password field left in between") << true;
+  QTest::addRow("straight on") << false;
+}
+
+// A click that started nothing (another year, not confirmed) leaves nothing
+// behind that a later click must clear: with the year accepted, the next one
+// starts its module, whether the password field was left in between or not.
+void tst_MenuGeralLaunch::aClickThatStartedNothingStopsNoLaterOne() {
+  QFETCH(bool, leavePassword);
+  MenuStation s;
+  startLoggedIn(s);
+  auto* password = s.find<QLineEdit>("Edit_Password");
+  password->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), password);
+  s.find<QDateEdit>("Edit_Data")->setDate(QDate(2025, 2, 3));
+  s.prompter.answers << false << true;
+  QTest::mouseClick(s.find<QToolButton>("BotStocks"), Qt::LeftButton);
+  QVERIFY(s.starter.starts.isEmpty());
+  QVERIFY(handoverRows(s).isEmpty());
+
+  if (leavePassword) {
+    auto* date = s.find<QDateEdit>("Edit_Data");
+    date->setFocus();
+    QTRY_VERIFY(date->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == date);
+  }
+  QTest::mouseClick(s.find<QToolButton>("BotStocks"), Qt::LeftButton);
+  QCOMPARE(s.prompter.events, QStringList(2, "question: " + Handover::otherYearQuestion()));
+  QCOMPARE(s.starter.starts.size(), 1);
+  QCOMPARE(handoverRows(s), QStringList{"PC-TESTE|TESTE|1|STOCKS|2025|2025-02-03|ABC"});
 }
 
 void tst_MenuGeralLaunch::anErrorIsShownAndNothingStarts() {

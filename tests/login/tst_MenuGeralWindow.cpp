@@ -110,7 +110,6 @@ class tst_MenuGeralWindow : public QObject {
   void enterWithModifiers();
   void passwordShowsPoundSigns();
   void labelsFollowTheFocus();
-  void leavingPasswordResetsLaunchFlag();
   void laterActivationChangesNothing();
   void paintedBeforeStartUpWaits();
   void moduloBaseNeverShowsItsHint();
@@ -378,15 +377,6 @@ void tst_MenuGeralWindow::labelsFollowTheFocus() {
                step.lit && qstrcmp(step.lit, label) == 0 ? kHighlight : kCaption);
   }
   QCOMPARE(s.find<QLabel>("Label101")->palette().color(QPalette::WindowText), QColor(0, 64, 128));
-}
-
-void tst_MenuGeralWindow::leavingPasswordResetsLaunchFlag() {
-  MenuStation s;
-  s.start();
-  focusAndWait(s.find<QWidget>("Edit_Password"));
-  s.form->session()->loginState().launchFailureFlag = 1;
-  focusAndWait(s.find<QWidget>("Edit_Data"));
-  QCOMPARE(s.form->session()->loginState().launchFailureFlag, 0);
 }
 
 // The window is on the screen, painted, before start-up does what may keep

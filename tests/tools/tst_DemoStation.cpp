@@ -16,7 +16,6 @@
 #include "alias/AliasFile.h"
 #include "backup/BackupScript.h"
 #include "db/Query.h"
-#include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/CentralQueries.h"
 #include "schema/SchemaModule.h"
@@ -381,9 +380,8 @@ class TestDemoStation : public QObject {
     auto connection = DemoStationMaker::openCentral(station);
     const StationIdentity identity{DemoStationMaker::kComputerName, "P",
                                    DemoStationMaker::kServerName};
-    LoginState state;
     RecordingPrompter prompter;
-    ModuleUpdate update(*connection, identity, station, state, prompter);
+    ModuleUpdate update(*connection, identity, station, prompter);
     const QString share = station.resolve(DemoStationMaker::kShare);
     const auto programOf = [&](const Module& module) {
       // Where the update writes: the programs folder, under the started
@@ -403,7 +401,7 @@ class TestDemoStation : public QObject {
     }
     for (const Module& module : ModuleCatalogue::all()) {
       prompter.events.clear();
-      QCOMPARE(update.FindVersaoServidor(module.updateCode), StepResult::Done);
+      QCOMPARE(update.FindVersaoServidor(module).step, StepResult::Done);
       const bool unpublished = module.updateCode == QLatin1String(DemoRows::kUnpublishedCode);
       QCOMPARE(prompter.events, unpublished ? missing : QStringList());
       if (unpublished) {
@@ -434,11 +432,11 @@ class TestDemoStation : public QObject {
     QVERIFY(QFile::remove(QDir(share).filePath(base.copiedFile)));
     QVERIFY(QFile::copy(newBuild, QDir(share).filePath(base.copiedFile)));
     prompter.events.clear();
-    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
+    QCOMPARE(update.FindVersaoServidor(base).step, StepResult::Done);
     QCOMPARE(readAll(programOf(base)), installed);
 
     DemoStationMaker::publish(station, "MBASE", "1.4.3", newBuild);
-    QCOMPARE(update.FindVersaoServidor("MBASE"), StepResult::Done);
+    QCOMPARE(update.FindVersaoServidor(base).step, StepResult::Done);
     QCOMPARE(readAll(programOf(base)), QByteArray("the next build"));
     QVERIFY(DemoStationMaker::versions(station).contains(
         "MBASE Nucleus.Exe: published 1.4.3, installed on DEMO-PC 1.4.3"));

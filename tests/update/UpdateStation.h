@@ -7,7 +7,6 @@
 
 #include "RecordingPrompter.h"
 #include "TestDatabase.h"
-#include "login/LoginState.h"
 #include "station/StationIdentity.h"
 #include "station/StationRoot.h"
 #include "update/ModuleUpdate.h"
@@ -50,7 +49,6 @@ struct UpdateStation {
   StationRoot root;
   StationIdentity identity{QString::fromLatin1(kComputer), QStringLiteral("P"),
                            QStringLiteral("SRVTESTE")};
-  LoginState state;
   RecordingPrompter prompter;
 
  private:

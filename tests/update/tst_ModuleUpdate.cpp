@@ -14,6 +14,7 @@
 #include "TestMain.h"
 #include "UpdateStation.h"
 #include "db/CachedQuery.h"
+#include "modules/ModuleCatalogue.h"
 #include "platform/ErrorGuard.h"
 #include "update/CopyProgress.h"
 
@@ -45,7 +46,7 @@ struct UpdateCase {
   QStringList newFiles;       // those that hold the published build
   QStringList rows;           // this computer's installed rows
   QStringList events;
-  int flag = -1;  // the launch failure flag; -1: the copy step did not run
+  int flag = -1;  // the copy step's result as a flag (flagOf); -1: it did not run
 };
 
 // One publication of a sequence: the version, when (minutes after the
@@ -71,12 +72,31 @@ class FaultyProgress : public CopyProgress {
   int pieces = 0;
 };
 
-// The update step of one click, through the error guard: what it answered;
-// nothing when it ended with an error (shown).
+// The update step of one click for the module of `code`, through the error
+// guard: what it answered; nothing when it ended with an error (shown).
+// `copy` takes what the copy step came to when it ran, and is left alone
+// when it did not.
+std::optional<StepResult> click(UpdateStation& station, const QString& code,
+                                std::optional<StepResult>& copy) {
+  std::optional<UpdateResult> result;
+  runGuarded(station.prompter, [&] {
+    result = station.update().FindVersaoServidor(*ModuleCatalogue::byUpdateCode(code));
+  });
+  if (!result) return std::nullopt;
+  if (result->copy) copy = result->copy;
+  return result->step;
+}
+
 std::optional<StepResult> click(UpdateStation& station, const QString& code) {
-  std::optional<StepResult> result;
-  runGuarded(station.prompter, [&] { result = station.update().FindVersaoServidor(code); });
-  return result;
+  std::optional<StepResult> copy;
+  return click(station, code, copy);
+}
+
+// The copy step's result as the launch failure flag once told it: -1 when
+// no copy step ran, 0 once it copied, 1 when the program was missing.
+int flagOf(const std::optional<StepResult>& copy) {
+  if (!copy) return -1;
+  return *copy == StepResult::Stopped ? 1 : 0;
 }
 
 }  // namespace
@@ -270,17 +290,17 @@ class TestModuleUpdate : public QObject {
       station.db.connection().execute("DROP TABLE VERSAO");
       station.db.connection().execute("DROP TABLE VERSAOLOCAL");
     }
-    station.state.launchFailureFlag = -1;
+    std::optional<StepResult> copy;
 
     // A program missing on the share does not end the launch.
-    QCOMPARE(click(station, c.code), std::optional(StepResult::Done));
+    QCOMPARE(click(station, c.code, copy), std::optional(StepResult::Done));
     if (c.clickAgain) {
       station.putOnShare(c.code, "another build");
-      QCOMPARE(click(station, c.code), std::optional(StepResult::Done));
+      QCOMPARE(click(station, c.code, copy), std::optional(StepResult::Done));
     }
 
     QCOMPARE(station.prompter.events, c.events);
-    QCOMPARE(station.state.launchFailureFlag, c.flag);
+    QCOMPARE(flagOf(copy), c.flag);
     QCOMPARE(station.programFiles(), c.programsAfter);
     for (const QString& file : c.programsAfter) {
       const QByteArray expected = c.newFiles.contains(file)
@@ -443,9 +463,10 @@ class TestModuleUpdate : public QObject {
     QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
 
     station.putOnShare("MBASE", publishedBytes("MBASE"));
-    click(station, "MBASE");
+    std::optional<StepResult> copy;
+    click(station, "MBASE", copy);
     QCOMPARE(station.prompter.events.size(), 2 * kMissingMessages.size());
-    QCOMPARE(station.state.launchFailureFlag, 0);
+    QCOMPARE(flagOf(copy), 0);
     QCOMPARE(station.programBytes("Nucleus.exe"), publishedBytes("MBASE"));
     QCOMPARE(station.installedRows(), QStringList{"MBASE|2.1.0|" + kPublished});
   }

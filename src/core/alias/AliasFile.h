@@ -17,7 +17,8 @@ namespace qs {
 //
 // The file is UTF-8. The lock is the file "<path>.lock" beside it; a lock left
 // by a process that died is taken over, and a lock held by a live process is
-// waited for up to lockTimeoutMs before the change fails with an alias Error.
+// waited for (kDefaultLockTimeoutMs unless set) before the change fails with an
+// alias Error.
 class AliasFile {
  public:
   static constexpr int kDefaultLockTimeoutMs = 10000;
@@ -29,7 +30,6 @@ class AliasFile {
   QString path() const { return path_; }
   QString lockPath() const { return path_ + QStringLiteral(".lock"); }
 
-  int lockTimeoutMs() const { return lockTimeoutMs_; }
   void setLockTimeoutMs(int ms) { lockTimeoutMs_ = ms; }
 
   // The current configuration; an absent file is an empty configuration.

@@ -4,6 +4,8 @@
 #include "alias/AliasProvisioner.h"
 #include "db/CachedQuery.h"
 #include "platform/Error.h"
+#include "schema/CentralQueries.h"
+#include "schema/CentralTables.h"
 
 namespace qs {
 
@@ -21,32 +23,26 @@ const CompanyDatabase& kEspecif02 = companyDatabase(Server::Specific02);
 const QVector<Operation> kAllOperations{
     Operation::GestVendas,     Operation::Contab,    Operation::Factura,  Operation::Salarios,
     Operation::TpxSalStandard, Operation::Especif01, Operation::Especif02};
+const QVector<Operation> kEarlyOperations{Operation::Contab, Operation::Factura,
+                                          Operation::Especif01, Operation::Especif02};
 
 }  // namespace
 
-CompanyAliases::CompanyAliases(AliasProvisioner& provisioner, CachedQuery& companies,
-                               const Query& companyList)
-    : provisioner_(provisioner), companies_(companies), companyList_(companyList) {}
+CompanyAliases::CompanyAliases(AliasProvisioner& provisioner, Connection& connection)
+    : provisioner_(provisioner), connection_(connection) {}
 
-CompanyAliases::ServerNames CompanyAliases::serversOfRow() const {
+CompanyAliases::ServerNames CompanyAliases::serversOf(const Record& company) const {
   ServerNames servers;
   // The server build reads EMPRESAS without these columns and keeps no names.
   if (!provisioner_.enabled()) return servers;
   for (size_t i = 0; i < servers.size(); ++i)
-    servers[i] = companies_.text(QString::fromLatin1(kCompanyDatabases[i].serverColumn));
+    servers[i] = company.text(QString::fromLatin1(kCompanyDatabases[i].serverColumn));
   return servers;
 }
 
-void CompanyAliases::storeServerNames() {
-  if (!provisioner_.enabled()) return;
-  serverNames_ = serversOfRow();
-  serverNamesCompany_ = companies_.integer(QStringLiteral("EMPNRO"));
-}
-
-QString CompanyAliases::serverName(Server server) const { return serverNames_.at(size_t(server)); }
-
-void CompanyAliases::check(const QString& aliasName, const QString& databaseName,
-                           const QString& server, const char* column) const {
+void CompanyAliases::check(const Plan& plan, const QString& aliasName,
+                           const QString& databaseName, const QString& server,
+                           const char* column) const {
   try {
     AliasConfig::validate(AliasProvisioner::mssqlAlias(aliasName, databaseName, server));
   } catch (const Error& e) {
@@ -54,30 +50,30 @@ void CompanyAliases::check(const QString& aliasName, const QString& databaseName
     throw Error(Error::Category::Alias,
                 QStringLiteral("%1 Empresa %2 (%3), coluna %4.")
                     .arg(e.text())
-                    .arg(companies_.integer(QStringLiteral("EMPNRO")))
-                    .arg(companies_.text(QStringLiteral("NOME")), QString::fromLatin1(column)));
+                    .arg(plan.company.integer(QStringLiteral("EMPNRO")))
+                    .arg(plan.company.text(QStringLiteral("NOME")), QString::fromLatin1(column)));
   }
 }
 
 QString CompanyAliases::plannedText(const Plan& plan, const QString& column) const {
   for (const auto& [filled, name] : plan.fills)
     if (filled == column) return name;
-  return companies_.text(column);
+  return plan.company.text(column);
 }
 
 void CompanyAliases::planCompanyAlias(Plan& plan, const CompanyDatabase& database) const {
-  const QString aliasName = companies_.text(QString::fromLatin1(database.aliasColumn));
+  const QString aliasName = plan.company.text(QString::fromLatin1(database.aliasColumn));
   // A database name without an alias name gives no alias to create.
   if (aliasName.isEmpty()) return;
   const QString databaseColumn = QString::fromLatin1(database.databaseColumn);
-  QString databaseName = companies_.text(databaseColumn);
+  QString databaseName = plan.company.text(databaseColumn);
   const bool fill = databaseName.isEmpty();
   if (fill) databaseName = aliasName;
   const QString server = plan.servers.at(size_t(database.server));
   // Piece by piece, so that a refusal names the column its text came from.
-  check(aliasName, {}, {}, database.aliasColumn);
-  check(aliasName, databaseName, {}, fill ? database.aliasColumn : database.databaseColumn);
-  check(aliasName, databaseName, server, database.serverColumn);
+  check(plan, aliasName, {}, {}, database.aliasColumn);
+  check(plan, aliasName, databaseName, {}, fill ? database.aliasColumn : database.databaseColumn);
+  check(plan, aliasName, databaseName, server, database.serverColumn);
   if (fill) plan.fills.append({databaseColumn, aliasName});
   plan.aliases << AliasProvisioner::mssqlAlias(aliasName, databaseName, server);
 }
@@ -85,18 +81,19 @@ void CompanyAliases::planCompanyAlias(Plan& plan, const CompanyDatabase& databas
 void CompanyAliases::planFixedAlias(Plan& plan, const QString& name, Server server) const {
   // The server name is the one text of the company's in it.
   const QString serverName = plan.servers.at(size_t(server));
-  check(name, name, serverName, companyDatabase(server).serverColumn);
+  check(plan, name, name, serverName, companyDatabase(server).serverColumn);
   plan.aliases << AliasProvisioner::mssqlAlias(name, name, serverName);
 }
 
-CompanyAliases::Plan CompanyAliases::plan(QVector<Operation> operations,
+CompanyAliases::Plan CompanyAliases::plan(QVector<Operation> operations, const Record& company,
+                                          const Record& companyList,
                                           const ServerNames& servers) const {
-  Plan plan{std::move(operations), servers, {}, {}};
+  Plan plan{std::move(operations), company, companyList, servers, {}, {}};
   if (!provisioner_.enabled()) return plan;
   for (const Operation operation : plan.operations) {
     switch (operation) {
       case Operation::GestVendas:
-        if (companyList_.text(QStringLiteral("GESTVENDAS")) != QLatin1String("N"))
+        if (plan.companyList.text(QStringLiteral("GESTVENDAS")) != QLatin1String("N"))
           planFixedAlias(plan, QStringLiteral("QVXGESVENDAS"), Server::Billing);
         break;
       case Operation::Contab:
@@ -124,43 +121,34 @@ CompanyAliases::Plan CompanyAliases::plan(QVector<Operation> operations,
   return plan;
 }
 
-void CompanyAliases::write(const Plan& plan) {
-  if (!provisioner_.enabled()) return;
+CompanyAliases::Plan CompanyAliases::launchPlan(const Record& company,
+                                                const Record& companyList) const {
+  return plan(kAllOperations, company, companyList, serversOf(company));
+}
+
+CompanyAliases::Plan CompanyAliases::earlyPlan(const Record& company,
+                                               const ServerNames& servers) const {
+  return plan(kEarlyOperations, company, {}, servers);
+}
+
+Record CompanyAliases::write(const Plan& plan) {
+  if (!provisioner_.enabled()) return plan.company;
   if (plan.fills.isEmpty()) {
     provisioner_.createMssqlAliases(plan.aliases);
-    return;
+    return plan.company;
   }
   // That column alone, and only while it is still empty: another program
-  // may have filled it since start-up, and then its name is the one kept,
-  // and the one the alias takes, checked like the others.
-  for (const auto& [column, name] : plan.fills) companies_.fillIfEmpty(column, name);
-  provisioner_.createMssqlAliases(this->plan(plan.operations, plan.servers).aliases);
-}
-
-void CompanyAliases::create(QVector<Operation> operations) {
-  write(plan(std::move(operations), serverNames_));
-}
-
-void CompanyAliases::CreateAliasNameGestVendas() { create({Operation::GestVendas}); }
-void CompanyAliases::CreateAliasNameContab() { create({Operation::Contab}); }
-void CompanyAliases::CreateAliasNameFactura() { create({Operation::Factura}); }
-void CompanyAliases::CreateAliasNameSalarios() { create({Operation::Salarios}); }
-void CompanyAliases::CreateAliasNameTpxSalStandard() { create({Operation::TpxSalStandard}); }
-void CompanyAliases::CreateAliasNameEspecif01() { create({Operation::Especif01}); }
-void CompanyAliases::CreateAliasNameEspecif02() { create({Operation::Especif02}); }
-
-void CompanyAliases::CreateAlias() { create(kAllOperations); }
-
-CompanyAliases::Plan CompanyAliases::launchPlan() const {
-  return plan(kAllOperations, serversOfRow());
-}
-
-void CompanyAliases::createEarlyAliases() {
-  if (!provisioner_.enabled()) return;
-  if (!serverNamesCompany_ || !companies_.hasCurrentRow() ||
-      companies_.integer(QStringLiteral("EMPNRO")) != *serverNamesCompany_)
-    return;
-  create({Operation::Contab, Operation::Factura, Operation::Especif01, Operation::Especif02});
+  // may have filled it since the row was read, and then its name is the one
+  // kept, and the one the alias takes, checked like the others.
+  Record company = plan.company;
+  for (const auto& [column, name] : plan.fills)
+    company.setValue(column, CachedQuery::fillIfEmpty(connection_, central::empresasUpdates(false),
+                                                      &central::empresas(), plan.company, column,
+                                                      name)
+                                 .stored);
+  provisioner_.createMssqlAliases(
+      this->plan(plan.operations, company, plan.companyList, plan.servers).aliases);
+  return company;
 }
 
 }  // namespace qs

@@ -3,22 +3,21 @@
 #include <QString>
 #include <QVector>
 #include <array>
-#include <optional>
 #include <utility>
 
 #include "alias/Alias.h"
+#include "db/Record.h"
 #include "schema/CompanyDatabases.h"
 
 namespace qs {
 
 class AliasProvisioner;
-class CachedQuery;
-class Query;
+class Connection;
 
 // The aliases of the company being worked on: its five module databases, the
-// sales diary's and the standard payroll's. They are read from the EMPRESAS
-// row on which `companies` stands, the user's UTILEMPR row on which
-// `companyList` stands and five company server names. With the provisioner
+// sales diary's and the standard payroll's. Each is worked out from an
+// EMPRESAS row of the company, the user's UTILEMPR row of it and five
+// company server names, all handed in as values. With the provisioner
 // disabled (the server build) every operation does nothing and no company
 // row is written.
 //
@@ -38,7 +37,14 @@ class CompanyAliases {
   using Server = CompanyServer;
   using ServerNames = std::array<QString, kCompanyDatabases.size()>;
 
-  // The operations, in the order CreateAlias runs them.
+  // The operations, in the order CreateAlias runs them: CreateAliasName-
+  // GestVendas ("QVXGESVENDAS" on the billing server, unless UTILEMPR.
+  // GESTVENDAS is exactly "N"), -Contab (the alias BDCONTAB names, for
+  // database BDDESIGNCONTAB on the accounting server; an empty BDDESIGNCONTAB
+  // is filled from BDCONTAB first; nothing without an alias name), -Factura,
+  // -Salarios alike, -TpxSalStandard ("TPXSALSTANDARD" on the payroll server
+  // when BDDESIGNSALARIOS is set, after the payroll's fill), -Especif01 and
+  // -Especif02 alike.
   enum class Operation {
     GestVendas,
     Contab,
@@ -49,75 +55,50 @@ class CompanyAliases {
     Especif02
   };
 
-  // What an operation will write, worked out and checked, nothing written.
+  // What operations will write, worked out and checked, nothing written.
   struct Plan {
     QVector<Operation> operations;
-    ServerNames servers;
+    Record company;       // the EMPRESAS row
+    Record companyList;   // the user's UTILEMPR row; GESTVENDAS alone is read
+    ServerNames servers;  // the server names the aliases take
     QVector<Alias> aliases;
     // Empty database-name columns to fill first: the column and the name.
     QVector<std::pair<QString, QString>> fills;
   };
 
-  CompanyAliases(AliasProvisioner& provisioner, CachedQuery& companies, const Query& companyList);
+  // `connection` is the central one, where EMPRESAS rows are filled.
+  CompanyAliases(AliasProvisioner& provisioner, Connection& connection);
 
-  // Takes the five server names from the current EMPRESAS row, each replacing
-  // the one held before (also by an empty text).
-  void storeServerNames();
-  // Empty until the first storeServerNames().
-  QString serverName(Server server) const;
-  // EMPNRO of the row the server names were taken from; none before.
-  std::optional<int> serverNamesCompany() const { return serverNamesCompany_; }
+  // The five server names of `company`'s row; empty in the server build,
+  // which reads EMPRESAS without them.
+  ServerNames serversOf(const Record& company) const;
 
-  // "QVXGESVENDAS" on the billing server, unless UTILEMPR.GESTVENDAS is
-  // exactly "N".
-  void CreateAliasNameGestVendas();
-  // The alias named by BDCONTAB for database BDDESIGNCONTAB on the accounting
-  // server; an empty BDDESIGNCONTAB is first filled from BDCONTAB and the row
-  // written back. Nothing without an alias name. The next three alike.
-  void CreateAliasNameContab();
-  void CreateAliasNameFactura();
-  void CreateAliasNameSalarios();
-  // "TPXSALSTANDARD" on the payroll server, when BDDESIGNSALARIOS is set.
-  void CreateAliasNameTpxSalStandard();
-  void CreateAliasNameEspecif01();
-  void CreateAliasNameEspecif02();
-  // The seven above, in that order, the payroll before the standard payroll,
-  // with the server names held, in one save.
-  void CreateAlias();
-
-  // A launch's seven aliases of the current EMPRESAS row with that row's own
-  // server names (which are not yet held), every one checked. Throws an
-  // alias Error for the first refused; nothing is written either way.
-  Plan launchPlan() const;
+  // A launch's seven aliases (CreateAlias) of `company` with its own server
+  // names, every one checked. Throws an alias Error for the first refused;
+  // nothing is written either way.
+  Plan launchPlan(const Record& company, const Record& companyList) const;
+  // What a graphics module's click does first: the accounting, billing,
+  // specific-01 and specific-02 aliases of `company` on `servers`.
+  Plan earlyPlan(const Record& company, const ServerNames& servers) const;
   // Fills the plan's empty database names, checks again what another
   // program filled in first, then writes the plan's aliases in one save.
-  void write(const Plan& plan);
-
-  // What a graphics module's click does first: the accounting, billing,
-  // specific-01 and specific-02 aliases. Only while EMPRESAS stands on the
-  // company whose server names are held; otherwise they would point that
-  // company's databases at another company's (or no) servers.
-  void createEarlyAliases();
+  // Returns the plan's company row with the fills as stored.
+  Record write(const Plan& plan);
 
  private:
-  // The server names of the current EMPRESAS row; empty in the server build.
-  ServerNames serversOfRow() const;
-  Plan plan(QVector<Operation> operations, const ServerNames& servers) const;
+  Plan plan(QVector<Operation> operations, const Record& company, const Record& companyList,
+            const ServerNames& servers) const;
   void planCompanyAlias(Plan& plan, const CompanyDatabase& database) const;
   void planFixedAlias(Plan& plan, const QString& name, Server server) const;
   // The database-name column as it will be once the plan's fills are made.
   QString plannedText(const Plan& plan, const QString& column) const;
   // Throws an alias Error when the alias file would refuse the alias, its text
-  // naming the company and `column`, which holds the refused text.
-  void check(const QString& aliasName, const QString& databaseName, const QString& server,
-             const char* column) const;
-  void create(QVector<Operation> operations);
+  // naming the plan's company and `column`, which holds the refused text.
+  void check(const Plan& plan, const QString& aliasName, const QString& databaseName,
+             const QString& server, const char* column) const;
 
   AliasProvisioner& provisioner_;
-  CachedQuery& companies_;
-  const Query& companyList_;
-  ServerNames serverNames_;
-  std::optional<int> serverNamesCompany_;
+  Connection& connection_;
 };
 
 }  // namespace qs

@@ -351,7 +351,28 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   if (current_ < 0) throw dataError(QStringLiteral("Não há registo corrente para alterar."));
   post();
   const int index = requireColumn(column);
-  const ModifyShape modify(updates_.modifySql);
+  Row& row = rows_[current_];
+  const Fill fill =
+      fillIfEmpty(connection(), updates_, table(), Record(columns_, row.fetched), column, value);
+
+  // What is stored is now the row's value and its fetched value alike.
+  row.values[index] = fill.stored;
+  row.fetched[index] = fill.stored;
+  const int change = state_->changeOf(row.id);
+  if (change >= 0) {
+    for (QVector<QVariant>* values :
+         {&state_->changes[change].oldValues, &state_->changes[change].newValues})
+      if (index < values->size()) (*values)[index] = fill.stored;
+  }
+  for (Row& kept : state_->baseline)
+    if (kept.id == row.id) kept.values[index] = kept.fetched[index] = fill.stored;
+  return fill.written;
+}
+
+CachedQuery::Fill CachedQuery::fillIfEmpty(Connection& connection, const UpdateSql& updates,
+                                           const TableDef* table, const Record& fetched,
+                                           const QString& column, const QVariant& value) {
+  const ModifyShape modify(updates.modifySql);
   const int item = modify.itemOf(column);
   if (item < 0)
     throw DbError(DbError::Kind::Statement,
@@ -364,57 +385,39 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   const QString readSql =
       QStringLiteral("select %1 from %2 %3").arg(name, modify.table, modify.tail);
 
-  Row& row = rows_[current_];
-  Transaction transaction(connection());
-  Statement fill(connection().database(), fillSql);
+  Transaction transaction(connection);
+  Statement fill(connection.database(), fillSql);
   const QStringList& names = fill.parameterNames();
   for (int p = 0; p < names.size(); ++p) {
     const QString& parameter = names.at(p);
-    const bool own = parameter.compare(name, Qt::CaseInsensitive) == 0;
-    const int old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
-                        ? columnIndex(parameter.mid(4))
-                        : -1;
-    if (!own && old < 0)
-      throw DbError(
-          DbError::Kind::Statement,
-          QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
-    fill.bindAt(p, own ? fitToColumn(index, value) : row.fetched.value(old));
+    if (parameter.compare(name, Qt::CaseInsensitive) == 0)
+      fill.bindAt(p, fitTo(table ? table->column(name) : nullptr, value));
+    else
+      fill.bindAt(p, oldValue(fetched, parameter));
   }
   fill.exec();
   const bool written = fill.query().numRowsAffected() > 0;
-  Query read(connection(), readSql, table());
-  bindOldValues(read, row);
+  Query read(connection, readSql, table);
+  bindOldValues(read, fetched);
   read.open();
   if (!read.hasCurrentRow())
     throw dataError(QStringLiteral("O registo já não existe na tabela %1.").arg(modify.table));
   const QVariant stored = read.value(name);
   transaction.commit();
-
-  // What is stored is now the row's value and its fetched value alike.
-  row.values[index] = stored;
-  row.fetched[index] = stored;
-  const int change = state_->changeOf(row.id);
-  if (change >= 0) {
-    for (QVector<QVariant>* values :
-         {&state_->changes[change].oldValues, &state_->changes[change].newValues})
-      if (index < values->size()) (*values)[index] = stored;
-  }
-  for (Row& kept : state_->baseline)
-    if (kept.id == row.id) kept.values[index] = kept.fetched[index] = stored;
-  return written;
+  return {written, stored};
 }
 
-void CachedQuery::bindOldValues(Query& read, const Row& row) const {
-  for (const QString& parameter : Statement::parameterNamesOf(read.sql())) {
-    const int old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
-                        ? columnIndex(parameter.mid(4))
-                        : -1;
-    if (old < 0)
-      throw DbError(
-          DbError::Kind::Statement,
-          QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
-    read.setParam(parameter, row.fetched.value(old));
-  }
+QVariant CachedQuery::oldValue(const Record& fetched, const QString& parameter) {
+  const bool old = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+  if (!old || !fetched.contains(parameter.mid(4)))
+    throw DbError(DbError::Kind::Statement,
+                  QStringLiteral("O parâmetro :%1 não corresponde a nenhum campo.").arg(parameter));
+  return fetched.value(parameter.mid(4));
+}
+
+void CachedQuery::bindOldValues(Query& read, const Record& fetched) {
+  for (const QString& parameter : Statement::parameterNamesOf(read.sql()))
+    read.setParam(parameter, oldValue(fetched, parameter));
 }
 
 bool CachedQuery::refreshCurrent() {
@@ -430,7 +433,7 @@ bool CachedQuery::refreshCurrent() {
       QStringLiteral("select %1 from %2 %3").arg(columns_.join(QStringLiteral(", ")), modify.table,
                                                  modify.tail);
   Query read(connection(), readSql, table());
-  bindOldValues(read, row);
+  bindOldValues(read, Record(columns_, row.fetched));
   read.open();
   if (!read.hasCurrentRow()) return false;
   for (int c = 0; c < columns_.size(); ++c)

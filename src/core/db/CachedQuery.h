@@ -68,6 +68,17 @@ class CachedQuery : public Query {
   // the one another program stored first. Returns whether this program's
   // value was written. Throws DbError, also when the row is gone.
   bool fillIfEmpty(const QString& column, const QVariant& value);
+  // What a fill came to: whether this program's value was written, and what
+  // the column holds now.
+  struct Fill {
+    bool written = false;
+    QVariant stored;
+  };
+  // fillIfEmpty() for a row handed on as a record: `fetched` is the row as
+  // it was read, whose values bind the modify statement's :OLD_ parameters,
+  // `updates` and `table` those of the query that read it.
+  static Fill fillIfEmpty(Connection& connection, const UpdateSql& updates, const TableDef* table,
+                          const Record& fetched, const QString& column, const QVariant& value);
   // Reads the current row again as the database holds it now, found by the
   // modify statement's condition with the values the row was fetched with,
   // so that what other programs wrote to it since is seen. Only for a row
@@ -87,8 +98,10 @@ class CachedQuery : public Query {
   void markWritten();
   void runChanges();
   int rowIndexOf(int id) const;
-  // Binds each :OLD_ parameter of `read` to the value `row` was fetched with.
-  void bindOldValues(Query& read, const Row& row) const;
+  // Binds each :OLD_ parameter of `read` to its column's value in `fetched`.
+  static void bindOldValues(Query& read, const Record& fetched);
+  // The value of `fetched` that the :OLD_ parameter `parameter` names.
+  static QVariant oldValue(const Record& fetched, const QString& parameter);
 
   UpdateSql updates_;
   // Implementation state lives in the .cpp.

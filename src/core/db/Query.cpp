@@ -304,15 +304,12 @@ int Query::columnIndex(const QString& name) const {
   // Callers nearly always spell the column as it reads.
   const auto exact = indexOf_.constFind(name);
   if (exact != indexOf_.constEnd()) return exact.value();
-  for (int i = 0; i < columns_.size(); ++i)
-    if (columns_.at(i).compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+  return Record::indexIn(columns_, name);
 }
 
 int Query::requireColumn(const QString& name) const {
   const int index = columnIndex(name);
-  if (index < 0)
-    throw DbError(DbError::Kind::Data, QStringLiteral("Campo não encontrado: %1").arg(name));
+  if (index < 0) throw Record::missingColumn(name);
   return index;
 }
 
@@ -324,14 +321,13 @@ QVariant Query::value(int row, const QString& column) const {
   return rows_.at(row).values.at(index);
 }
 
-QString Query::text(const QString& column) const {
-  const QVariant v = value(column);
-  return v.isNull() ? QString(QLatin1String("")) : v.toString();
-}
+QString Query::text(const QString& column) const { return Record::textOf(value(column)); }
 
-int Query::integer(const QString& column) const {
-  const QVariant v = value(column);
-  return v.isNull() ? 0 : v.toInt();
+int Query::integer(const QString& column) const { return Record::integerOf(value(column)); }
+
+Record Query::record(int row) const {
+  if (row < 0 || row >= rows_.size()) return Record(columns_, {});
+  return Record(columns_, rows_.at(row).values);
 }
 
 QDateTime Query::dateTime(const QString& column) const {
@@ -359,7 +355,10 @@ bool Query::locate(const QStringList& keyColumns, const QVariantList& values) {
 }
 
 QVariant Query::fitToColumn(int index, const QVariant& value) const {
-  const ColumnDef* def = defs_.value(index);
+  return fitTo(defs_.value(index), value);
+}
+
+QVariant Query::fitTo(const ColumnDef* def, const QVariant& value) {
   if (!def || def->type != ColumnType::Text || def->width <= 0) return Statement::bindable(value);
   if (value.metaType().id() == QMetaType::QString) {
     // Set once per field of every row written: look at the text in place.

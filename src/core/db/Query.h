@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "db/Connection.h"
+#include "db/Record.h"
 #include "db/TableDef.h"
 
 class QSqlQuery;
@@ -61,6 +62,10 @@ class Query : public QObject {
   QString text(const QString& column) const;
   int integer(const QString& column) const;
   QDateTime dateTime(const QString& column) const;
+  // Row `row`'s values under the result's column names, to be handed on;
+  // out of range, every value NULL.
+  Record record(int row) const;
+  Record currentRecord() const { return record(current_); }
 
   // Makes current the first row whose key columns equal the values, compared
   // exactly in C++ (texts case-sensitively). Returns false and keeps the
@@ -89,6 +94,8 @@ class Query : public QObject {
   // `value` as the result column at `index` holds it: a text longer than the
   // column the table describes is cut to its width (a cached query's fields).
   QVariant fitToColumn(int index, const QVariant& value) const;
+  // The same for the column `def` describes; nullptr: as it is.
+  static QVariant fitTo(const ColumnDef* def, const QVariant& value);
   void moveTo(int row);
   int nextRowId() { return ++lastRowId_; }
   // Called after open() or close() replaced the rows, before rowsReset.

@@ -1,10 +1,9 @@
 #include "launch/Handover.h"
 
-#include "alias/CompanyAliases.h"
 #include "db/CachedQuery.h"
 #include "db/Statement.h"
 #include "log/LogCategories.h"
-#include "login/LoginSequence.h"
+#include "modules/ModuleCatalogue.h"
 #include "platform/Prompter.h"
 #include "schema/CentralQueries.h"
 #include "schema/CentralTables.h"
@@ -17,13 +16,13 @@ const QString kAplicacao = QStringLiteral("APLICACAO");
 const QString kEmpNro = QStringLiteral("EMPNRO");
 }  // namespace
 
-Handover::Handover(LoginSequence& login, QString computerName, CompanyAliases& aliases,
-                   Prompter& prompter)
-    : login_(login),
+Handover::Handover(Connection& connection, CachedQuery& companies, QString computerName,
+                   int startupYear, Prompter& prompter)
+    : companies_(&companies),
       computerName_(std::move(computerName)),
-      aliases_(aliases),
-      prompter_(prompter),
-      paramUtil_(std::make_unique<CachedQuery>(login.companies().connection(),
+      startupYear_(startupYear),
+      prompter_(&prompter),
+      paramUtil_(std::make_unique<CachedQuery>(connection,
                                                QString::fromLatin1(central::kParamutilSelect),
                                                central::paramutil(), central::paramutilUpdates())) {
   // A PARAMUTIL short of a column stops the launch at once, by name.
@@ -31,6 +30,7 @@ Handover::Handover(LoginSequence& login, QString computerName, CompanyAliases& a
 }
 
 Handover::~Handover() = default;
+Handover::Handover(Handover&&) noexcept = default;
 
 QString Handover::missingCompanyMessage(int companyNumber) {
   return QStringLiteral("Empresa Inexistente : ") + QString::number(companyNumber);
@@ -46,13 +46,13 @@ void Handover::reopen() {
   paramUtil_->open();
 }
 
-bool Handover::isOldRow(const Query& rows, int row) const {
+bool Handover::isOldRow(const Query& rows, int row, const QString& applicationKey) const {
   // The server may compare without letter case; these rows must match exactly.
-  return rows.value(row, kAplicacao).toString() == login_.state().applicationKey &&
+  return rows.value(row, kAplicacao).toString() == applicationKey &&
          rows.value(row, kCompName).toString() == computerName_;
 }
 
-void Handover::deleteOldRowsAgain() {
+void Handover::deleteOldRowsAgain(const QString& applicationKey) {
   Connection& connection = paramUtil_->connection();
   Query rows(connection, QString::fromLatin1(central::kParamutilSelect), &central::paramutil());
   rows.setParam(QStringLiteral("XCompStr"), computerName_);
@@ -60,7 +60,7 @@ void Handover::deleteOldRowsAgain() {
   const QString deleteSql = paramUtil_->updateSql().deleteSql;
   const QStringList parameters = Statement::parameterNamesOf(deleteSql);
   for (int row = 0; row < rows.rowCount(); ++row) {
-    if (!isOldRow(rows, row)) continue;
+    if (!isOldRow(rows, row, applicationKey)) continue;
     Params old;
     for (const QString& parameter : parameters)
       old.insert(parameter, rows.value(row, parameter.mid(4)));  // OLD_ and the column
@@ -68,18 +68,18 @@ void Handover::deleteOldRowsAgain() {
   }
 }
 
-void Handover::DeleteParamUtil() {
+void Handover::DeleteParamUtil(const QString& applicationKey) {
+  // Read once: the rows left stay in the query, where the new row is added.
   reopen();
   paramUtil_->first();
   while (paramUtil_->hasCurrentRow()) {
-    if (isOldRow(*paramUtil_, paramUtil_->currentRow())) {
+    if (isOldRow(*paramUtil_, paramUtil_->currentRow(), applicationKey)) {
       paramUtil_->deleteCurrent();  // the next row becomes current
       paramUtil_->applyUpdates();
       continue;
     }
     if (!paramUtil_->next()) break;
   }
-  reopen();
 }
 
 // EMPRESAS was read at start-up, and other programs and stations change it
@@ -92,67 +92,61 @@ bool Handover::locateAsStored(CachedQuery& companies, int companyNumber) {
   return companies.locate({kEmpNro}, {companyNumber});
 }
 
-StepResult Handover::GravaParamUtil(const LaunchFields& fields) {
-  LoginState& state = login_.state();
-  DeleteParamUtil();
-  state.launchFailureFlag = 0;
-  reopen();
+HandoverResult Handover::prepare(const LaunchRequest& request) {
+  DeleteParamUtil(request.module.applicationKey);
 
-  const int companyNumber = login_.companyList().integer(QStringLiteral("EMPRESA"));
-  CachedQuery& companies = login_.companies();
-  if (!locateAsStored(companies, companyNumber)) {
+  const int companyNumber = request.companyNumber();
+  if (!locateAsStored(*companies_, companyNumber)) {
     qCWarning(lcLaunch).noquote() << "não iniciado: empresa" << companyNumber << "inexistente";
-    prompter_.beep();
-    prompter_.message(missingCompanyMessage(companyNumber));
+    prompter_->beep();
+    prompter_->message(missingCompanyMessage(companyNumber));
     paramUtil_->close();
-    state.launchFailureFlag = 1;
-    return StepResult::Stopped;
+    return {StepResult::Stopped, {}};
   }
+  // The row as read now goes on to the next steps; EMPRESAS is not asked
+  // again where it stands.
+  const Record company = companies_->currentRecord();
 
-  const QDate day = fields.workingDate;
-  if (day.year() != state.startupYear && !prompter_.question(otherYearQuestion())) {
+  const QDate day = request.fields.workingDate;
+  if (day.year() != startupYear_ && !prompter_->question(otherYearQuestion())) {
     qCWarning(lcLaunch).noquote() << "não iniciado: o ano" << day.year() << "não foi confirmado";
-    state.launchFailureFlag = 1;
-    return StepResult::Cancelled;
+    paramUtil_->close();
+    return {StepResult::Cancelled, company};
   }
+  return {StepResult::Done, company};
+}
 
-  // Every alias of the launch is worked out and checked before anything is
-  // written, then they are saved in one replacement of the alias file, and
-  // only then the row: a refused alias leaves the alias file, the company
-  // row and the handover as they were.
-  aliases_.write(aliases_.launchPlan());
-
+void Handover::GravaParamUtil(const LaunchRequest& request, const Record& company) {
+  const QString& key = request.module.applicationKey;
+  const QDate day = request.fields.workingDate;
+  const int companyNumber = company.integer(kEmpNro);
   paramUtil_->append();
   paramUtil_->setField(kCompName, computerName_);
-  paramUtil_->setField(QStringLiteral("UTIL"), fields.user);
-  paramUtil_->setField(kEmpNro, companies.integer(kEmpNro));
-  paramUtil_->setField(kAplicacao, state.applicationKey);
+  paramUtil_->setField(QStringLiteral("UTIL"), request.fields.user);
+  paramUtil_->setField(kEmpNro, companyNumber);
+  paramUtil_->setField(kAplicacao, key);
   paramUtil_->setField(QStringLiteral("ANO"), QString::number(day.year()).left(4));
   // The date as the field holds it, at the start of that day; never through
   // a text form that might drop the century.
   paramUtil_->setField(QStringLiteral("DATA"), QDateTime(day, QTime(0, 0)));
-  paramUtil_->setField(QStringLiteral("PASSWOR"), fields.password);
+  paramUtil_->setField(QStringLiteral("PASSWOR"), request.fields.password);
   // Another menu of this computer may have written its row for this key
-  // since the deletions above (two launches at once): the rows are deleted
-  // again in the insert's transaction, which takes turns with every other
-  // one of this computer and key, so that one row is left.
-  paramUtil_->applyUpdatesInTurn(
-      QStringLiteral("PARAMUTIL|%1|%2").arg(computerName_, state.applicationKey), [this] {
-        deleteOldRowsAgain();
-        return true;
-      });
+  // since the deletions (two launches at once): the rows are deleted again
+  // in the insert's transaction, which takes turns with every other one of
+  // this computer and key, so that one row is left.
+  paramUtil_->applyUpdatesInTurn(QStringLiteral("PARAMUTIL|%1|%2").arg(computerName_, key),
+                                 [this, &key] {
+                                   deleteOldRowsAgain(key);
+                                   return true;
+                                 });
   paramUtil_->close();
   // Never the password the row holds.
   qCInfo(lcLaunch).noquote() << QStringLiteral(
                                     "linha de passagem gravada: computador %1, utilizador %2, "
                                     "empresa %3, aplicação %4, ano %5")
-                                    .arg(computerName_, fields.user,
-                                         QString::number(companies.integer(kEmpNro)),
-                                         state.applicationKey, QString::number(day.year()));
-
-  // What a later click's early aliases take, now that the launch is done.
-  aliases_.storeServerNames();
-  return StepResult::Done;
+                                    .arg(computerName_, request.fields.user,
+                                         QString::number(companyNumber), key,
+                                         QString::number(day.year()));
 }
 
 }  // namespace qs

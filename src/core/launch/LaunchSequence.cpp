@@ -5,23 +5,14 @@
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "log/SecretGuard.h"
-#include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/ProgramStarter.h"
 
 namespace qs {
 
-LaunchSequence::LaunchSequence(LoginSequence& login, const QString& computerName,
-                               const StationRoot& root, AliasProvisioner& provisioner,
-                               Prompter& prompter, ProgramStarter& starter, UpdateStep update)
-    : state_(login.state()),
-      root_(root),
-      starter_(starter),
-      update_(std::move(update)),
-      aliases_(provisioner, login.companies(), login.companyList()),
-      handover_(login, computerName, aliases_, prompter) {}
-
 namespace {
+
+const QString kEmpNro = QStringLiteral("EMPNRO");
 
 // How a launch ends at a step that did not answer Done.
 LaunchResult endedBy(StepResult step) {
@@ -30,17 +21,27 @@ LaunchResult endedBy(StepResult step) {
 
 }  // namespace
 
-LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& fields) {
+LaunchSequence::LaunchSequence(Handover handover, CompanyAliases aliases, const StationRoot& root,
+                               ProgramStarter& starter, UpdateStep update)
+    : root_(root),
+      starter_(starter),
+      update_(std::move(update)),
+      aliases_(std::move(aliases)),
+      handover_(std::move(handover)) {}
+
+LaunchResult LaunchSequence::run(const LaunchRequest& request) {
+  const Module& module = request.module;
+  const LaunchFields& fields = request.fields;
   SecretGuard::program().keepOut(fields.password);
   // One arg() for all: a % in the user's text is not taken for a place.
   qCInfo(lcLaunch).noquote()
       << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
              .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
-                  QString::number(state_.currentCompanyNumber),
+                  QString::number(request.companyNumber()),
                   QString::number(fields.workingDate.year()));
   LaunchResult result = LaunchResult::Stopped;
   try {
-    result = runSteps(module, fields);
+    result = runSteps(request);
   } catch (const std::exception& e) {
     // The error guard shows the error and logs its class; the click's own
     // lines end here too.
@@ -55,16 +56,33 @@ LaunchResult LaunchSequence::run(const Module& module, const LaunchFields& field
   return result;
 }
 
-LaunchResult LaunchSequence::runSteps(const Module& module, const LaunchFields& fields) {
-  if (module.earlyAliases) aliases_.createEarlyAliases();
-  state_.applicationKey = module.applicationKey;
-  state_.updateCode = module.updateCode;
+void LaunchSequence::createEarlyAliases() {
+  if (!lastFound_ || !lastLaunched_ ||
+      lastFound_->integer(kEmpNro) != lastLaunched_->integer(kEmpNro))
+    return;
+  lastFound_ = aliases_.write(aliases_.earlyPlan(*lastFound_, aliases_.serversOf(*lastLaunched_)));
+}
+
+LaunchResult LaunchSequence::runSteps(const LaunchRequest& request) {
+  const Module& module = request.module;
+  if (module.earlyAliases) createEarlyAliases();
   if (update_) {
-    const StepResult updated = update_(state_.updateCode);
+    const StepResult updated = update_(module).step;
     if (updated != StepResult::Done) return endedBy(updated);
   }
-  const StepResult handedOver = handover_.GravaParamUtil(fields);
-  if (handedOver != StepResult::Done) return endedBy(handedOver);
+  const HandoverResult found = handover_.prepare(request);
+  if (!found.company.isEmpty()) lastFound_ = found.company;
+  if (found.step != StepResult::Done) return endedBy(found.step);
+  // Every alias of the launch is worked out and checked before anything is
+  // written, then they are saved in one replacement of the alias file, and
+  // only then the row: a refused alias leaves the alias file, the company
+  // row and the handover as they were.
+  const Record company = aliases_.write(aliases_.launchPlan(found.company, request.company));
+  lastFound_ = company;
+  handover_.GravaParamUtil(request, company);
+  // What a later click's early aliases take, now that the launch is done.
+  lastLaunched_ = company;
+
   // The module finds the station the menu works on, also one that --root
   // named; nothing else of the menu's environment changes for it.
   StartEnvironment environment;

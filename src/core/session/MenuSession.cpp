@@ -1,6 +1,7 @@
 #include "session/MenuSession.h"
 
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "launch/LaunchSequence.h"
 #include "launch/ReportingProgramStarter.h"
 #include "login/LoginSequence.h"
@@ -34,12 +35,19 @@ LaunchSequence& MenuSession::prepareLaunch(const StationRoot& root, AliasProvisi
   Q_ASSERT(login_ && !launch_);
   moduleStarter_ = std::make_unique<ReportingProgramStarter>(starter, prompter);
   // Step 4 refreshes the module's program from the server's share.
-  update_ = std::make_unique<ModuleUpdate>(*connection_, identity_, root, loginState_, prompter);
+  update_ = std::make_unique<ModuleUpdate>(*connection_, identity_, root, prompter);
   update_->setProgress(progress);
   launch_ = std::make_unique<LaunchSequence>(
-      *login_, identity_.computerName, root, aliases, prompter, *moduleStarter_,
-      [this](const QString& updateCode) { return update_->FindVersaoServidor(updateCode); });
+      Handover(*connection_, login_->companies(), identity_.computerName, loginState_.startupYear,
+               prompter),
+      CompanyAliases(aliases, *connection_), root, *moduleStarter_,
+      [this](const Module& module) { return update_->FindVersaoServidor(module); });
   return *launch_;
+}
+
+LaunchRequest MenuSession::launchRequest(const Module& module, const LaunchFields& fields) const {
+  Q_ASSERT(login_);
+  return {module, fields, login_->companyList().currentRecord()};
 }
 
 }  // namespace qs

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "launch/LaunchRequest.h"
 #include "login/LoginState.h"
 #include "station/MenuSettings.h"
 #include "station/StationIdentity.h"
@@ -57,6 +58,9 @@ class MenuSession {
   LaunchSequence& prepareLaunch(const StationRoot& root, AliasProvisioner& aliases,
                                 Prompter& prompter, ProgramStarter& starter,
                                 CopyProgress* progress);
+  // What a click on `module`'s button hands to the launch: the module, the
+  // login fields as they are now and the company list's current row.
+  LaunchRequest launchRequest(const Module& module, const LaunchFields& fields) const;
 
  private:
   friend class StartupSequence;  // writes what it finds and opens the connection

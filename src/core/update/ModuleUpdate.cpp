@@ -5,7 +5,6 @@
 
 #include "db/CachedQuery.h"
 #include "log/LogCategories.h"
-#include "login/LoginState.h"
 #include "modules/ModuleCatalogue.h"
 #include "platform/Prompter.h"
 #include "schema/CentralQueries.h"
@@ -26,10 +25,9 @@ const QString kVersao = QStringLiteral("VERSAO");
 // file and the started file differ only in letter case they are one file on
 // Windows; on a case-sensitive file system the copy takes the started name,
 // so that what is copied is what is started.
-QString nameInProgramsFolder(const Module* module) {
-  if (!module) return {};
-  if (module->copiedFile.compare(module->startedFile, Qt::CaseInsensitive) != 0) return {};
-  return module->startedFile;
+QString nameInProgramsFolder(const Module& module) {
+  if (module.copiedFile.compare(module.startedFile, Qt::CaseInsensitive) != 0) return {};
+  return module.startedFile;
 }
 
 // Whether the installed row holds the published version. `width` is what
@@ -55,11 +53,10 @@ bool isInstalled(const QString& published, const QDateTime& publishedAt, const Q
 }  // namespace
 
 ModuleUpdate::ModuleUpdate(Connection& connection, const StationIdentity& identity,
-                           const StationRoot& root, LoginState& state, Prompter& prompter)
+                           const StationRoot& root, Prompter& prompter)
     : connection_(connection),
       identity_(identity),
       root_(root),
-      state_(state),
       prompter_(prompter),
       installedTable_(central::versaolocal()),
       versaoGeral_(std::make_unique<Query>(
@@ -109,8 +106,9 @@ bool ModuleUpdate::installedRowStored(const QString& updateCode) const {
   return rows.locate({kCompName, kDescProg}, {identity_.computerName, updateCode});
 }
 
-StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
-  if (identity_.stationType != QLatin1String("P")) return StepResult::Done;
+UpdateResult ModuleUpdate::FindVersaoServidor(const Module& module) {
+  if (identity_.stationType != QLatin1String("P")) return {};
+  const QString& updateCode = module.updateCode;
 
   learnInstalledWidth();
   // Both read again at every click: a version published meanwhile counts now.
@@ -118,7 +116,7 @@ StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
   versaoGeral_->open();
   refreshInstalledRows();
 
-  if (!versaoGeral_->locate({kDescProg}, {updateCode})) return StepResult::Done;
+  if (!versaoGeral_->locate({kDescProg}, {updateCode})) return {};
   // The whole text: a cut one would take 1.4.100 and 1.4.101 for one version.
   const QString publishedVersion = versaoGeral_->text(kVersao);
   const QVariant publishedAt = versaoGeral_->value(kDataHora);  // NULL stays NULL
@@ -145,41 +143,40 @@ StepResult ModuleUpdate::FindVersaoServidor(const QString& updateCode) {
                                     .arg(updateCode, installed ? versao_->text(kVersao) : QString(),
                                          publishedVersion,
                                          current ? QStringLiteral(", sem cópia") : QString());
-  if (current) return StepResult::Done;
+  if (current) return {};
 
-  switch (CopiarFicheiro(sourceFolder, updateCode)) {
+  const StepResult copied = CopiarFicheiro(sourceFolder, module);
+  switch (copied) {
     case StepResult::Done:
       break;
     case StepResult::Stopped:
       // The old program is started all the same.
       prompter_.beep();
       prompter_.message(failedUpdateMessage());
-      return StepResult::Done;
+      return {StepResult::Done, copied};
     case StepResult::Cancelled:
-      return StepResult::Cancelled;
+      return {StepResult::Cancelled, copied};
   }
 
   // Start-up refuses computer names longer than COMP_NAME, so the row is
   // there; without it there would be nothing to record the copy on.
-  if (!installed) return StepResult::Done;
+  if (!installed) return {StepResult::Done, copied};
   versao_->edit();
   versao_->setField(kDataHora, publishedAt);
   versao_->setField(kVersao, publishedVersion);  // cut to what the column keeps
   versao_->applyUpdates();
   versao_->close();
-  return StepResult::Done;
+  return {StepResult::Done, copied};
 }
 
-StepResult ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const QString& updateCode) {
-  state_.launchFailureFlag = 0;
-  const Module* module = ModuleCatalogue::byUpdateCode(updateCode);
+StepResult ModuleUpdate::CopiarFicheiro(const QString& sourceFolder, const Module& module) {
+  const QString& updateCode = module.updateCode;
   // SERVIDOR is expected to end with its separator: none is added.
-  const QString source = root_.resolve(sourceFolder + (module ? module->copiedFile : QString()));
+  const QString source = root_.resolve(sourceFolder + module.copiedFile);
   if (!QFileInfo(source).isFile()) {
     qCWarning(lcUpdate).noquote() << updateCode << "não copiado:" << source << "não existe";
     prompter_.beep();
     prompter_.message(missingProgramMessage());
-    state_.launchFailureFlag = 1;
     return StepResult::Stopped;
   }
 

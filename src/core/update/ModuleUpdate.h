@@ -15,7 +15,7 @@ class Connection;
 class CopyProgress;
 class Prompter;
 class Query;
-struct LoginState;
+struct Module;
 
 // The update of a module's executable before it is started: on a workstation,
 // when the version installed on this computer (VERSAOLOCAL) differs from the
@@ -24,7 +24,7 @@ struct LoginState;
 class ModuleUpdate {
  public:
   ModuleUpdate(Connection& connection, const StationIdentity& identity, const StationRoot& root,
-               LoginState& state, Prompter& prompter);
+               Prompter& prompter);
   ~ModuleUpdate();
   ModuleUpdate(const ModuleUpdate&) = delete;
   ModuleUpdate& operator=(const ModuleUpdate&) = delete;
@@ -32,26 +32,22 @@ class ModuleUpdate {
   // Told about every copy (the menu's progress dialog); may be null.
   void setProgress(CopyProgress* progress) { progress_ = progress; }
 
-  // The update step for the module with `updateCode`. Does nothing on a
-  // server station. The installed version is current when it is the
-  // published text as VERSAOLOCAL.VERSAO keeps it; where that column cuts
-  // the text, or may have cut the installed one, the published DATAHORA
-  // must match the installed one as well. Reports a program missing on the share with two messages
-  // and records nothing; the launch goes on (Done). Cancelled when the user
-  // broke the copy off: nothing is shown and the version is not recorded.
-  // Throws FileCopyError or DbError.
-  [[nodiscard]] StepResult FindVersaoServidor(const QString& updateCode);
+  // The update step for `module`. Does nothing on a server station. The
+  // installed version is current when it is the published text as
+  // VERSAOLOCAL.VERSAO keeps it; where that column cuts the text, or may
+  // have cut the installed one, the published DATAHORA must match the
+  // installed one as well. Reports a program missing on the share with two
+  // messages and records nothing; the launch goes on. Cancelled when the
+  // user broke the copy off: nothing is shown and the version is not
+  // recorded. Throws FileCopyError or DbError.
+  [[nodiscard]] UpdateResult FindVersaoServidor(const Module& module);
 
-  // The copy step: the update table's file of `updateCode`, appended to
+  // The copy step: the module's file of the update table, appended to
   // `sourceFolder` with no separator, copied into the programs folder. Done
   // once it is copied; Stopped (the user has been told) when no such file
   // exists; Cancelled when the user broke the copy off, the program left as
-  // it was. Sets the launch failure flag to 1 when Stopped, else to 0.
-  [[nodiscard]] StepResult CopiarFicheiro(const QString& sourceFolder, const QString& updateCode);
-
-  // VERSAOGERAL: the published rows. VERSAO: this computer's installed rows.
-  Query& VERSAOGERAL() { return *versaoGeral_; }
-  CachedQuery& VERSAO() { return *versao_; }
+  // it was.
+  [[nodiscard]] StepResult CopiarFicheiro(const QString& sourceFolder, const Module& module);
 
   static QString missingProgramMessage();
   static QString failedUpdateMessage();
@@ -69,7 +65,6 @@ class ModuleUpdate {
   Connection& connection_;
   StationIdentity identity_;
   StationRoot root_;
-  LoginState& state_;
   Prompter& prompter_;
   CopyProgress* progress_ = nullptr;
   // VERSAOLOCAL with the width its VERSAO column has in the database (0:

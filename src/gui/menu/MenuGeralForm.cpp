@@ -201,7 +201,6 @@ void MenuGeralForm::closeMainForm() {
 void MenuGeralForm::terminateApplication() {
   refused_ = true;
   terminationRequested_ = true;
-  emit terminating();
   // Queued, so that the handler that asked can unwind first.
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }

@@ -87,7 +87,6 @@ class MenuGeralForm : public QWidget, public StartupUi {
  signals:
   // Start-up has finished and the focus is in the user field.
   void loginStateReached();
-  void terminating();
 
  protected:
   // The progress form of this build, owned by `parent`.

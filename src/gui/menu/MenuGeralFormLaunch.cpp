@@ -44,8 +44,8 @@ void MenuGeralForm::launchModule(const Module& module) {
                                  << "não iniciado: o arranque não chegou ao início de sessão";
       return;
     }
-    launchSequence().run(
-        module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()});
+    launchSequence().run(session_->launchRequest(
+        module, {ui_.Edit_Utilizador->text(), ui_.Edit_Password->text(), ui_.Edit_Data->date()}));
   });
 }
 

@@ -95,10 +95,9 @@ void MenuGeralForm::Edit_PasswordEnter() {
 }
 
 void MenuGeralForm::Edit_PasswordExit() {
-  guarded([this] {
-    if (session_) session_->loginState().launchFailureFlag = 0;
-    MenuGeralControls::setLabelHighlighted(ui_.Label102, false);
-  });
+  // Nothing of a launch is left to clear: each click starts from its own
+  // request.
+  guarded([this] { MenuGeralControls::setLabelHighlighted(ui_.Label102, false); });
 }
 
 void MenuGeralForm::Edit_DataEnter() {
