@@ -87,38 +87,34 @@ struct Login : CentralCredentials {
 // The upgrade form's work, without the form.
 class UpgradingUi : public StartupUi {
  public:
-  UpgradingUi(SchemaModule& schema, MenuSession& session) : schema_(schema), session_(session) {}
+  explicit UpgradingUi(SchemaModule& schema) : schema_(schema) {}
   void hideModuleButtons() override {}
   void showServerName(const QString&) override {}
   void setCaption(const QString&) override {}
   void closeMainForm() override {}
   void terminateApplication() override {}
-  void runSchemaUpgrade() override {
+  void runSchemaUpgrade(const QString& storedVersion, const QString& serverName) override {
     SystemClock clock;
-    result =
-        SchemaUpgrade(schema_, clock).run(session_.storedVersion(), session_.identity().serverName);
+    result = SchemaUpgrade(schema_, clock).run(storedVersion, serverName);
   }
   std::optional<SchemaUpgrade::Result> result;
 
  private:
   SchemaModule& schema_;
-  MenuSession& session_;
 };
 
 // The menu's start-up on the station with `login`, up to the login fields.
 struct MenuStart {
   MenuStart(const StationRoot& root, const Login& login)
       : aliases(AliasFile(root.aliasFile()), true),
-        session(schema),
-        ui(schema, session),
-        startup(variant, root, prompter, ui, aliases, session) {
+        ui(schema),
+        startup(variant, root, prompter, ui, aliases, schema) {
     startup.setCredentials(login);
   }
   Variant variant = Variant::workstation();
   RecordingPrompter prompter;
   AliasProvisioner aliases;
   TDTVERSAOPS schema;
-  MenuSession session;
   UpgradingUi ui;
   StartupSequence startup;
 };
@@ -386,18 +382,18 @@ class CentralFromNothingTest : public QObject {
     MenuStart start(root, launcher);
     QVERIFY(start.startup.run());
     QCOMPARE(start.ui.result, std::nullopt);
-    LoginSequence& login = start.session.openLogin(false);
-    start.session.loginState().setStartupDate(QDate::currentDate());
+    MenuSession session(start.schema, start.startup.takeFindings());
+    LoginSequence& login = session.openLogin(false, QDate::currentDate());
     login.openCompanyListFor(QStringLiteral("ANA"));
     QVERIFY(login.companyList().locate({"EMPRESA"}, {1}));
     login.companyChange(QStringLiteral("ANA"));
     RecordingProgramStarter starter;
     LaunchSequence& launch =
-        start.session.prepareLaunch(root, start.aliases, start.prompter, starter, nullptr);
+        session.prepareLaunch(root, start.aliases, start.prompter, starter, nullptr);
     // Twice: the second click replaces the first one's handover row.
     for (int click = 1; click <= 2; ++click) {
       const LaunchResult result = launch.run(
-          start.session.launchRequest(*ModuleCatalogue::byButton(QStringLiteral("BotContab")),
+          session.launchRequest(*ModuleCatalogue::byButton(QStringLiteral("BotContab")),
                                       {"ANA", "SEGREDO", QDate::currentDate()}));
       QCOMPARE(start.prompter.events, QStringList());
       QCOMPARE(result, LaunchResult::Started);
@@ -407,7 +403,7 @@ class CentralFromNothingTest : public QObject {
     QCOMPARE(readFile(root.resolve("Programas/Ledger.exe")),
              QByteArray("a contabilidade, versão 1.0.0\n"));
 
-    Connection& central = *start.session.connection();
+    Connection& central = *session.connection();
     Query handover(central, "SELECT * FROM PARAMUTIL", &central::paramutil());
     handover.open();
     QCOMPARE(handover.rowCount(), 1);

@@ -26,8 +26,10 @@ class RecordingStartupUi : public StartupUi {
     ending = QStringLiteral("terminate");
     events << ending;
   }
-  void runSchemaUpgrade() override {
+  void runSchemaUpgrade(const QString& storedVersion, const QString& serverName) override {
     ++upgradeRuns;
+    upgradeFrom = storedVersion;
+    upgradeServer = serverName;
     events << QStringLiteral("runSchemaUpgrade");
   }
 
@@ -36,6 +38,8 @@ class RecordingStartupUi : public StartupUi {
   QString caption;
   QString ending;  // "close", "terminate" or empty while start-up goes on
   int upgradeRuns = 0;
+  QString upgradeFrom;    // the stored version the last upgrade was given
+  QString upgradeServer;  // and the station's server
 };
 
 }  // namespace qs

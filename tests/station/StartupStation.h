@@ -10,20 +10,18 @@
 #include "alias/AliasFile.h"
 #include "alias/AliasProvisioner.h"
 #include "schema/SchemaModule.h"
-#include "session/MenuSession.h"
 #include "session/StartupSequence.h"
 
 namespace qs {
 
 // A station root with its files, and a start-up sequence over it with a
-// recording prompter and UI, writing into a session of its own.
+// recording prompter and UI, keeping what it finds.
 struct StartupStation {
   StartupStation(const QString& rootPath, const Variant& v)
       : variant(v),
         root(rootPath),
         aliases(AliasFile(root.aliasFile()), variant.aliasOperations),
-        session(schema),
-        startup(variant, root, prompter, ui, aliases, session) {}
+        startup(variant, root, prompter, ui, aliases, schema) {}
 
   static void write(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
@@ -55,6 +53,9 @@ struct StartupStation {
     }
   }
 
+  // What start-up found so far.
+  const StartupFindings& found() const { return startup.found(); }
+
   bool wentOn = false;
   Variant variant;
   StationRoot root;
@@ -62,7 +63,6 @@ struct StartupStation {
   RecordingStartupUi ui;
   AliasProvisioner aliases;
   TDTVERSAOPS schema;
-  MenuSession session;
   StartupSequence startup;
 };
 

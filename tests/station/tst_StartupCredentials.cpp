@@ -73,7 +73,7 @@ class StartupCredentialsTest : public QObject {
     } catch (const std::exception& e) {
       QFAIL(e.what());
     }
-    QCOMPARE(station.session.connection(), nullptr);
+    QCOMPARE(station.found().connection.get(), nullptr);
     QCOMPARE(station.ui.upgradeRuns, 0);
     QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
 
@@ -125,8 +125,8 @@ class StartupCredentialsTest : public QObject {
     right.pass = qgetenv("QS_TEST_PG_PASSWORD");
     station.startup.setCredentials(right);
     QCOMPARE(station.run(), QString());
-    QVERIFY(station.session.connection());
-    Query q(*station.session.connection(),
+    QVERIFY(station.found().connection.get());
+    Query q(*station.found().connection,
             QStringLiteral("SELECT application_name AS N FROM pg_stat_activity "
                            "WHERE pid = pg_backend_pid()"));
     q.open();
@@ -164,7 +164,7 @@ class StartupCredentialsTest : public QObject {
       // The server's own words follow.
       QVERIFY2(text.size() > text.indexOf("\n\n") + 2, qPrintable(text));
     }
-    QCOMPARE(station.session.connection(), nullptr);
+    QCOMPARE(station.found().connection.get(), nullptr);
   }
 
   // A server that is down: said in Portuguese, naming the server, before
@@ -211,7 +211,7 @@ class StartupCredentialsTest : public QObject {
     QVERIFY2(error.startsWith(said), qPrintable(error));
     QVERIFY2(error.size() > said.size(), "without the engine's own words");
     QVERIFY(!error.contains(QLatin1String("Segredo")));
-    QCOMPARE(station.session.connection(), nullptr);
+    QCOMPARE(station.found().connection.get(), nullptr);
   }
 
   void latin1PasswordReachesTheServer() {
@@ -237,8 +237,8 @@ class StartupCredentialsTest : public QObject {
       pointAtPostgres(station, db);
       station.startup.setCredentials(latin1);
       error = station.run();
-      if (station.session.connection()) {
-        Query who(*station.session.connection(), QStringLiteral("SELECT current_user AS WHO"));
+      if (station.found().connection.get()) {
+        Query who(*station.found().connection, QStringLiteral("SELECT current_user AS WHO"));
         who.open();
         user = who.text(QStringLiteral("WHO"));
       }

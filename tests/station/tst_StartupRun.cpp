@@ -153,20 +153,23 @@ class StartupRunTest : public QObject {
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(station.wentOn);
 
-    QVERIFY(station.session.connection() != nullptr);
-    QCOMPARE(station.schema.connection(), station.session.connection());
-    QCOMPARE(station.session.settings().engine, engine);
-    QCOMPARE(station.session.identity().computerName, QStringLiteral("PC01"));
+    QVERIFY(station.found().connection.get() != nullptr);
+    QCOMPARE(station.schema.connection(), station.found().connection.get());
+    QCOMPARE(station.found().settings.engine, engine);
+    QCOMPARE(station.found().identity.computerName, QStringLiteral("PC01"));
     QCOMPARE(station.ui.caption, QStringLiteral("Posto de Trabalho"));
     QCOMPARE(station.prompter.events, QStringList());
-    QCOMPARE(station.session.storedVersion(), stored);
+    QCOMPARE(station.found().storedVersion, stored);
     QCOMPARE(station.ui.upgradeRuns, upgrade ? 1 : 0);
+    // The upgrade is given what start-up found.
+    QCOMPARE(station.ui.upgradeFrom, upgrade ? stored : QString());
+    QCOMPARE(station.ui.upgradeServer, upgrade ? station.found().identity.serverName : QString());
     QCOMPARE(station.ui.ending, QString());
     // TESTACTUAL_VERSAO leaves exactly one version row.
     QCOMPARE(versionRows(db.connection()), 1);
     if (postgres) {
       QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
-      Query who(*station.session.connection(), "SELECT current_user AS WHO");
+      Query who(*station.found().connection, "SELECT current_user AS WHO");
       who.open();
       QCOMPARE(who.text("WHO"), qEnvironmentVariable("QS_TEST_PG_USER"));
     }
@@ -190,7 +193,7 @@ class StartupRunTest : public QObject {
       const QString error = station.run();
       QVERIFY2(error.isEmpty(), qPrintable(error));
       QVERIFY(station.wentOn);
-      QCOMPARE(station.session.storedVersion(), QStringLiteral("01.000"));
+      QCOMPARE(station.found().storedVersion, QStringLiteral("01.000"));
       QCOMPARE(versionRows(db.connection()), 1);
     }
     if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
@@ -274,7 +277,7 @@ class StartupRunTest : public QObject {
     const QString error = station.run();
     other->rollback();
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(station.session.storedVersion(), QStringLiteral("01.000"));
+    QCOMPARE(station.found().storedVersion, QStringLiteral("01.000"));
     QCOMPARE(station.ui.upgradeRuns, 1);
   }
 
@@ -292,7 +295,7 @@ class StartupRunTest : public QObject {
     QVERIFY(station.wentOn);
     QCOMPARE(station.ui.caption, QStringLiteral("Servidor"));
     QCOMPARE(station.ui.serverLabel, QStringLiteral("OTHER"));
-    QCOMPARE(station.session.storedVersion(), QStringLiteral("01.009"));
+    QCOMPARE(station.found().storedVersion, QStringLiteral("01.009"));
     QCOMPARE(station.ui.upgradeRuns, 0);
     QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL")->param("SERVER NAME"),
              QStringLiteral("SRV01"));
@@ -391,9 +394,9 @@ class StartupRunTest : public QObject {
     }
 
     // Nothing was opened, run or written.
-    QCOMPARE(station.session.connection(), nullptr);
+    QCOMPARE(station.found().connection.get(), nullptr);
     QCOMPARE(station.ui.upgradeRuns, 0);
-    QCOMPARE(station.session.storedVersion(), QString());
+    QCOMPARE(station.found().storedVersion, QString());
     QVERIFY(!hasTable(db.connection(), "ACTUAL_VERSAO"));
     if (failure == "no alias") QVERIFY(!QFile::exists(station.root.aliasFile()));
     if (failure == "wrong server")

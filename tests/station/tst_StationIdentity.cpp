@@ -226,7 +226,7 @@ void StationIdentityTest::readsStation() {
   AliasFile aliasFile(station.root.aliasFile());
   aliasFile.replaceAlias(seededAlias());
   StartupSequence& startup = station.startup;
-  const MenuSession& session = station.session;
+  const StartupFindings& found = station.found();
   const RecordingPrompter& prompter = station.prompter;
   const RecordingStartupUi& ui = station.ui;
 
@@ -245,9 +245,9 @@ void StationIdentityTest::readsStation() {
 
   const bool goesOn = startup.identifyStation();
 
-  QCOMPARE(session.identity().computerName, computerName);
-  QCOMPARE(session.identity().stationType, stationType);
-  QCOMPARE(session.identity().serverName, serverName);
+  QCOMPARE(found.identity.computerName, computerName);
+  QCOMPARE(found.identity.stationType, stationType);
+  QCOMPARE(found.identity.serverName, serverName);
   QCOMPARE(ui.serverLabel, label);
   QCOMPARE(ui.caption, caption);
   QCOMPARE(prompter.events, prompts.replaceInStrings("@", dir.path()));
@@ -260,7 +260,7 @@ void StationIdentityTest::readsStation() {
   QCOMPARE(ui.events.at(1), QStringLiteral("hideModuleButtons"));
   QCOMPARE(ui.upgradeRuns, 0);
   // Nothing is opened before the station is known.
-  QCOMPARE(session.connection(), nullptr);
+  QCOMPARE(found.connection.get(), nullptr);
 }
 
 // A server name that could not be written into the alias file as it stands,
@@ -319,7 +319,7 @@ void StationIdentityTest::refusesServerNamesBeforeAnythingIsWritten() {
   QCOMPARE(station.ui.serverLabel, QString());
   QVERIFY(alias.open(QIODevice::ReadOnly));
   QCOMPARE(alias.readAll(), before);
-  QCOMPARE(station.session.connection(), nullptr);
+  QCOMPARE(station.found().connection.get(), nullptr);
 }
 
 // A Menu.ini that is there but cannot be read is told, as the defaults in its
@@ -368,7 +368,7 @@ void StationIdentityTest::unreadableSettingsStopTheStart() {
   QVERIFY2(told.contains(QDir::toNativeSeparators(ini)) && told.contains(reason), qPrintable(told));
   QCOMPARE(station.ui.ending, QStringLiteral("close"));
   QCOMPARE(AliasFile(station.root.aliasFile()).find("QVXGERAL"), seededAlias());
-  QCOMPARE(station.session.connection(), nullptr);
+  QCOMPARE(station.found().connection.get(), nullptr);
 }
 
 QS_TEST_GUILESS_MAIN(StationIdentityTest)

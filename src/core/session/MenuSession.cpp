@@ -10,22 +10,25 @@
 
 namespace qs {
 
-MenuSession::MenuSession(SchemaModule& schema) : schema_(schema) {}
+MenuSession::MenuSession(SchemaModule& schema, StartupFindings found)
+    : schema_(schema),
+      identity_(std::move(found.identity)),
+      settings_(std::move(found.settings)),
+      storedVersion_(std::move(found.storedVersion)),
+      connection_(std::move(found.connection)) {
+  if (connection_) schema_.setConnection(connection_.get());
+}
 
 MenuSession::~MenuSession() {
-  if (schema_.connection() == connection_.get()) schema_.setConnection(nullptr);
+  if (connection_ && schema_.connection() == connection_.get()) schema_.setConnection(nullptr);
 }
 
-void MenuSession::keepConnection(std::unique_ptr<Connection> connection) {
-  connection_ = std::move(connection);
-  schema_.setConnection(connection_.get());
-}
-
-LoginSequence& MenuSession::openLogin(bool serverBuild) {
+LoginSequence& MenuSession::openLogin(bool serverBuild, QDate today) {
   Q_ASSERT(connection_);
   auto login = std::make_unique<LoginSequence>(*connection_, loginState_, serverBuild);
   login->openForLogin();
   login_ = std::move(login);
+  loginState_.setStartupDate(today);
   return *login_;
 }
 
@@ -43,6 +46,11 @@ LaunchSequence& MenuSession::prepareLaunch(const StationRoot& root, AliasProvisi
       CompanyAliases(aliases, *connection_), root, *moduleStarter_,
       [this](const Module& module) { return update_->FindVersaoServidor(module); });
   return *launch_;
+}
+
+BackupSession MenuSession::backup(const StationRoot& root) const {
+  Q_ASSERT(login_ && connection_);
+  return BackupSession(login_->companyList(), root, *connection_);
 }
 
 LaunchRequest MenuSession::launchRequest(const Module& module, const LaunchFields& fields) const {

@@ -3,8 +3,10 @@
 #include <QString>
 #include <memory>
 
+#include "backup/BackupSession.h"
 #include "launch/LaunchRequest.h"
 #include "login/LoginState.h"
+#include "session/StartupFindings.h"
 #include "station/MenuSettings.h"
 #include "station/StationIdentity.h"
 
@@ -24,14 +26,15 @@ class StationRoot;
 
 // One session of the main window, from its start-up until it is released:
 // the station as start-up found it, the central connection, the login state,
-// and the queries and the launch built on the connection. Start-up
-// (StartupSequence) writes what it finds into it. Whatever works on the
-// connection is declared after it, so that it is destroyed first.
+// and the queries and the launch built on the connection. It is made from
+// what start-up found (StartupSequence), however far that got, and owns it
+// from then on. Whatever works on the connection is declared after it, so
+// that it is destroyed first.
 class MenuSession {
  public:
-  // `schema` is given the central connection when start-up opens it and let
-  // go of it when the session ends; it outlives the session.
-  explicit MenuSession(SchemaModule& schema);
+  // `schema` works on the central connection while the session holds it and
+  // is let go of it when the session ends; it outlives the session.
+  MenuSession(SchemaModule& schema, StartupFindings found);
   ~MenuSession();
   MenuSession(const MenuSession&) = delete;
   MenuSession& operator=(const MenuSession&) = delete;
@@ -49,9 +52,12 @@ class MenuSession {
   LaunchSequence* launch() const { return launch_.get(); }
 
   // Start-up's last steps on the open connection: the company list for the
-  // empty user and EMPRESAS. Kept only once both are open: a database they
-  // cannot read leaves the session without a login. Throws DbError.
-  LoginSequence& openLogin(bool serverBuild);
+  // empty user and EMPRESAS, and `today` kept as the start-up date. Kept
+  // only once both are open: a database they cannot read leaves the session
+  // without a login. Throws DbError.
+  LoginSequence& openLogin(bool serverBuild, QDate today);
+  // The date of the first activation, which the date button puts back.
+  QDate startupDate() const { return loginState_.startupDate; }
   // Makes the launch of the module buttons over the open login, with its
   // update step, which tells `progress` (may be null) about long copies.
   // Everything given outlives the session.
@@ -61,13 +67,11 @@ class MenuSession {
   // What a click on `module`'s button hands to the launch: the module, the
   // login fields as they are now and the company list's current row.
   LaunchRequest launchRequest(const Module& module, const LaunchFields& fields) const;
+  // What the backup screen works with: the company list's current company
+  // and the central connection. Only once openLogin() has opened the list.
+  BackupSession backup(const StationRoot& root) const;
 
  private:
-  friend class StartupSequence;  // writes what it finds and opens the connection
-
-  // Takes the opened central connection and gives it to the schema module.
-  void keepConnection(std::unique_ptr<Connection> connection);
-
   SchemaModule& schema_;
   StationIdentity identity_;
   MenuSettings settings_;

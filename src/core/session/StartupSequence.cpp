@@ -17,7 +17,6 @@
 #include "schema/SchemaModule.h"
 #include "schema/SchemaVersion.h"
 #include "schema/UpgradeStep.h"
-#include "session/MenuSession.h"
 #include "station/CentralConnection.h"
 #include "station/StationFiles.h"
 
@@ -43,19 +42,26 @@ QString whereNoStationTypeWasFound(const StationRoot& root) {
 
 StartupSequence::StartupSequence(const Variant& variant, const StationRoot& root,
                                  Prompter& prompter, StartupUi& ui, AliasProvisioner& aliases,
-                                 MenuSession& session)
+                                 SchemaModule& schema)
     : variant_(variant),
       root_(root),
       prompter_(prompter),
       ui_(ui),
       aliases_(aliases),
-      session_(session),
-      schema_(session.schema_),
-      identity_(session.identity_),
-      settings_(session.settings_),
-      storedVersion_(session.storedVersion_) {}
+      schema_(schema) {}
 
-StartupSequence::~StartupSequence() = default;
+StartupSequence::~StartupSequence() {
+  // A connection never handed over closes here: the schema module, which
+  // outlives start-up, must not keep it.
+  if (found_.connection && schema_.connection() == found_.connection.get())
+    schema_.setConnection(nullptr);
+}
+
+StartupFindings StartupSequence::takeFindings() {
+  StartupFindings findings = std::move(found_);
+  found_ = StartupFindings();
+  return findings;
+}
 
 bool StartupSequence::run() {
   if (!identifyStation()) return false;
@@ -168,7 +174,8 @@ void StartupSequence::connectCentral(bool readOnly) {
   params.readOnly = readOnly;
   params.applicationName = variant_.programName + QLatin1Char(' ') + identity_.computerName;
   try {
-    session_.keepConnection(Connection::open(params));
+    found_.connection = Connection::open(params);
+    schema_.setConnection(found_.connection.get());
   } catch (const DbError& e) {
     if (e.kind() != DbError::Kind::Connection) throw;
     // Without credentials the server's refusal ("no password supplied")
@@ -226,21 +233,21 @@ void StartupSequence::openCentralDatabase() {
 
   alterEmpresas();
   schema_.testActualVersao();
-  storedVersion_ = schema_.readStoredVersion();
-  const bool due = versionIsGreater(schemaVersion(), storedVersion_);
+  found_.storedVersion = schema_.readStoredVersion();
+  const bool due = versionIsGreater(schemaVersion(), found_.storedVersion);
   qCInfo(lcSchema).noquote() << QStringLiteral("versão guardada \"%1\": %2")
                                     .arg(
-                                        storedVersion_,
+                                        found_.storedVersion,
                                         due ? QStringLiteral("actualização para ") + schemaVersion()
                                             : QStringLiteral("sem actualização"));
-  if (due) ui_.runSchemaUpgrade();
+  if (due) ui_.runSchemaUpgrade(found_.storedVersion, identity_.serverName);
 }
 
 void StartupSequence::alterEmpresas() {
   // One transaction, so that a lock wait that runs out halfway leaves every
   // column as it was.
   try {
-    Connection& connection = *session_.connection();
+    Connection& connection = *found_.connection;
     Transaction transaction(connection);
     connection.executeBatch(central::alterEmpresas(connection.dialect()));
     transaction.commit();
@@ -259,14 +266,14 @@ void StartupSequence::alterEmpresas() {
 void StartupSequence::checkCentralDatabase() {
   connectCentral(true);
 
-  Query(*session_.connection(), central::alterEmpresasProbe()).open();
+  Query(*found_.connection, central::alterEmpresasProbe()).open();
   const std::optional<QString> stored = schema_.peekStoredVersion();
-  versionRowMissing_ = !stored;
-  storedVersion_ = stored.value_or(SchemaVersion::forMinor(0));
+  found_.versionRowMissing = !stored;
+  found_.storedVersion = stored.value_or(SchemaVersion::forMinor(0));
 }
 
 bool StartupSequence::upgradeDue() const {
-  return versionIsGreater(schemaVersion(), storedVersion_);
+  return versionIsGreater(schemaVersion(), found_.storedVersion);
 }
 
 }  // namespace qs

@@ -4,6 +4,7 @@
 
 #include "platform/Prompter.h"
 #include "platform/Variant.h"
+#include "session/StartupFindings.h"
 #include "session/StartupUi.h"
 #include "station/CentralCredentials.h"
 #include "station/StationIdentity.h"
@@ -12,19 +13,28 @@
 namespace qs {
 
 class AliasProvisioner;
-class MenuSession;
 class SchemaModule;
-struct MenuSettings;
 
 // The start-up of the main form up to the point where the company list is
 // opened: station identity, central alias, central connection, ALTEREMP,
 // version row and, when the stored schema is older, the upgrade form. What
-// it reads and opens it writes into the session, which outlives it.
+// it reads and opens it keeps as its findings, which the caller takes once
+// it has run, however far it got. The schema module is given the central
+// connection as soon as it is open, for the upgrade, and let go of it when
+// the findings go with the start-up.
 class StartupSequence {
  public:
   StartupSequence(const Variant& variant, const StationRoot& root, Prompter& prompter,
-                  StartupUi& ui, AliasProvisioner& aliases, MenuSession& session);
+                  StartupUi& ui, AliasProvisioner& aliases, SchemaModule& schema);
   ~StartupSequence();
+  StartupSequence(const StartupSequence&) = delete;
+  StartupSequence& operator=(const StartupSequence&) = delete;
+
+  // What start-up has found so far.
+  const StartupFindings& found() const { return found_; }
+  // Hands the findings over, the connection with them; found() is then
+  // empty.
+  StartupFindings takeFindings();
 
   // Runs from reading the station files to the version comparison (the
   // upgrade form included). Returns true when start-up goes on to the login;
@@ -38,9 +48,9 @@ class StartupSequence {
   // told the UI to close or terminate. openCentralDatabase() opens the
   // central connection, runs ALTEREMP and the version check, and shows the
   // upgrade form when the stored schema is older; it runs after
-  // identifyStation(), which also reads Menu.ini. The session is left with
-  // the identity, the settings, the connection and the stored version as
-  // far as they were found.
+  // identifyStation(), which also reads Menu.ini. The findings hold the
+  // identity, the settings, the connection and the stored version as far as
+  // they were found.
   bool identifyStation();
   void openCentralDatabase();
 
@@ -51,8 +61,6 @@ class StartupSequence {
   // without TESTACTUAL_VERSAO (a missing table or row reads as the "01.000"
   // it would write). Shows no upgrade form and changes nothing.
   void checkCentralDatabase();
-  // The version row was missing at the check: start-up would write it.
-  bool versionRowMissing() const { return versionRowMissing_; }
   // The stored schema is older than the menu: the upgrade form runs.
   bool upgradeDue() const;
 
@@ -71,13 +79,11 @@ class StartupSequence {
   Prompter& prompter_;
   StartupUi& ui_;
   AliasProvisioner& aliases_;
-  MenuSession& session_;
-  // The session's schema module, and its parts that start-up fills in.
   SchemaModule& schema_;
-  StationIdentity& identity_;
-  MenuSettings& settings_;
-  QString& storedVersion_;
-  bool versionRowMissing_ = false;
+  StartupFindings found_;
+  // Parts of the findings, as start-up fills them in.
+  StationIdentity& identity_ = found_.identity;
+  MenuSettings& settings_ = found_.settings;
   TypeLineObserver typeLineObserver_;
   const CentralCredentials* credentials_ = &CentralCredentials::library();
 

@@ -14,9 +14,10 @@ class StartupUi {
   virtual void setCaption(const QString& caption) = 0;
   virtual void closeMainForm() = 0;         // the program ends once it is closed
   virtual void terminateApplication() = 0;  // ends the event loop
-  // Creates the schema-upgrade progress form, shows it modally and frees it
-  // when the user closes it.
-  virtual void runSchemaUpgrade() = 0;
+  // Creates the schema-upgrade progress form for the schema at
+  // `storedVersion` on the station's server `serverName`, shows it modally
+  // and frees it when the user closes it.
+  virtual void runSchemaUpgrade(const QString& storedVersion, const QString& serverName) = 0;
 };
 
 }  // namespace qs

@@ -33,8 +33,7 @@ StationCheck::StationCheck(const Variant& variant, const StationRoot& root)
     : variant_(variant),
       root_(root),
       aliases_(AliasFile(root.aliasFile()), variant.aliasOperations),
-      session_(schema_),
-      startup_(variant_, root_, *this, *this, aliases_, session_) {
+      startup_(variant_, root_, *this, *this, aliases_, schema_) {
   aliases_.holdWrites();
 }
 
@@ -81,7 +80,7 @@ void StationCheck::problem(const QString& text) {
 }
 
 void StationCheck::reportEngine() {
-  const MenuSettings& settings = session_.settings();
+  const MenuSettings& settings = startup_.found().settings;
   if (settings.engineNamed)
     report_ << QStringLiteral("Motor da base de dados central: ") + settings.engine;
   else
@@ -94,7 +93,7 @@ void StationCheck::reportEngine() {
 void StationCheck::reportAccess() {
   const StationAccess::Result access =
       StationAccess(root_, variant_)
-          .check(session_.identity(), LogSettings::load(root_.settingsFile()));
+          .check(startup_.found().identity, LogSettings::load(root_.settingsFile()));
   if (!access.writable.isEmpty())
     report_ << QStringLiteral("Pode gravar: ") + access.writable.join(QStringLiteral(", "));
   for (const QString& text : access.problems) problem(text);
@@ -102,8 +101,8 @@ void StationCheck::reportAccess() {
 
 void StationCheck::reportShares() {
   // Only a workstation updates its modules' programs.
-  if (session_.identity().stationType != QLatin1String("P")) return;
-  Query published(*session_.connection(), QString::fromLatin1(central::kVersaoGeralSelect),
+  if (startup_.found().identity.stationType != QLatin1String("P")) return;
+  Query published(*startup_.found().connection, QString::fromLatin1(central::kVersaoGeralSelect),
                   &central::versao());
   published.open();
   QStringList readable;
@@ -143,14 +142,14 @@ void StationCheck::reportRights() {
   std::optional<int> upgradeFrom;
   if (startup_.upgradeDue()) {
     try {
-      upgradeFrom = SchemaVersion::minorNumber(session_.storedVersion());
+      upgradeFrom = SchemaVersion::minorNumber(startup_.found().storedVersion);
     } catch (const Error&) {
       // The upgrade form says why it cannot run; no right would change that.
     }
   }
   const CentralRightsCheck::Result rights =
-      CentralRightsCheck(*session_.connection(), variant_.programName)
-          .check(upgradeFrom, startup_.versionRowMissing());
+      CentralRightsCheck(*startup_.found().connection, variant_.programName)
+          .check(upgradeFrom, startup_.found().versionRowMissing);
   if (!rights.held.isEmpty())
     report_ << QStringLiteral("Direitos na base de dados central: ") +
                    rights.held.join(QStringLiteral("; "));
@@ -167,7 +166,7 @@ void StationCheck::reportLog() {
 }
 
 void StationCheck::reportIdentity() {
-  const StationIdentity& identity = session_.identity();
+  const StationIdentity& identity = startup_.found().identity;
   report_ << QStringLiteral("Computador: ") + quoted(identity.computerName)
           << QStringLiteral("Tipo de computador: ") + quoted(identity.stationType)
           << QStringLiteral("Servidor: ") + quoted(identity.serverName);
@@ -194,12 +193,12 @@ void StationCheck::reportAlias() {
 
 void StationCheck::reportDatabase() {
   report_ << QStringLiteral("Base de dados central: ligação aberta (%1)")
-                 .arg(session_.settings().engine);
-  if (startup_.versionRowMissing())
+                 .arg(startup_.found().settings.engine);
+  if (startup_.found().versionRowMissing)
     report_ << QStringLiteral("Versão do esquema: sem registo de versão (o arranque cria-o com %1)")
-                   .arg(session_.storedVersion());
+                   .arg(startup_.found().storedVersion);
   else
-    report_ << QStringLiteral("Versão do esquema: ") + quoted(session_.storedVersion());
+    report_ << QStringLiteral("Versão do esquema: ") + quoted(startup_.found().storedVersion);
   report_
       << (startup_.upgradeDue()
               ? QStringLiteral("Actualização do esquema para %1: seria feita").arg(schemaVersion())

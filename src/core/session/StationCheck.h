@@ -6,7 +6,6 @@
 #include "platform/Prompter.h"
 #include "platform/Variant.h"
 #include "schema/SchemaModule.h"
-#include "session/MenuSession.h"
 #include "session/StartupSequence.h"
 #include "session/StartupUi.h"
 #include "station/StationRoot.h"
@@ -47,7 +46,7 @@ class StationCheck : private Prompter, private StartupUi {
   void setCaption(const QString&) override {}
   void closeMainForm() override {}
   void terminateApplication() override {}
-  void runSchemaUpgrade() override {}
+  void runSchemaUpgrade(const QString&, const QString&) override {}
 
   void reportLog();
   void reportIdentity();
@@ -63,7 +62,6 @@ class StationCheck : private Prompter, private StartupUi {
   const StationRoot& root_;
   AliasProvisioner aliases_;
   SchemaModule schema_;
-  MenuSession session_;
   StartupSequence startup_;
   QStringList messages_;
   QStringList report_;

@@ -151,11 +151,16 @@ void MenuGeralForm::FormActivate() {
   if (!firstFramePainted_ && !firstFrameWaitOver_) return;
   ++activationGuard_;  // before anything that could show a window
   startupRunning_ = true;
-  guarded([this] {
-    session_ = std::make_unique<MenuSession>(schema_);
-    StartupSequence startup(variant_, root_, prompter_, *this, aliases_, *session_);
-    if (startup.run() && !closedDuringStartup_ && !terminationRequested_) finishStartup();
-  });
+  {
+    StartupSequence startup(variant_, root_, prompter_, *this, aliases_, schema_);
+    bool goOn = false;
+    const bool ran = runGuarded(prompter_, [&] { goOn = startup.run(); });
+    // The session keeps what start-up found however far it got: a refusal
+    // or an error leaves it without a login.
+    session_ = std::make_unique<MenuSession>(schema_, startup.takeFindings());
+    if (ran && goOn && !closedDuringStartup_ && !terminationRequested_)
+      guarded([this] { finishStartup(); });
+  }
   startupRunning_ = false;
   startupDone_ = true;
   if (closedDuringStartup_) releaseSession();
@@ -164,14 +169,12 @@ void MenuGeralForm::FormActivate() {
 void MenuGeralForm::finishStartup() {
   // A database the login cannot read leaves the window without a login, as
   // one that cannot be reached does.
-  LoginSequence& login = session_->openLogin(variant_.serverBuild);
+  LoginSequence& login = session_->openLogin(variant_.serverBuild, clock_.today());
   ui_.DBGrid1->setQuery(&login.companyList());
   ui_.Edit_Utilizador->clear();
   ui_.Edit_Password->clear();
   EnableEvents();
-  LoginState& state = session_->loginState();
-  state.setStartupDate(clock_.today());
-  ui_.Edit_Data->setDate(state.startupDate);
+  ui_.Edit_Data->setDate(session_->startupDate());
   // Entering the user field is what empties the list and hides the buttons;
   // make sure it counts as an entry even if the field already had the focus.
   activeControl_ = nullptr;
@@ -205,11 +208,10 @@ void MenuGeralForm::terminateApplication() {
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void MenuGeralForm::runSchemaUpgrade() {
+void MenuGeralForm::runSchemaUpgrade(const QString& storedVersion, const QString& serverName) {
   // The progress form's boxes are its own, over it.
-  std::unique_ptr<QDialog> form(createUpgradeForm(schema_, session_->storedVersion(),
-                                                  session_->identity().serverName, clock_,
-                                                  prompter_.inner(), this));
+  std::unique_ptr<QDialog> form(
+      createUpgradeForm(schema_, storedVersion, serverName, clock_, prompter_.inner(), this));
   execTakingActivationBack(*form, *this);
 }
 

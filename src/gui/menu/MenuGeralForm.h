@@ -64,7 +64,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void setCaption(const QString& caption) override;
   void closeMainForm() override;
   void terminateApplication() override;
-  void runSchemaUpgrade() override;
+  void runSchemaUpgrade(const QString& storedVersion, const QString& serverName) override;
 
  public slots:
   void FormActivate();

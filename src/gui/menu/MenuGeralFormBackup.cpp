@@ -23,9 +23,8 @@ void MenuGeralForm::connectBackupAndLink() {
 
 void MenuGeralForm::BotBackupClick() {
   guarded([this] {
-    LoginSequence* login = sessionLogin();
-    if (!login) return;  // no session, so no company and no button
-    BackupSession backup(login->companyList(), root_, *session_->connection());
+    if (!sessionLogin()) return;  // no session, so no company and no button
+    BackupSession backup = session_->backup(root_);
     const QString path = backup.storedPath();
     if (!backup.scriptFile(path)) {
       prompter_.beep();

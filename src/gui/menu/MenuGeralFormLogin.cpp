@@ -111,7 +111,7 @@ void MenuGeralForm::Edit_DataExit() {
 void MenuGeralForm::BotDataClick() {
   // The date of start-up, not today's: the program may have run past midnight.
   guarded([this] {
-    if (session_) ui_.Edit_Data->setDate(session_->loginState().startupDate);
+    if (session_) ui_.Edit_Data->setDate(session_->startupDate());
   });
 }
 
