@@ -15,9 +15,10 @@
 // beside it the same for the start alone (the program's starter, within the
 // click).
 //
-// On the station as the menu's schema makes it, and, held against no goal,
-// on one whose EMPRESAS has an index on EMPNRO, its row key, as a server's
-// table keyed by it has: the click reads the company's row again by that key.
+// On the station as start-up leaves it, EMPRESAS with its index by EMPNRO,
+// by which the click reads the company's row again; and, held against no
+// goal, on one whose index was dropped after start-up, as a login that may
+// not make it leaves the table: every click then reads the whole table.
 // And for comparison, QProcess::startDetached of the same program in the two
 // processes of the first pair: a start through fork.
 //
@@ -84,14 +85,14 @@ void say(const QByteArray& line) {
 
 // ---- a station's process ----------------------------------------------------
 
-// Logged in on a station of `companies` companies, company 1 current, EMPRESAS
-// indexed on EMPNRO when `keyed`; then
+// Logged in on a station of `companies` companies, company 1 current, the
+// index of EMPRESAS by EMPNRO dropped after start-up when `unindexed`; then
 // answers the benchmark's lines on its input, from its event loop:
 //   click     one timed click on the module's button: "ms <milliseconds>
 //             <milliseconds of the start within it>"
 //   detached  one timed QProcess::startDetached of the module's program
 //   end       the checks of the work: "checked", or "failed <why>"
-int stationMain(int companies, bool keyed) {
+int stationMain(int companies, bool unindexed) {
   using namespace CompanyRows;
   const Module& module = *ModuleCatalogue::byButton(kButton);
   ClickStation s(QStringLiteral("sqlite"));
@@ -103,7 +104,6 @@ int stationMain(int companies, bool keyed) {
       c, LoginRows::company(user(), 1, companyName(1), LoginRows::allModules(QStringLiteral("M"))));
   fill(c, central::utilempr(), utilemprValue, 2, companies - 1);
   LoginRows::addCredentials(c, user(), 1, QStringLiteral("bench"));
-  if (keyed) c.execute(QStringLiteral("CREATE INDEX EMPRESAS_EMPNRO ON EMPRESAS (EMPNRO)"));
   if (!s.installModule(module, {QStringLiteral("PC-TESTE")})) {
     say("failed the module's program could not be made");
     return 1;
@@ -111,6 +111,11 @@ int stationMain(int companies, bool keyed) {
   CountingStarter starter;
   QToolButton* button = s.logIn(starter, QStringLiteral("bench"), QStringLiteral("abc"), module);
   if (!button) return 1;
+  if (unindexed) c.execute(QStringLiteral("DROP INDEX IX_EMPRESAS_EMPNRO"));
+  if (c.hasIndexLeadingWith(QStringLiteral("EMPRESAS"), QStringLiteral("EMPNRO")) == unindexed) {
+    say("failed EMPRESAS's index by EMPNRO is not as the station wants it");
+    return 1;
+  }
   LoginSequence* login = s.form->session()->login();
   if (login->companyList().rowCount() != companies || login->companies().rowCount() != companies) {
     say("failed the menu did not read every company");
@@ -193,7 +198,7 @@ int stationMain(int companies, bool keyed) {
 // One station's process as the benchmark sees it.
 class Station {
  public:
-  Station(int companies, bool keyed) : companies_(companies), keyed_(keyed) {}
+  Station(int companies, bool unindexed) : companies_(companies), unindexed_(unindexed) {}
 
   // The process started; ready() waits for it to have logged in.
   void start() {
@@ -202,7 +207,7 @@ class Station {
     process_.setProcessEnvironment(environment);
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList arguments{QStringLiteral("--station"), QString::number(companies_)};
-    if (keyed_) arguments << QStringLiteral("--keyed");
+    if (unindexed_) arguments << QStringLiteral("--unindexed");
     process_.start(QCoreApplication::applicationFilePath(), arguments);
   }
   bool ready() {
@@ -253,7 +258,7 @@ class Station {
   }
 
   int companies_;
-  bool keyed_;
+  bool unindexed_;
   QProcess process_;
   long long rssKiB_ = 0;
   long long pteKiB_ = 0;
@@ -300,18 +305,18 @@ void printMemory(const QString& station, const Station& large, const Station& sm
 
 int benchMain() {
   Station small(kSmall, false), large(kLarge, false);
-  Station smallKeyed(kSmall, true), largeKeyed(kLarge, true);
+  Station smallUnindexed(kSmall, true), largeUnindexed(kLarge, true);
   // Filled and logged in side by side; measured one pair at a time.
-  for (Station* s : {&small, &large, &smallKeyed, &largeKeyed}) s->start();
-  for (Station* s : {&small, &large, &smallKeyed, &largeKeyed})
+  for (Station* s : {&small, &large, &smallUnindexed, &largeUnindexed}) s->start();
+  for (Station* s : {&small, &large, &smallUnindexed, &largeUnindexed})
     if (!s->ready()) return 1;
-  const QString plain = QStringLiteral("EMPRESAS as the schema makes it");
-  const QString keyed = QStringLiteral("EMPRESAS indexed on EMPNRO");
+  const QString plain = QStringLiteral("EMPRESAS as start-up leaves it");
+  const QString unindexed = QStringLiteral("EMPRESAS without its index by EMPNRO");
   printMemory(plain, large, small);
-  printMemory(keyed, largeKeyed, smallKeyed);
+  printMemory(unindexed, largeUnindexed, smallUnindexed);
 
   const std::optional<double> figure = clicks(plain, large, small);
-  if (!figure || !clicks(keyed, largeKeyed, smallKeyed)) return 1;
+  if (!figure || !clicks(unindexed, largeUnindexed, smallUnindexed)) return 1;
   PairedRuns detached;
   if (!takeTurns(
           kDetachedPairs, [&] { return large.timed("detached"); },
@@ -320,7 +325,8 @@ int benchMain() {
   printSide(QStringLiteral("for comparison, QProcess::startDetached alone"), detached.first,
             detached.second, detached.ratios);
   bool checked = true;
-  for (Station* s : {&small, &large, &smallKeyed, &largeKeyed}) checked = s->finish() && checked;
+  for (Station* s : {&small, &large, &smallUnindexed, &largeUnindexed})
+    checked = s->finish() && checked;
   if (!checked) return 1;
 
   printSummary("bench_launch_scale",
@@ -338,7 +344,7 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "--station") == 0) {
     QApplication app(argc, argv);
     try {
-      return stationMain(std::atoi(argv[2]), argc > 3 && std::strcmp(argv[3], "--keyed") == 0);
+      return stationMain(std::atoi(argv[2]), argc > 3 && std::strcmp(argv[3], "--unindexed") == 0);
     } catch (const std::exception& e) {
       say(QByteArray("failed ") + e.what());
       return 1;

@@ -142,6 +142,8 @@ class MenuCheckTest : public QObject {
                        "Base de dados central: ligação aberta (sqlite)",
                        "Versão do esquema: \"01.009\"",
                        upToDate,
+                       "Índice de EMPRESAS por EMPNRO: em falta, o arranque cria-o (sem ele, "
+                       "cada clique num módulo lê a tabela toda)",
                        "Direitos na base de dados central: alterar o ficheiro da base",
                        canStart}
         << "";

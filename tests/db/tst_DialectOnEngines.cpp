@@ -27,6 +27,8 @@ class TestDialectOnEngines : public QObject {
   void widenedCompanyColumnsTakeForty();
   void alterOfMissingColumnFails_data() { addEngineRows(); }
   void alterOfMissingColumnFails();
+  void anIndexIsFoundByItsFirstColumn_data() { addEngineRows(); }
+  void anIndexIsFoundByItsFirstColumn();
   void centralSchemaAtEachVersion_data();
   void centralSchemaAtEachVersion();
   void sampleRowsFitEveryVersion_data();
@@ -106,6 +108,28 @@ void TestDialectOnEngines::alterOfMissingColumnFails() {
   } catch (const DbError& e) {
     QVERIFY2(e.text().contains("MTBDCONTAB", Qt::CaseInsensitive), qPrintable(e.text()));
   }
+}
+
+// Whatever its name or kind (a key's, a unique one), an index counts for its
+// first column alone; table and column named in any letter case.
+void TestDialectOnEngines::anIndexIsFoundByItsFirstColumn() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  Connection& c = db.connection();
+  c.execute("CREATE TABLE T (A int, B int, C int, D int)");
+  c.execute("CREATE TABLE U (A int)");
+  c.execute("CREATE INDEX T_AB ON T (A, B)");
+  c.execute("CREATE UNIQUE INDEX T_D ON T (D)");
+  QVERIFY(c.hasIndexLeadingWith("T", "A"));
+  QVERIFY(c.hasIndexLeadingWith("t", "a"));
+  QVERIFY(c.hasIndexLeadingWith("T", "D"));
+  QVERIFY(!c.hasIndexLeadingWith("T", "B"));
+  QVERIFY(!c.hasIndexLeadingWith("T", "C"));
+  QVERIFY(!c.hasIndexLeadingWith("U", "A"));
+  QVERIFY(!c.hasIndexLeadingWith("NADA", "A"));
+  c.execute("CREATE INDEX U_A ON U (A)");
+  QVERIFY(c.hasIndexLeadingWith("U", "A"));
 }
 
 void TestDialectOnEngines::centralSchemaAtEachVersion_data() {

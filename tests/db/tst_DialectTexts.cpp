@@ -221,6 +221,13 @@ void TestDialectTexts::statements_data() {
   QTest::addRow("postgresql/turn lock")
       << "postgresql" << pg->lockStatement()
       << "SELECT pg_advisory_xact_lock(hashtextextended(:LockResource, 0))";
+  // SQL Server's catalogue, which cannot be asked here.
+  QTest::addRow("sqlserver/index led by a column")
+      << "sqlserver" << ss->leadingIndexQuery()
+      << "SELECT 1 AS FOUND FROM sys.index_columns ic JOIN sys.columns c "
+         "ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
+         "WHERE ic.object_id = OBJECT_ID(:TableName) AND ic.key_ordinal = 1 "
+         "AND c.name = :ColumnName";
   QTest::addRow("sqlserver/turn begin") << "sqlserver" << ss->turnBegin() << "";
   QTest::addRow("sqlserver/turn lock")
       << "sqlserver" << ss->lockStatement()

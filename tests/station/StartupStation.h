@@ -11,8 +11,20 @@
 #include "alias/AliasProvisioner.h"
 #include "schema/SchemaModule.h"
 #include "session/StartupSequence.h"
+#include "station/CentralCredentials.h"
 
 namespace qs {
+
+// A central login that a test gives start-up, in place of the library's.
+struct FixedCredentials : CentralCredentials {
+  QByteArray user, pass;
+  QString why;
+  QString from;
+  QByteArray userName() const override { return user; }
+  QByteArray password() const override { return pass; }
+  QString problem() const override { return why; }
+  QString source() const override { return from; }
+};
 
 // A station root with its files, and a start-up sequence over it with a
 // recording prompter and UI, keeping what it finds.

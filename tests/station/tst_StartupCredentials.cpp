@@ -16,16 +16,6 @@ using namespace qs;
 
 namespace {
 
-struct FixedCredentials : CentralCredentials {
-  QByteArray user, pass;
-  QString why;
-  QString from;
-  QByteArray userName() const override { return user; }
-  QByteArray password() const override { return pass; }
-  QString problem() const override { return why; }
-  QString source() const override { return from; }
-};
-
 // A station whose central alias points at the PostgreSQL test database.
 void pointAtPostgres(StartupStation& station, const TestDatabase& db) {
   station.writeStationFiles("PC01\r\n", "P\r\n");

@@ -80,6 +80,19 @@ int count(Connection& connection, const QString& sql) {
 // keeps open, as a report does. The server ends that session after
 // `seconds` idle, so that a start that waits for it shows as slow instead of
 // hanging for good.
+// The names of EMPRESAS's indexes, in lower case, sorted.
+QStringList empresasIndexes(Connection& connection) {
+  Query q(connection, connection.dialect().name() == QLatin1String("sqlite")
+                          ? "SELECT name AS N FROM sqlite_master "
+                            "WHERE type = 'index' AND tbl_name = 'EMPRESAS'"
+                          : "SELECT indexname AS N FROM pg_indexes WHERE tablename = 'empresas'");
+  q.open();
+  QStringList names;
+  for (int row = 0; row < q.rowCount(); ++row) names << q.value(row, "N").toString().toLower();
+  names.sort();
+  return names;
+}
+
 std::unique_ptr<Connection> readerOfEmpresas(const TestDatabase& db, int seconds) {
   auto reader = db.openAnother();
   reader->execute(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(seconds));
@@ -197,6 +210,104 @@ class StartupRunTest : public QObject {
       QCOMPARE(versionRows(db.connection()), 1);
     }
     if (engine == QLatin1String("postgresql")) QCOMPARE(mtbdWidths(db.connection()), allWidths(40));
+  }
+
+  // EMPRESAS, read again by EMPNRO at every click, gets an index by it at
+  // the first start where it has none that leads with that column, of
+  // whatever name; never a second one.
+  void makesTheEmpresasKeyIndexWhereThereIsNone_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("before");  // run on the database first; empty: nothing
+    QTest::addColumn<QStringList>("indexes");
+    QTest::addColumn<bool>("made");
+    for (const QString engine : {"sqlite", "postgresql"}) {
+      const QByteArray e = engine.toUtf8();
+      QTest::addRow("%s: none", e.data()) << engine << "" << QStringList{"ix_empresas_empnro"}
+                                          << true;
+      QTest::addRow("%s: one of another name, EMPNRO first", e.data())
+          << engine << "CREATE INDEX EMPRESAS_NUMERO ON EMPRESAS (EMPNRO, NOME)"
+          << QStringList{"empresas_numero"} << false;
+      QTest::addRow("%s: a unique one", e.data())
+          << engine << "CREATE UNIQUE INDEX EMPRESAS_UNICA ON EMPRESAS (EMPNRO)"
+          << QStringList{"empresas_unica"} << false;
+      QTest::addRow("%s: one with EMPNRO second", e.data())
+          << engine << "CREATE INDEX EMPRESAS_NOME ON EMPRESAS (NOME, EMPNRO)"
+          << QStringList{"empresas_nome", "ix_empresas_empnro"} << true;
+    }
+    // A server's table keyed by the company's number.
+    QTest::addRow("postgresql: a primary key")
+        << "postgresql" << "ALTER TABLE EMPRESAS ADD CONSTRAINT EMPRESAS_PK PRIMARY KEY (EMPNRO)"
+        << QStringList{"empresas_pk"} << false;
+  }
+  void makesTheEmpresasKeyIndexWhereThereIsNone() {
+    QFETCH(QString, engine);
+    QFETCH(QString, before);
+    QFETCH(QStringList, indexes);
+    QFETCH(bool, made);
+    QS_REQUIRE_ENGINE(engine);
+    TestDatabase db(engine, "SRV01");
+    CentralSchema::create(db.connection(), 9, true);
+    if (!before.isEmpty()) db.connection().execute(before);
+    for (int start = 1; start <= 2; ++start) {
+      StartupStation station(db.root(), Variant::workstation());
+      prepare(station, db, engine);
+      const AreaLines schema(QStringLiteral("qs.schema"));
+      const QString error = station.run();
+      QVERIFY2(error.isEmpty(), qPrintable(error));
+      QVERIFY(station.wentOn);
+      QCOMPARE(schema.lines.contains("EMPRESAS com o índice por EMPNRO"), made && start == 1);
+      QCOMPARE(schema.warnings, QStringList());
+      QCOMPARE(empresasIndexes(db.connection()), indexes);
+    }
+  }
+
+  // A login that may not make the index (on PostgreSQL, one that does not
+  // own EMPRESAS) starts all the same; the log says what is missing and how
+  // the tables' owner makes it.
+  void aLoginThatMayNotMakeTheIndexStartsAllTheSame() {
+    QS_REQUIRE_ENGINE(QStringLiteral("postgresql"));
+    TestDatabase db(QStringLiteral("postgresql"), "SRV01");
+    CentralSchema::create(db.connection(), 9, true);
+    {
+      // The owner's first start widens the columns, as an office's does.
+      StartupStation owner(db.root(), Variant::workstation());
+      prepare(owner, db, QStringLiteral("postgresql"));
+      QCOMPARE(owner.run(), QString());
+    }
+    db.connection().execute("DROP INDEX IX_EMPRESAS_EMPNRO");
+    const QString role = QStringLiteral("qs_launcher_%1").arg(QCoreApplication::applicationPid());
+    auto admin = Connection::open(TestDatabase::postgresParams(QStringLiteral("postgres")));
+    admin->execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'arranque'").arg(role));
+    db.connection().execute(
+        QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1")
+            .arg(role));
+    FixedCredentials launcher;
+    launcher.user = role.toLatin1();
+    launcher.pass = "arranque";
+    QString error;
+    QStringList warnings;
+    bool wentOn = false;
+    {
+      StartupStation station(db.root(), Variant::workstation());
+      prepare(station, db, QStringLiteral("postgresql"));
+      station.startup.setCredentials(launcher);
+      const AreaLines schema(QStringLiteral("qs.schema"));
+      error = station.run();
+      wentOn = station.wentOn;
+      warnings = schema.warnings;
+    }
+    db.connection().execute(QStringLiteral("DROP OWNED BY %1").arg(role));
+    admin->execute(QStringLiteral("DROP ROLE %1").arg(role));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(wentOn);
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(
+                 "EMPRESAS sem índice por EMPNRO, que não pôde ser criado: cada clique num módulo "
+                 "lê a tabela toda. O dono das tabelas cria-o com: CREATE INDEX "
+                 "IX_EMPRESAS_EMPNRO ON EMPRESAS (EMPNRO). "),
+             qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains("owner", Qt::CaseInsensitive), qPrintable(warnings.first()));
+    QCOMPARE(empresasIndexes(db.connection()), QStringList());
   }
 
   // ALTEREMP runs at every start; on columns already wide it must not lock

@@ -255,6 +255,18 @@ int Connection::textColumnWidth(const QString& table, const QString& column, int
   return width;
 }
 
+bool Connection::hasIndexLeadingWith(const QString& table, const QString& column) {
+  bool found = false;
+  runRead([&] {
+    Statement statement(db_, dialect().leadingIndexQuery());
+    statement.bind(QStringLiteral("TableName"), table);
+    statement.bind(QStringLiteral("ColumnName"), column);
+    statement.exec();
+    found = statement.query().next();
+  });
+  return found;
+}
+
 void Connection::takeTurn(const QString& resource) {
   const QString sql = dialect().lockStatement();
   if (sql.isEmpty()) return;

@@ -88,6 +88,11 @@ class Connection {
   // wait that runs out names.
   void takeTurn(const QString& resource);
 
+  // Whether `table` has an index, whatever its name, whose first column is
+  // `column`: what finds a row by that column without reading the table.
+  // Throws DbError.
+  bool hasIndexLeadingWith(const QString& table, const QString& column);
+
  private:
   Connection(std::unique_ptr<Engine> engine, QString connectionName, ConnectionParams params);
   // Opens the same database again on the same QSqlDatabase, so that every

@@ -54,6 +54,10 @@ class Dialect {
   // for a type of any length. Empty where the engine keeps every text whole
   // whatever its column declares (SQLite).
   virtual QString textWidthQuery() const;
+  // A query of whether :TableName has an index, of any name, a primary key
+  // or a unique key's among them, whose first column is :ColumnName: a row
+  // when it has one, none when it has not. Each parameter once.
+  virtual QString leadingIndexQuery() const = 0;
 
   // Transactions that name one resource (a short text, bound to the
   // parameter :LockResource) take turns: a second one waits, at most the

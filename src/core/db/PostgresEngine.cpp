@@ -45,6 +45,14 @@ QString PostgresEngine::textWidthQuery() const {
       "AND column_name = lower(:ColumnName)");
 }
 
+// The first key column of every index of the table, its key's too.
+QString PostgresEngine::leadingIndexQuery() const {
+  return QStringLiteral(
+      "SELECT 1 AS FOUND FROM pg_index x JOIN pg_attribute a ON a.attrelid = x.indrelid "
+      "AND a.attnum = x.indkey[0] WHERE x.indrelid = to_regclass(lower(:TableName)) "
+      "AND a.attname = lower(:ColumnName)");
+}
+
 QString PostgresEngine::scriptLogin(const QString& variable) const {
   return QStringLiteral(":\"%1\"").arg(variable);
 }

@@ -21,6 +21,7 @@ class PostgresEngine : public Engine {
   QString lockStatement() const override;
   // The catalogue holds unquoted names folded to lower case.
   QString textWidthQuery() const override;
+  QString leadingIndexQuery() const override;
 
   // psql's variables, :"name" an identifier quoted as it stands.
   QString scriptLogin(const QString& variable) const override;

@@ -62,6 +62,14 @@ QString SqlServerEngine::textWidthQuery() const {
       "AND COLUMN_NAME = :ColumnName");
 }
 
+QString SqlServerEngine::leadingIndexQuery() const {
+  return QStringLiteral(
+      "SELECT 1 AS FOUND FROM sys.index_columns ic JOIN sys.columns c "
+      "ON c.object_id = ic.object_id AND c.column_id = ic.column_id "
+      "WHERE ic.object_id = OBJECT_ID(:TableName) AND ic.key_ordinal = 1 "
+      "AND c.name = :ColumnName");
+}
+
 QString SqlServerEngine::lockStatement() const {
   return QStringLiteral(
              "DECLARE @qsLock int;\n"

@@ -45,6 +45,7 @@ class SqlServerEngine : public Engine {
   QString lockStatement() const override;
   // The user's default schema; VARCHAR(MAX) answers -1.
   QString textWidthQuery() const override;
+  QString leadingIndexQuery() const override;
   // A column added without NULL takes the server's ANSI-null default, which
   // may be NOT NULL, and then cannot be added to a table that has rows.
   bool spellsOutNull() const override { return true; }

@@ -70,6 +70,14 @@ QString SqliteEngine::addColumn(const QString& table, const QString& column,
   return sql;
 }
 
+// The first column of each of the table's indexes, its keys' among them.
+QString SqliteEngine::leadingIndexQuery() const {
+  return QStringLiteral(
+      "SELECT 1 AS FOUND FROM pragma_index_list(:TableName) l "
+      "JOIN pragma_index_info(l.name) i ON i.seqno = 0 "
+      "WHERE i.name = :ColumnName COLLATE NOCASE");
+}
+
 QString SqliteEngine::alterColumnType(const QString& table, const QString& column,
                                       const QString&) const {
   // SQLite keeps no declared widths to change; the statement still proves

@@ -22,6 +22,7 @@ class SqliteEngine : public Engine {
   QString turnBegin() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
   // A declared VARCHAR(5) stores a text of any length.
   QString textWidthQuery() const override { return {}; }
+  QString leadingIndexQuery() const override;
   // Who may read and change the database is its file's affair.
   bool keepsRights() const override { return false; }
 

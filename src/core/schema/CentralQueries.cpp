@@ -106,6 +106,11 @@ QString alterEmpresas(const Dialect& dialect) {
   return dialect.batch(statements);
 }
 
+QString createEmpresasKeyIndex() {
+  return QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%2)")
+      .arg(QLatin1String(kEmpresasKeyTable), QLatin1String(kEmpresasKeyColumn));
+}
+
 QString alterEmpresasProbe() {
   return QStringLiteral("SELECT %1 FROM EMPRESAS WHERE 1=0")
       .arg(kAlteredEmpresasColumns.join(", "));

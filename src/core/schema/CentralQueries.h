@@ -35,4 +35,13 @@ QString alterEmpresas(const Dialect& dialect);
 // fail for a missing table or column, and changes nothing.
 QString alterEmpresasProbe();
 
+// A click reads its company's EMPRESAS row again by EMPNRO. Without an index
+// that leads with that column, every engine reads the whole table for it: a
+// click would cost more with every company. Start-up makes this one where
+// the table has none (of any name, a key's among them), and so does the
+// central tables' script.
+inline constexpr auto kEmpresasKeyTable = "EMPRESAS";
+inline constexpr auto kEmpresasKeyColumn = "EMPNRO";
+QString createEmpresasKeyIndex();
+
 }  // namespace qs::central

@@ -1,5 +1,6 @@
 #include "schema/CentralScript.h"
 
+#include "schema/CentralQueries.h"
 #include "schema/CentralRights.h"
 #include "schema/CentralTables.h"
 #include "schema/SchemaVersion.h"
@@ -53,11 +54,15 @@ QStringList CentralScript::columnDefinitions(const Dialect& dialect, const Table
 
 QStringList CentralScript::tableStatements(const Dialect& dialect) {
   QStringList statements;
-  for (const TableDef* table : central::allTables())
+  for (const TableDef* table : central::allTables()) {
     statements << dialect.createTable(
         table->name,
         {QStringLiteral("\n  ") +
          columnDefinitions(dialect, *table, 0).join(QStringLiteral(",\n  ")) + QLatin1Char('\n')});
+    // The one a click reads its company's row by, which start-up would make.
+    if (table->name == QLatin1String(central::kEmpresasKeyTable))
+      statements << central::createEmpresasKeyIndex();
+  }
   statements << QStringLiteral(
                     "INSERT INTO ACTUAL_VERSAO (EMPRESA, PROGRAMA, VERSAO, DATULTACT) "
                     "VALUES (9999, 'MENUGER', '%1', NULL)")

@@ -232,6 +232,7 @@ void StartupSequence::openCentralDatabase() {
   connectCentral(false);
 
   alterEmpresas();
+  ensureEmpresasKeyIndex();
   schema_.testActualVersao();
   found_.storedVersion = schema_.readStoredVersion();
   const bool due = versionIsGreater(schemaVersion(), found_.storedVersion);
@@ -261,6 +262,34 @@ void StartupSequence::alterEmpresas() {
             .arg(settings_.lockTimeoutSeconds),
         e.engineText());
   }
+}
+
+void StartupSequence::ensureEmpresasKeyIndex() {
+  Connection& connection = *found_.connection;
+  const QString table = QString::fromLatin1(central::kEmpresasKeyTable);
+  const QString column = QString::fromLatin1(central::kEmpresasKeyColumn);
+  // Read before anything is locked: once there, the index stays.
+  if (connection.hasIndexLeadingWith(table, column)) return;
+  try {
+    // Two stations starting at once: the second finds the first's index.
+    Transaction transaction(connection, connection.dialect().turnBegin());
+    connection.takeTurn(table + QLatin1Char('|') + column);
+    const bool made = !connection.hasIndexLeadingWith(table, column);
+    if (made) connection.execute(central::createEmpresasKeyIndex());
+    transaction.commit();
+    if (made) qCInfo(lcSchema).noquote() << table << "com o índice por" << column;
+  } catch (const DbError& e) {
+    qCWarning(lcSchema).noquote()
+        << QStringLiteral(
+               "%1 sem índice por %2, que não pôde ser criado: cada clique num módulo lê a "
+               "tabela toda. O dono das tabelas cria-o com: %3. %4")
+               .arg(table, column, central::createEmpresasKeyIndex(), e.text());
+  }
+}
+
+bool StartupSequence::empresasKeyIndexMissing() {
+  return !found_.connection->hasIndexLeadingWith(QString::fromLatin1(central::kEmpresasKeyTable),
+                                                 QString::fromLatin1(central::kEmpresasKeyColumn));
 }
 
 void StartupSequence::checkCentralDatabase() {

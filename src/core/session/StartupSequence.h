@@ -61,6 +61,9 @@ class StartupSequence {
   // without TESTACTUAL_VERSAO (a missing table or row reads as the "01.000"
   // it would write). Shows no upgrade form and changes nothing.
   void checkCentralDatabase();
+  // After checkCentralDatabase(): EMPRESAS has no index by EMPNRO, which
+  // start-up would make. Throws DbError.
+  bool empresasKeyIndexMissing();
   // The stored schema is older than the menu: the upgrade form runs.
   bool upgradeDue() const;
 
@@ -101,6 +104,10 @@ class StartupSequence {
   void connectCentral(bool readOnly);
   // ALTEREMP; a busy EMPRESAS is named in the error.
   void alterEmpresas();
+  // The index of EMPRESAS by EMPNRO, made where the table has none. One
+  // that cannot be made (a login without the right, a busy table) is said
+  // in the log and start-up goes on: a click then only reads more.
+  void ensureEmpresasKeyIndex();
   // What to write where the central alias is missing.
   QString missingCentralAlias() const;
 };

@@ -203,6 +203,10 @@ void StationCheck::reportDatabase() {
       << (startup_.upgradeDue()
               ? QStringLiteral("Actualização do esquema para %1: seria feita").arg(schemaVersion())
               : QStringLiteral("Actualização do esquema: não é precisa"));
+  report_ << (startup_.empresasKeyIndexMissing()
+                  ? QStringLiteral("Índice de EMPRESAS por EMPNRO: em falta, o arranque cria-o "
+                                   "(sem ele, cada clique num módulo lê a tabela toda)")
+                  : QStringLiteral("Índice de EMPRESAS por EMPNRO: existe"));
 }
 
 }  // namespace qs
