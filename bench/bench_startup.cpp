@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchSummary.h"
+#include "FirstFrameRun.h"
 #include "CentralSchema.h"
 #include "OwnXvfb.h"
 #include "SampleRows.h"
@@ -38,41 +39,10 @@ constexpr double kGoal = 1.15;
 // The menu with its log against the menu without.
 constexpr double kLogGoal = 1.02;
 
-struct Program {
-  QString path;
-  QStringList arguments;
-  bool reachesLogin;  // the menu says so before its first frame
-};
+using Program = FirstFrameProgram;
 
-// Milliseconds from the start of the process to its "first-frame" line (the
-// process's own exit is not part of start-up); nullopt when it failed, or
-// when the menu painted that frame before it had reached its login state.
 std::optional<double> timeRun(const Program& program, const QProcessEnvironment& environment) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  QElapsedTimer timer;
-  timer.start();
-  process.start(program.path, program.arguments);
-  QByteArray out;
-  double ms = -1;
-  while (ms < 0 && process.waitForReadyRead(30000)) {
-    out += process.readAllStandardOutput();
-    if (out.contains("first-frame")) ms = timer.nsecsElapsed() / 1e6;
-  }
-  process.waitForFinished(30000);
-  out += process.readAllStandardOutput();
-  const qsizetype login = out.indexOf("login-ready");
-  const char* failure = nullptr;
-  if (ms < 0)
-    failure = "no first frame";
-  else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    failure = "did not end cleanly";
-  else if (program.reachesLogin && (login < 0 || login > out.indexOf("first-frame")))
-    failure = "first frame before the login state";
-  if (!failure) return ms;
-  std::fprintf(stderr, "%s: %s\n%s%s\n", qPrintable(program.path), failure, out.constData(),
-               process.readAllStandardError().constData());
-  return std::nullopt;
+  return timeToFirstFrame(program, environment);
 }
 
 // The two programs on one display; false when a run failed.

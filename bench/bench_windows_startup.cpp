@@ -23,6 +23,7 @@
 
 #include "BenchSummary.h"
 #include "CentralSchema.h"
+#include "FirstFrameRun.h"
 #include "OwnXvfb.h"
 #include "SampleRows.h"
 #include "Spread.h"
@@ -68,40 +69,11 @@ void stopWine(const QProcessEnvironment& environment) {
   server.waitForFinished(30000);
 }
 
-struct Program {
-  QString exe;  // a Windows program, run with wine
-  QStringList arguments;
-  bool reachesLogin;  // the menu says so before its first frame
-};
+using Program = FirstFrameProgram;
 
-// Milliseconds from the start of `wine` to the program's "first-frame" line;
-// nullopt when it failed, or painted that frame before its login state.
+// Wine's start of a program takes longer than a Linux program's.
 std::optional<double> timeRun(const Program& program, const QProcessEnvironment& environment) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  QElapsedTimer timer;
-  timer.start();
-  process.start(QStringLiteral("wine"), QStringList{windowsPath(program.exe)} + program.arguments);
-  QByteArray out;
-  double ms = -1;
-  while (ms < 0 && process.waitForReadyRead(60000)) {
-    out += process.readAllStandardOutput();
-    if (out.contains("first-frame")) ms = timer.nsecsElapsed() / 1e6;
-  }
-  process.waitForFinished(60000);
-  out += process.readAllStandardOutput();
-  const qsizetype login = out.indexOf("login-ready");
-  const char* failure = nullptr;
-  if (ms < 0)
-    failure = "no first frame";
-  else if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    failure = "did not end cleanly";
-  else if (program.reachesLogin && (login < 0 || login > out.indexOf("first-frame")))
-    failure = "first frame before the login state";
-  if (!failure) return ms;
-  std::fprintf(stderr, "%s: %s\n%s%s\n", qPrintable(program.exe), failure, out.constData(),
-               process.readAllStandardError().constData());
-  return std::nullopt;
+  return timeToFirstFrame(program, environment, 60000);
 }
 
 bool measure(const char* display, const Program& menuProgram, const Program& baselineProgram,
@@ -163,10 +135,15 @@ int main(int argc, char** argv) {
   write(root.computerNameFile(), "PC-BENCH\r\n");
   write(root.stationTypeFile(), "PSRVTESTE\r\n");
   const QString database = QDir(db.root()).filePath("Dados/SRVTESTE/QVXGERAL.sqlite");
-  const Program menu{
-      QDir(folder).filePath("QuilletSoftMenu.exe"), {"--root", windowsPath(root.path())}, true};
+  // Each a Windows program, run with wine.
+  const Program menu{QStringLiteral("wine"),
+                     {windowsPath(QDir(folder).filePath("QuilletSoftMenu.exe")), "--root",
+                      windowsPath(root.path())},
+                     true};
   const Program baseline{
-      QDir(folder).filePath("bench_startup_baseline.exe"), {windowsPath(database)}, false};
+      QStringLiteral("wine"),
+      {windowsPath(QDir(folder).filePath("bench_startup_baseline.exe")), windowsPath(database)},
+      false};
 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("WINEPREFIX", QDir(scratch.path()).filePath("wine"));
