@@ -100,6 +100,8 @@ class TestCachedQuery : public QObject {
   void fillIfEmptyKeepsWhatAnotherProgramStored();
   void refreshReadsTheRowAsStoredNow_data() { addEngineRows(); }
   void refreshReadsTheRowAsStoredNow();
+  void aModifyAfterARefreshStartsFromTheRowRead_data();
+  void aModifyAfterARefreshStartsFromTheRowRead();
   void appliesInTurnWaitForEachOther_data();
   void appliesInTurnWaitForEachOther();
   void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
@@ -296,6 +298,56 @@ void TestCachedQuery::refreshReadsTheRowAsStoredNow() {
   other->execute("DELETE FROM PARAMUTIL");
   QVERIFY(!q->refreshCurrent());
   QCOMPARE(q->text("ANO"), QStringLiteral("1999"));
+}
+
+void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead_data() {
+  QTest::addColumn<QString>("engine");
+  QTest::addColumn<QString>("password");   // what this program writes to PASSWOR
+  QTest::addColumn<QString>("yearAfter");  // ANO written by the other program after the read
+  QTest::addColumn<QString>("stored");     // the row's ANO|PASSWOR afterwards
+  for (const QString& engine : testEngines()) {
+    const QByteArray e = engine.toUtf8();
+    QTest::addRow("%s/a new value", e.data()) << engine << "nova"
+                                              << ""
+                                              << "1999|nova";
+    // The value the row was first fetched with: a change all the same, from
+    // the value read again.
+    QTest::addRow("%s/back to the first fetch", e.data()) << engine << "segredo"
+                                                          << ""
+                                                          << "1999|segredo";
+    QTest::addRow("%s/year written again after the read", e.data()) << engine << "nova"
+                                                                    << "1998"
+                                                                    << "1998|nova";
+  }
+}
+
+// Another program changes a row after the fetch; the row is read again and
+// then modified: the modify starts from the row as read, so it writes the
+// column this program changed and leaves the others as the other program
+// has them.
+void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead() {
+  QFETCH(QString, engine);
+  QFETCH(QString, password);
+  QFETCH(QString, yearAfter);
+  QFETCH(QString, stored);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.queryOverThreeRows();
+  auto other = f.db.openAnother();
+  other->execute("UPDATE PARAMUTIL SET ANO = '1999', PASSWOR = 'outra' WHERE APLICACAO = 'STOCKS'");
+
+  QVERIFY(q->locate({"APLICACAO"}, {"STOCKS"}));
+  QVERIFY(q->refreshCurrent());
+  if (!yearAfter.isEmpty())
+    other->execute("UPDATE PARAMUTIL SET ANO = :A WHERE APLICACAO = 'STOCKS'", {{"A", yearAfter}});
+  q->edit();
+  q->setField("PASSWOR", password);
+  q->post();
+  QCOMPARE(q->pendingChangeCount(), 1);
+  q->applyUpdates();
+  QCOMPARE(f.stored(),
+           (QStringList{"PC01|ANA|1|CONTAB|2026|segredo", "PC01|ANA|1|FACTURACAO|2026|x",
+                        "PC01|ANA|1|STOCKS|" + stored}));
 }
 
 void TestCachedQuery::appliesInTurnWaitForEachOther_data() {
