@@ -302,22 +302,21 @@ void TestCachedQuery::refreshReadsTheRowAsStoredNow() {
 
 void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead_data() {
   QTest::addColumn<QString>("engine");
-  QTest::addColumn<QString>("password");   // what this program writes to PASSWOR
-  QTest::addColumn<QString>("yearAfter");  // ANO written by the other program after the read
-  QTest::addColumn<QString>("stored");     // the row's ANO|PASSWOR afterwards
+  QTest::addColumn<QString>("password");  // what this program writes to PASSWOR
+  QTest::addColumn<int>("yearAfter");     // ANO the other program writes after the read; 0: none
+  QTest::addColumn<bool>("cancelFirst");  // cancelUpdates() between the read and the edit
+  QTest::addColumn<QString>("stored");    // the row's ANO|PASSWOR afterwards
   for (const QString& engine : testEngines()) {
     const QByteArray e = engine.toUtf8();
-    QTest::addRow("%s/a new value", e.data()) << engine << "nova"
-                                              << ""
-                                              << "1999|nova";
+    QTest::addRow("%s/a new value", e.data()) << engine << "nova" << 0 << false << "1999|nova";
     // The value the row was first fetched with: a change all the same, from
-    // the value read again.
-    QTest::addRow("%s/back to the first fetch", e.data()) << engine << "segredo"
-                                                          << ""
-                                                          << "1999|segredo";
-    QTest::addRow("%s/year written again after the read", e.data()) << engine << "nova"
-                                                                    << "1998"
-                                                                    << "1998|nova";
+    // the value read again; a cancel goes back to the row as read.
+    QTest::addRow("%s/back to the first fetch", e.data())
+        << engine << "segredo" << 0 << false << "1999|segredo";
+    QTest::addRow("%s/back to the first fetch after a cancel", e.data())
+        << engine << "segredo" << 0 << true << "1999|segredo";
+    QTest::addRow("%s/year written again after the read", e.data())
+        << engine << "nova" << 1998 << false << "1998|nova";
   }
 }
 
@@ -328,7 +327,8 @@ void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead_data() {
 void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead() {
   QFETCH(QString, engine);
   QFETCH(QString, password);
-  QFETCH(QString, yearAfter);
+  QFETCH(int, yearAfter);
+  QFETCH(bool, cancelFirst);
   QFETCH(QString, stored);
   QS_REQUIRE_ENGINE(engine);
   HandoverFixture f(engine);
@@ -338,8 +338,10 @@ void TestCachedQuery::aModifyAfterARefreshStartsFromTheRowRead() {
 
   QVERIFY(q->locate({"APLICACAO"}, {"STOCKS"}));
   QVERIFY(q->refreshCurrent());
-  if (!yearAfter.isEmpty())
-    other->execute("UPDATE PARAMUTIL SET ANO = :A WHERE APLICACAO = 'STOCKS'", {{"A", yearAfter}});
+  if (yearAfter != 0)
+    other->execute("UPDATE PARAMUTIL SET ANO = :A WHERE APLICACAO = 'STOCKS'",
+                   {{"A", QString::number(yearAfter)}});
+  if (cancelFirst) q->cancelUpdates();
   q->edit();
   q->setField("PASSWOR", password);
   q->post();
