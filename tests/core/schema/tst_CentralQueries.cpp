@@ -1,7 +1,7 @@
 // The write-back statements of the central tables, run for real: every
 // column written and read back, a changed key found by its old value, and
 // the server build's narrower EMPRESAS statements leaving the later columns
-// alone.
+// alone; the selects of one computer's rows.
 #include <QTest>
 
 #include "CentralSchema.h"
@@ -190,6 +190,35 @@ class TestCentralQueries : public QObject {
     q.deleteCurrent();
     q.applyUpdates();
     QCOMPARE(stored(db.connection(), *s.table, all), QStringList{expectedRow(s, all, 3)});
+  }
+
+  void oneComputersRows_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    for (const char* engine : {"sqlite", "postgresql"})
+      for (const char* table : {"PARAMUTIL", "VERSAOLOCAL"})
+        QTest::addRow("%s/%s", engine, table) << QString(engine) << QString(table);
+  }
+  // A computer's handover and version rows are those of its name exactly:
+  // SQLite and PostgreSQL compare texts with their case, so a name that
+  // differs in case only, or goes on, is another computer's. (A server blind
+  // to case answers with those as well; the handover drops them itself.)
+  void oneComputersRows() {
+    QFETCH(QString, engine);
+    QFETCH(QString, table);
+    QS_REQUIRE_ENGINE(engine);
+    TestDatabase db(engine);
+    makeCentral(db);
+    for (const char* name : {"pc-teste", "PC-TESTE", "Pc-Teste", "PC-TESTE2"})
+      db.connection().execute(QStringLiteral("INSERT INTO %1 (COMP_NAME) VALUES (:C)").arg(table),
+                              {{"C", QString(name)}});
+    const bool paramutil = table == QLatin1String("PARAMUTIL");
+    Query q(db.connection(), paramutil ? central::kParamutilSelect : central::kVersaoLocalSelect,
+            paramutil ? &central::paramutil() : &central::versaolocal());
+    q.setParam("XCompStr", "PC-TESTE");
+    q.open();
+    QCOMPARE(q.rowCount(), 1);
+    QCOMPARE(q.text("COMP_NAME"), QStringLiteral("PC-TESTE"));
   }
 
   // The server build never writes the columns after GESVENDAS, so a company
