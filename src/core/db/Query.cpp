@@ -2,7 +2,6 @@
 
 #include <QSqlField>
 #include <QSqlRecord>
-#include <cstring>
 #include <limits>
 
 #include "db/DbError.h"
@@ -96,53 +95,6 @@ void normalise(const std::optional<ColumnType>& type, QVariant& value) {
   }
 }
 
-// Texts that repeat down a column (flags, server and database names) are
-// kept once and shared by the rows that hold them: each column remembers the
-// last two distinct texts it read. A column whose texts hardly ever repeat
-// (names, numbers) is soon no longer compared.
-class RepeatedTexts {
- public:
-  explicit RepeatedTexts(qsizetype columns) : columns_(columns) {}
-
-  void share(qsizetype index, QVariant& value) {
-    if (value.metaType().id() != QMetaType::QString) return;
-    const QString& text = *static_cast<const QString*>(value.constData());
-    if (text.isEmpty()) return;  // an empty text takes no memory of its own
-    Column& column = columns_[index];
-    if (column.tries >= kTrial && column.hits * 4 < column.tries) return;
-    ++column.tries;
-    for (QString& recent : column.recent) {
-      if (same(recent, text)) {
-        ++column.hits;
-        *static_cast<QString*>(value.data()) = recent;
-        return;
-      }
-    }
-    column.recent[1] = std::move(column.recent[0]);
-    column.recent[0] = text;
-  }
-
- private:
-  // Texts that differ mostly differ in length or at an end (numbered names);
-  // flags are one character.
-  static bool same(const QString& a, const QString& b) {
-    const qsizetype n = a.size();
-    if (n != b.size()) return false;
-    const QChar* x = a.constData();
-    const QChar* y = b.constData();
-    if (x[0] != y[0] || x[n - 1] != y[n - 1]) return false;
-    return n <= 2 || std::memcmp(x + 1, y + 1, (n - 2) * sizeof(QChar)) == 0;
-  }
-
-  static constexpr int kTrial = 32;  // texts read before a column may be given up
-  struct Column {
-    QString recent[2];
-    int tries = 0;
-    int hits = 0;
-  };
-  QVector<Column> columns_;
-};
-
 bool sameValue(const QVariant& stored, const QVariant& wanted) {
   const bool storedNull = stored.isNull() || !stored.isValid();
   const bool wantedNull = wanted.isNull() || !wanted.isValid();
@@ -218,12 +170,11 @@ void Query::open() {
 
   QVector<Row> rows;
   if (q.size() > 0) rows.reserve(q.size());
-  RepeatedTexts repeated(count);
   const std::optional<ColumnType>* types = types_.constData();
   const std::unique_ptr<RowReader> reader = connection_.engine().rowReader(q);
+  QVector<QVariant> values(count);  // each row is read into it, then packed
+  QVariant* value = values.data();
   for (;;) {
-    QVector<QVariant> values(count);  // exactly the row's size, read into in place
-    QVariant* value = values.data();
     if (!reader->next(value, count)) {
       // A result cut short by an error is no result: the rows before it
       // would pass for all there are.
@@ -233,12 +184,9 @@ void Query::open() {
             {connection_.database().driverName(), connection_.database().databaseName(), sql_});
       break;
     }
-    for (int i = 0; i < count; ++i) {
-      normalise(types[i], value[i]);
-      repeated.share(i, value[i]);
-    }
+    for (int i = 0; i < count; ++i) normalise(types[i], value[i]);
     Row& row = rows.emplaceBack();
-    row.values = std::move(values);
+    row.values = RowValues(value, count);
     row.fetched = row.values;
     row.id = nextRowId();
   }
@@ -327,7 +275,7 @@ int Query::integer(const QString& column) const { return Record::integerOf(value
 
 Record Query::record(int row) const {
   if (row < 0 || row >= rows_.size()) return Record(columns_, {});
-  return Record(columns_, rows_.at(row).values);
+  return Record(columns_, rows_.at(row).values.toVector());
 }
 
 QDateTime Query::dateTime(const QString& column) const {

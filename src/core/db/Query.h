@@ -10,6 +10,7 @@
 
 #include "db/Connection.h"
 #include "db/Record.h"
+#include "db/RowValues.h"
 #include "db/TableDef.h"
 
 class QSqlQuery;
@@ -79,11 +80,11 @@ class Query : public QObject {
 
  protected:
   // The column names are held once, in columns_; a row holds only its
-  // values, in column order.
+  // values, in column order, packed (fetched shares them until an edit).
   struct Row {
-    QVector<QVariant> values;
-    QVector<QVariant> fetched;  // as read from the database (or last written)
-    int id = 0;                 // stable while the rows are in memory
+    RowValues values;
+    RowValues fetched;  // as read from the database (or last written)
+    int id = 0;         // stable while the rows are in memory
   };
   QVector<Row> rows_;
   QStringList columns_;
