@@ -36,6 +36,7 @@ MenuGeralForm& startLoggedIn(MenuStation& s) {
   user->setFocus();
   QTest::keyClicks(user, "teste");
   QTest::keyClick(user, Qt::Key_Return);
+  if (!s.waitForCompanyList()) qWarning("the company list did not fill");
   QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
   return form;
 }

@@ -29,13 +29,15 @@ using namespace qs;
 
 namespace {
 
-// Types `name` into the user field and presses Enter, as a user logs in.
+// Types `name` into the user field and presses Enter, as a user logs in,
+// and waits for the list to fill.
 void logIn(MenuStation& s, const QString& name) {
   auto* user = s.find<QLineEdit>("Edit_Utilizador");
   user->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), user);
   QTest::keyClicks(user, name);
   QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
 }
 
 QStringList gridNames(MenuStation& s) {
@@ -423,6 +425,7 @@ void tst_MenuGeralLogin::enteringUserFieldAgainHidesAll() {
   QCOMPARE(gridNames(s), QStringList{});
 
   QTest::keyClick(s.find<QLineEdit>("Edit_Utilizador"), Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
   QCOMPARE(gridNames(s), (QStringList{"Alfa", "Beta"}));
   QCOMPARE(s.visibleButtons().size(), 2);
 }

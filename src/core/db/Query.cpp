@@ -1,7 +1,11 @@
 #include "db/Query.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <QThread>
+#include <atomic>
 #include <limits>
 
 #include "db/DbError.h"
@@ -125,7 +129,25 @@ void Query::setParam(const QString& name, const QVariant& value) { params_.inser
 QVariant Query::param(const QString& name) const { return params_.value(name); }
 
 void Query::open() {
+  stopFill();
   if (open_) close();
+  QVector<Row> rows;
+  run(
+      [&](QVector<Row>& batch, bool) {
+        rows = std::move(batch);
+        return true;
+      },
+      std::numeric_limits<int>::max());
+  for (Row& row : rows) row.id = nextRowId();
+  rows_ = std::move(rows);
+  open_ = true;
+  current_ = rows_.isEmpty() ? -1 : 0;
+  rowsReplaced();
+  emit rowsReset();
+  emit currentRowChanged(current_);
+}
+
+void Query::run(const std::function<bool(QVector<Row>& rows, bool last)>& take, int batch) {
   std::optional<Statement> statement;
   connection_.runRead([&] {
     try {
@@ -169,7 +191,7 @@ void Query::open() {
   checkRequiredColumns(q);
 
   QVector<Row> rows;
-  if (q.size() > 0) rows.reserve(q.size());
+  if (q.size() > 0) rows.reserve(qMin(q.size(), batch));
   const std::optional<ColumnType>* types = types_.constData();
   const std::unique_ptr<RowReader> reader = connection_.engine().rowReader(q);
   QVector<QVariant> values(count);  // each row is read into it, then packed
@@ -188,14 +210,12 @@ void Query::open() {
     Row& row = rows.emplaceBack();
     row.values = RowValues(value, count);
     row.fetched = row.values;
-    row.id = nextRowId();
+    if (rows.size() >= batch) {
+      if (!take(rows, false)) return;
+      rows.clear();
+    }
   }
-  rows_ = std::move(rows);
-  open_ = true;
-  current_ = rows_.isEmpty() ? -1 : 0;
-  rowsReplaced();
-  emit rowsReset();
-  emit currentRowChanged(current_);
+  take(rows, true);
 }
 
 void Query::checkRequiredColumns(QSqlQuery& result) const {
@@ -217,7 +237,163 @@ void Query::checkRequiredColumns(QSqlQuery& result) const {
                 QStringLiteral("Campo não encontrado: %1").arg(missing.first()));
 }
 
+// What a fill's thread and the query share. The thread appends to `rows`,
+// sets the columns before the first batch and `done` after the last; the
+// query takes the rows. `stopped` is set when the query gives the fill up.
+struct Query::Fill {
+  std::atomic<bool> stopped{false};
+  QMutex mutex;
+  QVector<Row> rows;
+  bool columnsKnown = false;
+  QStringList columns;
+  QVector<std::optional<ColumnType>> types;
+  QHash<QString, int> indexOf;
+  QVector<const ColumnDef*> defs;
+  bool done = false;
+  std::optional<DbError> error;
+  bool takeAsked = false;  // a call of takeFilledRows is queued
+};
+
+Query::~Query() {
+  stopFill();
+  for (const QPointer<QThread>& thread : fillThreads_) {
+    if (!thread) continue;
+    thread->wait();
+    delete thread.data();
+  }
+}
+
+void Query::fill() {
+  stopFill();
+  close();
+  fillError_.reset();
+  auto shared = std::make_shared<Fill>();
+  fill_ = shared;
+  QPointer<Query> self(this);
+  // What the thread needs, copied now: the query may change or go meanwhile.
+  Connection* connection = &connection_;
+  const QString sql = sql_;
+  const TableDef* table = table_;
+  const Params params = params_;
+  const QStringList required = required_;
+  QThread* thread = QThread::create([=] {
+    const auto handOver = [&](QVector<Row>&& rows, bool last) {
+      bool ask = false;
+      {
+        QMutexLocker lock(&shared->mutex);
+        shared->rows.append(std::move(rows));
+        shared->done = last;
+        ask = !shared->takeAsked;
+        shared->takeAsked = true;
+      }
+      if (ask)
+        QMetaObject::invokeMethod(
+            self, [self, shared] { self->takeFilledRows(shared); }, Qt::QueuedConnection);
+    };
+    try {
+      std::unique_ptr<Connection> own = connection->openAnother();
+      Query reader(*own, sql, table);
+      reader.params_ = params;
+      reader.required_ = required;
+      bool first = true;
+      reader.run(
+          [&](QVector<Row>& rows, bool last) {
+            if (shared->stopped) return false;
+            if (first) {
+              first = false;
+              QMutexLocker lock(&shared->mutex);
+              shared->columns = reader.columns_;
+              shared->types = reader.types_;
+              shared->indexOf = reader.indexOf_;
+              shared->defs = reader.defs_;
+              shared->columnsKnown = true;
+            }
+            handOver(std::move(rows), last);
+            return true;
+          },
+          kFillBatch);
+    } catch (const DbError& e) {
+      {
+        QMutexLocker lock(&shared->mutex);
+        shared->error = e;
+      }
+      handOver({}, true);
+    }
+  });
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  fillThreads_.removeAll(nullptr);
+  fillThreads_.append(thread);
+  thread->start();
+}
+
+void Query::takeFilledRows(const std::shared_ptr<Fill>& fill) {
+  if (fill != fill_) return;  // given up: its rows never come
+  QElapsedTimer slice;
+  slice.start();
+  for (;;) {
+    QVector<Row> batch;
+    bool done = false;
+    {
+      QMutexLocker lock(&fill->mutex);
+      if (!open_ && fill->columnsKnown) {
+        columns_ = fill->columns;
+        types_ = fill->types;
+        indexOf_ = fill->indexOf;
+        defs_ = fill->defs;
+      }
+      // A batch at a time, so that a slice ends near its time.
+      const qsizetype n = qMin<qsizetype>(fill->rows.size(), kFillBatch);
+      batch = fill->rows.mid(0, n);
+      fill->rows.remove(0, n);
+      done = fill->done && fill->rows.isEmpty();
+      if (fill->rows.isEmpty()) fill->takeAsked = false;
+      if (done && fill->error) fillError_ = fill->error;
+    }
+    for (Row& row : batch) row.id = nextRowId();
+    if (!open_ && !fillError_ && (fill->columnsKnown || !batch.isEmpty())) {
+      rows_ = std::move(batch);
+      open_ = true;
+      current_ = rows_.isEmpty() ? -1 : 0;
+      rowsReplaced();
+      emit rowsReset();
+      emit currentRowChanged(current_);
+    } else if (!batch.isEmpty()) {
+      const int first = int(rows_.size());
+      emit rowsAboutToBeAppended(first, first + int(batch.size()) - 1);
+      rows_.append(std::move(batch));
+      emit rowsAppended(first, int(rows_.size()) - 1);
+    }
+    if (fill != fill_) return;  // a handler gave the fill up
+    if (done) {
+      fill_.reset();
+      // A result cut short by an error is no result, here as in open().
+      if (fillError_ && open_) close();
+      emit fillFinished();
+      return;
+    }
+    bool more = false;
+    {
+      QMutexLocker lock(&fill->mutex);
+      more = !fill->rows.isEmpty();
+      if (more && slice.elapsed() >= kFillSliceMs) {
+        // The rest after the events that came meanwhile.
+        QMetaObject::invokeMethod(
+            this, [this, fill] { takeFilledRows(fill); }, Qt::QueuedConnection);
+        return;
+      }
+    }
+    if (!more) return;  // the thread asks again with its next batch
+  }
+}
+
+void Query::stopFill() {
+  if (!fill_) return;
+  fill_->stopped = true;
+  fill_.reset();
+}
+
 void Query::close() {
+  stopFill();
   const bool hadRows = open_ || !rows_.isEmpty();
   rows_.clear();
   open_ = false;
