@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QPointer>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
@@ -256,10 +257,9 @@ struct Query::Fill {
 
 Query::~Query() {
   stopFill();
-  for (const QPointer<QThread>& thread : fillThreads_) {
-    if (!thread) continue;
+  for (QThread* thread : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) {
     thread->wait();
-    delete thread.data();
+    delete thread;
   }
 }
 
@@ -320,9 +320,10 @@ void Query::fill() {
       handOver({}, true);
     }
   });
+  // Queued after the thread's last hand-over, so a child no more means
+  // nothing of its fill is still to come.
+  thread->setParent(this);
   connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-  fillThreads_.removeAll(nullptr);
-  fillThreads_.append(thread);
   thread->start();
 }
 

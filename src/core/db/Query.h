@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -32,7 +31,8 @@ class Query : public QObject {
   // `table`, when given, describes the columns (widths for cutting texts).
   Query(Connection& connection, QString sql, const TableDef* table = nullptr,
         QObject* parent = nullptr);
-  // Gives up a fill under way and waits for its thread.
+  // Gives up a fill under way and waits for its thread. Each fill's thread
+  // is a child of the query until it has ended and handed everything over.
   ~Query() override;
 
   Connection& connection() const { return connection_; }
@@ -145,7 +145,6 @@ class Query : public QObject {
   static constexpr int kFillSliceMs = 4;
   std::shared_ptr<Fill> fill_;
   std::optional<DbError> fillError_;
-  QVector<QPointer<QThread>> fillThreads_;  // each deletes itself when done
 
   QVector<std::optional<ColumnType>> types_;
   QHash<QString, int> indexOf_;     // each name as the result spells it: its first column
