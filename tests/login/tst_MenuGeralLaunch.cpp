@@ -134,7 +134,9 @@ void tst_MenuGeralLaunch::aCompanyChosenWhileTheListFillsIsTheOneLaunched() {
   for (int n = 1; n <= kMore; ++n)
     rows << LoginRows::company("TESTE", 1000 + n,
                                QStringLiteral("Zeta %1").arg(n, 5, 10, QLatin1Char('0')), {});
+  c.begin();  // one commit for them all
   SampleRows::insert(c, central::utilempr(), rows);
+  c.commit();
   for (int company : {1, 2}) LoginRows::addCredentials(c, "TESTE", company, "teste");
   MenuGeralForm& form = s.start();
   Query& list = form.session()->login()->companyList();

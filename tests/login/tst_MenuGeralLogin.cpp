@@ -180,7 +180,9 @@ void tst_MenuGeralLogin::aNewLoginWhileTheListFillsShowsOnlyItsCompanies() {
                                n == 1 ? LoginRows::allModules("M") : QVariantMap());
   rows << LoginRows::company("RUI", 2, "Beta", LoginRows::allModules("M"))
        << LoginRows::company("RUI", 3, "Gama", {});
+  c.begin();  // one commit for them all
   SampleRows::insert(c, central::utilempr(), rows);
+  c.commit();
   LoginRows::addCredentials(c, "TESTE", 1, "teste");
   LoginRows::addCredentials(c, "RUI", 2, "rui");
   MenuGeralForm& form = s.start();
