@@ -7,9 +7,9 @@
 namespace qs {
 
 // The values of one row of a query, kept in one block of bytes instead of a
-// QVariant (32 bytes and, for a text, a block of its own) per value: a
-// company list of 100,000 rows, or EMPRESAS, takes a fifth of the memory and
-// is allocated and freed in one piece per row. A value reads back as it was
+// QVariant (32 bytes and, for a text, a block of its own) per value: EMPRESAS
+// or a company list takes about a sixth of the memory (bench_empresas_memory)
+// and each row is allocated and freed in one piece. A value reads back as it was
 // given: NULL, a text (empty and NULL apart), an integer (32 or 64 bits), a floating-point
 // number or a date-time as such, anything else through QDataStream. Copies
 // share the bytes until one is changed.
