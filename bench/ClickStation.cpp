@@ -13,7 +13,10 @@
 #include "alias/AliasFile.h"
 #include "app/MenuForms.h"
 #include "db/DbError.h"
+#include "db/Query.h"
+#include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
+#include "session/MenuSession.h"
 
 namespace qs {
 
@@ -80,6 +83,12 @@ QToolButton* ClickStation::logIn(ProgramStarter& starter, const QString& user,
   userField->setFocus();
   QTest::keyClicks(userField, user);
   QTest::keyClick(userField, Qt::Key_Return);
+  // The list fills between events; its first company lays out the buttons.
+  if (!QTest::qWaitFor([&] { return !form->session()->login()->companyList().isFilling(); },
+                       60000)) {
+    std::fprintf(stderr, "the company list did not fill\n");
+    return nullptr;
+  }
   QTest::keyClicks(find<QLineEdit>("Edit_Password"), password);
   QToolButton* button = find<QToolButton>(module.button);
   if (!button || !button->isVisible()) {

@@ -380,6 +380,8 @@ Runs listFills(MenuStation& s, int companies, int runs) {
     check(grid->model()->rowCount() == 0, QStringLiteral("entering the user field left rows"));
     timer.start();
     QTest::keyClick(user, Qt::Key_Return);
+    // The list fills between events, up to its last row.
+    processUntil([&] { return !form.session()->login()->companyList().isFilling(); });
     form.repaint();
     const double ms = timer.nsecsElapsed() / 1e6;
     (run == 0 ? times.first : times.warm.emplace_back()) = ms;

@@ -1,5 +1,9 @@
 #include "MenuStation.h"
 
+#include "db/Query.h"
+#include "login/LoginSequence.h"
+#include "session/MenuSession.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -70,6 +74,17 @@ void MenuStation::logIn(const QString& name) {
     qWarning("the user field did not take the focus");
   QTest::keyClicks(user, name);
   QTest::keyClick(user, Qt::Key_Return);
+  if (!waitForCompanyList()) qWarning("the company list did not fill");
+}
+
+bool MenuStation::waitForCompanyList() {
+  return QTest::qWaitFor(
+      [this] {
+        MenuSession* session = form ? form->session() : nullptr;
+        LoginSequence* login = session ? session->login() : nullptr;
+        return !login || !login->companyList().isFilling();
+      },
+      30000);
 }
 
 QStringList MenuStation::visibleButtons() const {

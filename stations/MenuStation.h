@@ -29,8 +29,12 @@ struct MenuStation {
   // The station-type line; the default names the fixture's server.
   void writeStationType(const QByteArray& line);
   MenuGeralForm& start();
-  // Types `name` into the user field and presses Enter, as a user logs in.
+  // Types `name` into the user field and presses Enter, as a user logs in,
+  // then waits for the company list to fill.
   void logIn(const QString& name);
+  // Lets the window's events run until the company list is no longer
+  // filling; false when it still was after 30 seconds.
+  bool waitForCompanyList();
 
   // "BotContab@100,20:Contas" for each visible module button, in table order,
   // with the hint its tool tip shows.

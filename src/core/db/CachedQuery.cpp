@@ -25,7 +25,7 @@ struct CachedQuery::State {
   bool appending = false;
   int editRowId = 0;
   int editRowHint = -1;  // where the row being edited was last found
-  QVector<QVariant> beforeEdit;
+  RowValues beforeEdit;
 
   int changeOf(int rowId) const { return changeOfRow.value(rowId, -1); }
   void addChange(Change change) {
@@ -167,7 +167,7 @@ void CachedQuery::append() {
   if (!open_) throw dataError(QStringLiteral("A consulta não está aberta."));
   if (state_->editing) post();
   Row row;
-  row.values = QVector<QVariant>(columns_.size());
+  row.values = RowValues(int(columns_.size()));
   row.id = nextRowId();
   rows_.append(row);
   state_->editing = true;
@@ -191,7 +191,7 @@ void CachedQuery::setField(const QString& column, const QVariant& value) {
     throw dataError(QStringLiteral("O registo não está em edição: %1").arg(column));
   const int index = requireColumn(column);
   const int row = rowIndexOf(state_->editRowId);
-  rows_[row].values[index] = fitToColumn(index, value);
+  rows_[row].values.set(index, fitToColumn(index, value));
 }
 
 void CachedQuery::post() {
@@ -199,11 +199,11 @@ void CachedQuery::post() {
   const Row& row = rows_.at(rowIndexOf(state_->editRowId));
   const int existing = state_->changeOf(row.id);
   if (existing >= 0) {
-    state_->changes[existing].newValues = row.values;
+    state_->changes[existing].newValues = row.values.toVector();
   } else if (state_->appending) {
-    state_->addChange({State::Kind::Insert, row.id, {}, row.values});
+    state_->addChange({State::Kind::Insert, row.id, {}, row.values.toVector()});
   } else if (row.values != row.fetched) {
-    state_->addChange({State::Kind::Modify, row.id, row.fetched, row.values});
+    state_->addChange({State::Kind::Modify, row.id, row.fetched.toVector(), row.values.toVector()});
   }
   state_->editing = false;
 }
@@ -238,9 +238,9 @@ void CachedQuery::deleteCurrent() {
   } else if (existing >= 0) {
     State::Change& change = state_->changes[existing];
     change.kind = State::Kind::Delete;
-    change.newValues = row.values;
+    change.newValues = row.values.toVector();
   } else {
-    state_->addChange({State::Kind::Delete, row.id, row.fetched, row.values});
+    state_->addChange({State::Kind::Delete, row.id, row.fetched.toVector(), row.values.toVector()});
   }
   rows_.remove(current_);
   const int next = rows_.isEmpty() ? -1 : qMin(current_, int(rows_.size()) - 1);
@@ -352,12 +352,12 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
   post();
   const int index = requireColumn(column);
   Row& row = rows_[current_];
-  const Fill fill =
-      fillIfEmpty(connection(), updates_, table(), Record(columns_, row.fetched), column, value);
+  const Fill fill = fillIfEmpty(connection(), updates_, table(),
+                                Record(columns_, row.fetched.toVector()), column, value);
 
   // What is stored is now the row's value and its fetched value alike.
-  row.values[index] = fill.stored;
-  row.fetched[index] = fill.stored;
+  row.values.set(index, fill.stored);
+  row.fetched.set(index, fill.stored);
   const int change = state_->changeOf(row.id);
   if (change >= 0) {
     for (QVector<QVariant>* values :
@@ -365,7 +365,10 @@ bool CachedQuery::fillIfEmpty(const QString& column, const QVariant& value) {
       if (index < values->size()) (*values)[index] = fill.stored;
   }
   for (Row& kept : state_->baseline)
-    if (kept.id == row.id) kept.values[index] = kept.fetched[index] = fill.stored;
+    if (kept.id == row.id) {
+      kept.values.set(index, fill.stored);
+      kept.fetched.set(index, fill.stored);
+    }
   return fill.written;
 }
 
@@ -429,15 +432,15 @@ bool CachedQuery::refreshCurrent() {
   if (modify.table.isEmpty() || modify.tail.isEmpty())
     throw DbError(DbError::Kind::Statement,
                   QStringLiteral("A instrução de alteração não diz como encontrar o registo."));
-  const QString readSql =
-      QStringLiteral("select %1 from %2 %3").arg(columns_.join(QStringLiteral(", ")), modify.table,
-                                                 modify.tail);
+  const QString readSql = QStringLiteral("select %1 from %2 %3")
+                              .arg(columns_.join(QStringLiteral(", ")), modify.table, modify.tail);
   Query read(connection(), readSql, table());
-  bindOldValues(read, Record(columns_, row.fetched));
+  bindOldValues(read, Record(columns_, row.fetched.toVector()));
   read.open();
   if (!read.hasCurrentRow()) return false;
-  for (int c = 0; c < columns_.size(); ++c)
-    row.values[c] = row.fetched[c] = read.value(columns_.at(c));
+  QVector<QVariant> stored(columns_.size());
+  for (int c = 0; c < columns_.size(); ++c) stored[c] = read.value(columns_.at(c));
+  row.values = row.fetched = RowValues(stored);
   for (Row& kept : state_->baseline)
     if (kept.id == row.id) kept = row;
   emit currentRowChanged(current_);

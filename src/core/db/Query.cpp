@@ -1,8 +1,12 @@
 #include "db/Query.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QPointer>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <cstring>
+#include <QThread>
+#include <atomic>
 #include <limits>
 
 #include "db/DbError.h"
@@ -96,53 +100,6 @@ void normalise(const std::optional<ColumnType>& type, QVariant& value) {
   }
 }
 
-// Texts that repeat down a column (flags, server and database names) are
-// kept once and shared by the rows that hold them: each column remembers the
-// last two distinct texts it read. A column whose texts hardly ever repeat
-// (names, numbers) is soon no longer compared.
-class RepeatedTexts {
- public:
-  explicit RepeatedTexts(qsizetype columns) : columns_(columns) {}
-
-  void share(qsizetype index, QVariant& value) {
-    if (value.metaType().id() != QMetaType::QString) return;
-    const QString& text = *static_cast<const QString*>(value.constData());
-    if (text.isEmpty()) return;  // an empty text takes no memory of its own
-    Column& column = columns_[index];
-    if (column.tries >= kTrial && column.hits * 4 < column.tries) return;
-    ++column.tries;
-    for (QString& recent : column.recent) {
-      if (same(recent, text)) {
-        ++column.hits;
-        *static_cast<QString*>(value.data()) = recent;
-        return;
-      }
-    }
-    column.recent[1] = std::move(column.recent[0]);
-    column.recent[0] = text;
-  }
-
- private:
-  // Texts that differ mostly differ in length or at an end (numbered names);
-  // flags are one character.
-  static bool same(const QString& a, const QString& b) {
-    const qsizetype n = a.size();
-    if (n != b.size()) return false;
-    const QChar* x = a.constData();
-    const QChar* y = b.constData();
-    if (x[0] != y[0] || x[n - 1] != y[n - 1]) return false;
-    return n <= 2 || std::memcmp(x + 1, y + 1, (n - 2) * sizeof(QChar)) == 0;
-  }
-
-  static constexpr int kTrial = 32;  // texts read before a column may be given up
-  struct Column {
-    QString recent[2];
-    int tries = 0;
-    int hits = 0;
-  };
-  QVector<Column> columns_;
-};
-
 bool sameValue(const QVariant& stored, const QVariant& wanted) {
   const bool storedNull = stored.isNull() || !stored.isValid();
   const bool wantedNull = wanted.isNull() || !wanted.isValid();
@@ -173,7 +130,25 @@ void Query::setParam(const QString& name, const QVariant& value) { params_.inser
 QVariant Query::param(const QString& name) const { return params_.value(name); }
 
 void Query::open() {
+  stopFill();
   if (open_) close();
+  QVector<Row> rows;
+  run(
+      [&](QVector<Row>& batch, bool) {
+        rows = std::move(batch);
+        return true;
+      },
+      std::numeric_limits<int>::max());
+  for (Row& row : rows) row.id = nextRowId();
+  rows_ = std::move(rows);
+  open_ = true;
+  current_ = rows_.isEmpty() ? -1 : 0;
+  rowsReplaced();
+  emit rowsReset();
+  emit currentRowChanged(current_);
+}
+
+void Query::run(const std::function<bool(QVector<Row>& rows, bool last)>& take, int batch) {
   std::optional<Statement> statement;
   connection_.runRead([&] {
     try {
@@ -217,13 +192,12 @@ void Query::open() {
   checkRequiredColumns(q);
 
   QVector<Row> rows;
-  if (q.size() > 0) rows.reserve(q.size());
-  RepeatedTexts repeated(count);
+  if (q.size() > 0) rows.reserve(qMin(q.size(), batch));
   const std::optional<ColumnType>* types = types_.constData();
   const std::unique_ptr<RowReader> reader = connection_.engine().rowReader(q);
+  QVector<QVariant> values(count);  // each row is read into it, then packed
+  QVariant* value = values.data();
   for (;;) {
-    QVector<QVariant> values(count);  // exactly the row's size, read into in place
-    QVariant* value = values.data();
     if (!reader->next(value, count)) {
       // A result cut short by an error is no result: the rows before it
       // would pass for all there are.
@@ -233,21 +207,16 @@ void Query::open() {
             {connection_.database().driverName(), connection_.database().databaseName(), sql_});
       break;
     }
-    for (int i = 0; i < count; ++i) {
-      normalise(types[i], value[i]);
-      repeated.share(i, value[i]);
-    }
+    for (int i = 0; i < count; ++i) normalise(types[i], value[i]);
     Row& row = rows.emplaceBack();
-    row.values = std::move(values);
+    row.values = RowValues(value, count);
     row.fetched = row.values;
-    row.id = nextRowId();
+    if (rows.size() >= batch) {
+      if (!take(rows, false)) return;
+      rows.clear();
+    }
   }
-  rows_ = std::move(rows);
-  open_ = true;
-  current_ = rows_.isEmpty() ? -1 : 0;
-  rowsReplaced();
-  emit rowsReset();
-  emit currentRowChanged(current_);
+  take(rows, true);
 }
 
 void Query::checkRequiredColumns(QSqlQuery& result) const {
@@ -269,7 +238,163 @@ void Query::checkRequiredColumns(QSqlQuery& result) const {
                 QStringLiteral("Campo não encontrado: %1").arg(missing.first()));
 }
 
+// What a fill's thread and the query share. The thread appends to `rows`,
+// sets the columns before the first batch and `done` after the last; the
+// query takes the rows. `stopped` is set when the query gives the fill up.
+struct Query::Fill {
+  std::atomic<bool> stopped{false};
+  QMutex mutex;
+  QVector<Row> rows;
+  bool columnsKnown = false;
+  QStringList columns;
+  QVector<std::optional<ColumnType>> types;
+  QHash<QString, int> indexOf;
+  QVector<const ColumnDef*> defs;
+  bool done = false;
+  std::optional<DbError> error;
+  bool takeAsked = false;  // a call of takeFilledRows is queued
+};
+
+Query::~Query() {
+  stopFill();
+  for (QThread* thread : findChildren<QThread*>(Qt::FindDirectChildrenOnly)) {
+    thread->wait();
+    delete thread;
+  }
+}
+
+void Query::fill() {
+  stopFill();
+  close();
+  fillError_.reset();
+  auto shared = std::make_shared<Fill>();
+  fill_ = shared;
+  QPointer<Query> self(this);
+  // What the thread needs, copied now: the query may change or go meanwhile.
+  Connection* connection = &connection_;
+  const QString sql = sql_;
+  const TableDef* table = table_;
+  const Params params = params_;
+  const QStringList required = required_;
+  QThread* thread = QThread::create([=] {
+    const auto handOver = [&](QVector<Row>&& rows, bool last) {
+      bool ask = false;
+      {
+        QMutexLocker lock(&shared->mutex);
+        shared->rows.append(std::move(rows));
+        shared->done = last;
+        ask = !shared->takeAsked;
+        shared->takeAsked = true;
+      }
+      if (ask)
+        QMetaObject::invokeMethod(
+            self, [self, shared] { self->takeFilledRows(shared); }, Qt::QueuedConnection);
+    };
+    try {
+      std::unique_ptr<Connection> own = connection->openAnother();
+      Query reader(*own, sql, table);
+      reader.params_ = params;
+      reader.required_ = required;
+      bool first = true;
+      reader.run(
+          [&](QVector<Row>& rows, bool last) {
+            if (shared->stopped) return false;
+            if (first) {
+              first = false;
+              QMutexLocker lock(&shared->mutex);
+              shared->columns = reader.columns_;
+              shared->types = reader.types_;
+              shared->indexOf = reader.indexOf_;
+              shared->defs = reader.defs_;
+              shared->columnsKnown = true;
+            }
+            handOver(std::move(rows), last);
+            return true;
+          },
+          kFillBatch);
+    } catch (const DbError& e) {
+      {
+        QMutexLocker lock(&shared->mutex);
+        shared->error = e;
+      }
+      handOver({}, true);
+    }
+  });
+  // Queued after the thread's last hand-over, so a child no more means
+  // nothing of its fill is still to come.
+  thread->setParent(this);
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
+
+void Query::takeFilledRows(const std::shared_ptr<Fill>& fill) {
+  if (fill != fill_) return;  // given up: its rows never come
+  QElapsedTimer slice;
+  slice.start();
+  for (;;) {
+    QVector<Row> batch;
+    bool done = false;
+    {
+      QMutexLocker lock(&fill->mutex);
+      if (!open_ && fill->columnsKnown) {
+        columns_ = fill->columns;
+        types_ = fill->types;
+        indexOf_ = fill->indexOf;
+        defs_ = fill->defs;
+      }
+      // A batch at a time, so that a slice ends near its time.
+      const qsizetype n = qMin<qsizetype>(fill->rows.size(), kFillBatch);
+      batch = fill->rows.mid(0, n);
+      fill->rows.remove(0, n);
+      done = fill->done && fill->rows.isEmpty();
+      if (fill->rows.isEmpty()) fill->takeAsked = false;
+      if (done && fill->error) fillError_ = fill->error;
+    }
+    for (Row& row : batch) row.id = nextRowId();
+    if (!open_ && !fillError_ && (fill->columnsKnown || !batch.isEmpty())) {
+      rows_ = std::move(batch);
+      open_ = true;
+      current_ = rows_.isEmpty() ? -1 : 0;
+      rowsReplaced();
+      emit rowsReset();
+      emit currentRowChanged(current_);
+    } else if (!batch.isEmpty()) {
+      const int first = int(rows_.size());
+      emit rowsAboutToBeAppended(first, first + int(batch.size()) - 1);
+      rows_.append(std::move(batch));
+      emit rowsAppended(first, int(rows_.size()) - 1);
+    }
+    if (fill != fill_) return;  // a handler gave the fill up
+    if (done) {
+      fill_.reset();
+      // A result cut short by an error is no result, here as in open().
+      if (fillError_ && open_) close();
+      emit fillFinished();
+      return;
+    }
+    bool more = false;
+    {
+      QMutexLocker lock(&fill->mutex);
+      more = !fill->rows.isEmpty();
+      if (more && slice.elapsed() >= kFillSliceMs) {
+        // The rest after the events that came meanwhile.
+        QMetaObject::invokeMethod(
+            this, [this, fill] { takeFilledRows(fill); }, Qt::QueuedConnection);
+        return;
+      }
+    }
+    if (!more) return;  // the thread asks again with its next batch
+  }
+}
+
+void Query::stopFill() {
+  if (!fill_) return;
+  fill_->stopped = true;
+  fill_.reset();
+}
+
 void Query::close() {
+  stopFill();
   const bool hadRows = open_ || !rows_.isEmpty();
   rows_.clear();
   open_ = false;
@@ -327,7 +452,7 @@ int Query::integer(const QString& column) const { return Record::integerOf(value
 
 Record Query::record(int row) const {
   if (row < 0 || row >= rows_.size()) return Record(columns_, {});
-  return Record(columns_, rows_.at(row).values);
+  return Record(columns_, rows_.at(row).values.toVector());
 }
 
 QDateTime Query::dateTime(const QString& column) const {

@@ -6,13 +6,17 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "db/Connection.h"
 #include "db/Record.h"
+#include "db/RowValues.h"
 #include "db/TableDef.h"
 
 class QSqlQuery;
+class QThread;
 
 namespace qs {
 
@@ -27,6 +31,9 @@ class Query : public QObject {
   // `table`, when given, describes the columns (widths for cutting texts).
   Query(Connection& connection, QString sql, const TableDef* table = nullptr,
         QObject* parent = nullptr);
+  // Gives up a fill under way and waits for its thread. Each fill's thread
+  // is a child of the query until it has ended and handed everything over.
+  ~Query() override;
 
   Connection& connection() const { return connection_; }
   const TableDef* table() const { return table_; }
@@ -43,6 +50,22 @@ class Query : public QObject {
   void open();
   void close();
   bool isOpen() const { return open_; }
+
+  // open() without keeping the caller waiting: the statement runs on another
+  // connection to the same database (Connection::openAnother), on a thread
+  // of its own, and the rows come back in order, in batches taken between
+  // events. The query stays closed until the first batch: then it opens
+  // with those rows, the first one current (rowsReset, currentRowChanged);
+  // each later batch is appended at the end (rowsAboutToBeAppended,
+  // rowsAppended), so the rows already there and the cursor stay as they
+  // are. fillFinished() tells the end, with fillError() set when the read
+  // failed. close(), open() or another fill() give up a fill under way:
+  // none of its rows come after. For a query that is only read, not a
+  // cached query's edits.
+  void fill();
+  bool isFilling() const { return fill_ != nullptr; }
+  // Why the last fill stopped short; nullopt when it read every row.
+  const std::optional<DbError>& fillError() const { return fillError_; }
 
   int rowCount() const { return int(rows_.size()); }
   int currentRow() const { return current_; }
@@ -76,14 +99,20 @@ class Query : public QObject {
   void currentRowChanged(int row);
   // The rows were replaced: the query was opened or closed.
   void rowsReset();
+  // A fill's batch: rows `first` to `last` are about to be added at the end,
+  // then they are there.
+  void rowsAboutToBeAppended(int first, int last);
+  void rowsAppended(int first, int last);
+  // A fill has ended: every row is there, or fillError() says why not.
+  void fillFinished();
 
  protected:
   // The column names are held once, in columns_; a row holds only its
-  // values, in column order.
+  // values, in column order, packed (fetched shares them until an edit).
   struct Row {
-    QVector<QVariant> values;
-    QVector<QVariant> fetched;  // as read from the database (or last written)
-    int id = 0;                 // stable while the rows are in memory
+    RowValues values;
+    RowValues fetched;  // as read from the database (or last written)
+    int id = 0;         // stable while the rows are in memory
   };
   QVector<Row> rows_;
   QStringList columns_;
@@ -102,6 +131,21 @@ class Query : public QObject {
   virtual void rowsReplaced() {}
 
  private:
+  // What a fill's thread hands over; in the .cpp.
+  struct Fill;
+  // Runs the statement on this query's connection, takes the result's
+  // columns, then hands `take` the rows in batches of up to `batch`; the
+  // last call, possibly with no rows, has `last` set. Reading stops when
+  // `take` returns false. Throws DbError.
+  void run(const std::function<bool(QVector<Row>& rows, bool last)>& take, int batch);
+  // A fill's batches taken between events, for up to kFillSliceMs at a time.
+  void takeFilledRows(const std::shared_ptr<Fill>& fill);
+  void stopFill();
+  static constexpr int kFillBatch = 500;
+  static constexpr int kFillSliceMs = 4;
+  std::shared_ptr<Fill> fill_;
+  std::optional<DbError> fillError_;
+
   QVector<std::optional<ColumnType>> types_;
   QHash<QString, int> indexOf_;     // each name as the result spells it: its first column
   QVector<const ColumnDef*> defs_;  // per result column; nullptr where not described

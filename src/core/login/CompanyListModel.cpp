@@ -19,6 +19,10 @@ void CompanyListModel::setQuery(Query* query) {
       endResetModel();
     };
     connect(query_, &Query::rowsReset, this, reset);
+    // A fill's later rows come at the end, the rows before them unmoved.
+    connect(query_, &Query::rowsAboutToBeAppended, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(query_, &Query::rowsAppended, this, [this] { endInsertRows(); });
     connect(query_, &QObject::destroyed, this, reset);
   }
   endResetModel();

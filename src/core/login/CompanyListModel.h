@@ -10,7 +10,8 @@ namespace qs {
 
 // The rows of the company list as a table of two columns, EMPNOME and EMPRESA,
 // with the titles the view asks for. It follows the query: opening or closing
-// it resets the model. The query must outlive the model or be detached first.
+// it resets the model, a fill's later rows are inserted at the end. The query must outlive the
+// model or be detached first.
 class CompanyListModel : public QAbstractTableModel {
   Q_OBJECT
 

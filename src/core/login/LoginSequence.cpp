@@ -25,6 +25,8 @@ LoginSequence::LoginSequence(Connection& connection, LoginState& state, bool ser
   // user in to fail later in the middle of a launch.
   companyList_->requireColumns(central::utilempr().columnNames());
   companies_->requireColumns(central::empresasColumns(serverBuild));
+  QObject::connect(companyList_.get(), &Query::fillFinished, companyList_.get(),
+                   [this] { logCompanyCount(); });
 }
 
 LoginSequence::~LoginSequence() = default;
@@ -45,11 +47,20 @@ void LoginSequence::openCompanyListFor(const QString& userField) {
   companyList_->close();
   companyList_->setParam(kWUtil, state_.currentUserName);
   companyList_->open();
-  if (!state_.currentUserName.isEmpty()) {
-    const int companies = companyList_->rowCount();
-    qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName + QLatin1Char(':')
-                              << companies << (companies == 1 ? "empresa" : "empresas");
-  }
+  logCompanyCount();
+}
+
+void LoginSequence::fillCompanyListFor(const QString& userField) {
+  state_.currentUserName = userField.toUpper();
+  companyList_->setParam(kWUtil, state_.currentUserName);
+  companyList_->fill();
+}
+
+void LoginSequence::logCompanyCount() {
+  if (state_.currentUserName.isEmpty() || !companyList_->isOpen()) return;
+  const int companies = companyList_->rowCount();
+  qCInfo(lcLogin).noquote() << "utilizador" << state_.currentUserName + QLatin1Char(':')
+                            << companies << (companies == 1 ? "empresa" : "empresas");
 }
 
 std::optional<CompanyLayout> LoginSequence::companyChange(const QString& userField) {

@@ -34,6 +34,10 @@ class LoginSequence {
   // Leaving the user field: the current user name becomes `userField` in
   // upper case and the list is opened for it, its first row current.
   void openCompanyListFor(const QString& userField);
+  // The same without waiting for the rows: the list fills between events
+  // (Query::fill), the user name taken at once. A fill under way for an
+  // earlier name is given up.
+  void fillCompanyListFor(const QString& userField);
 
   // The company change. Nothing (nullopt) while the current user name is
   // empty; otherwise the user name is taken again from the field and the
@@ -53,6 +57,8 @@ class LoginSequence {
   LoginState& state_;
   std::unique_ptr<Query> companyList_;
   std::unique_ptr<CachedQuery> companies_;
+
+  void logCompanyCount();
 };
 
 }  // namespace qs

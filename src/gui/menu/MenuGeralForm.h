@@ -113,6 +113,11 @@ class MenuGeralForm : public QWidget, public StartupUi {
   void fieldEntered(QWidget* control);
   void fieldLeft(QWidget* control);
   void applyLayout(const CompanyLayout& layout);
+  // The access check of a login, once the list being filled has its first
+  // row (or has ended without one); then not again until the next login.
+  void checkAccessOnceListed();
+  // The end of the list's fill: its error, if it failed, is shown.
+  void companyListFilled();
   // The session's company list and EMPRESAS, once start-up has opened them;
   // else null.
   LoginSequence* sessionLogin() const;
@@ -147,6 +152,7 @@ class MenuGeralForm : public QWidget, public StartupUi {
   bool terminationRequested_ = false;
   bool refused_ = false;
   bool shownOnce_ = false;
+  bool accessCheckPending_ = false;  // left the user field, the list not yet there
   // Start-up waits for the window's first frame (a station's files, the
   // alias file's lock or the central database may keep it a while, and the
   // window would stay black), or for kFirstFrameWaitMs when none comes.

@@ -27,6 +27,9 @@ void MenuGeralForm::EnableEvents() {
       Query& list = sessionLogin()->companyList();
       connect(&list, &Query::currentRowChanged, this, &MenuGeralForm::Edit_EmpNroChange);
       connect(&list, &Query::rowsReset, this, &MenuGeralForm::Edit_EmpNroChange);
+      // After the buttons: the check reads the company they were laid for.
+      connect(&list, &Query::currentRowChanged, this, &MenuGeralForm::checkAccessOnceListed);
+      connect(&list, &Query::fillFinished, this, &MenuGeralForm::companyListFilled);
     }
     Edit_EmpNroChange();
   });
@@ -70,6 +73,7 @@ void MenuGeralForm::Edit_UtilizadorEnter() {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, true);
     LoginSequence* login = sessionLogin();
     if (!login) return;  // the session was released when the window closed
+    accessCheckPending_ = false;
     login->closeCompanyList();
     BotoesInvisiveis();
   });
@@ -80,13 +84,38 @@ void MenuGeralForm::Edit_UtilizadorExit() {
     MenuGeralControls::setLabelHighlighted(ui_.Label101, false);
     LoginSequence* login = sessionLogin();
     if (!login) return;
-    login->openCompanyListFor(ui_.Edit_Utilizador->text());
+    // The list fills between events, so that the window answers while a
+    // user's many companies are read; its first row, once there, is the
+    // company whose access is checked.
+    login->fillCompanyListFor(ui_.Edit_Utilizador->text());
     Edit_EmpNroChange();
-    // A check that cannot be made refuses like one that fails: after the
-    // error's text the program ends, instead of letting the user go on.
-    bool granted = false;
-    if (!runGuarded(prompter_, [&] { granted = login->checkAccess(prompter_); }) || !granted)
-      terminateApplication();
+    accessCheckPending_ = true;
+    checkAccessOnceListed();
+  });
+}
+
+void MenuGeralForm::checkAccessOnceListed() {
+  LoginSequence* login = sessionLogin();
+  if (!accessCheckPending_ || !login) return;
+  const Query& list = login->companyList();
+  if (list.isFilling() && !list.hasCurrentRow()) return;  // its first row is still to come
+  accessCheckPending_ = false;
+  // A check that cannot be made refuses like one that fails: after the
+  // error's text the program ends, instead of letting the user go on.
+  bool granted = false;
+  if (!runGuarded(prompter_, [&] { granted = login->checkAccess(prompter_); }) || !granted)
+    terminateApplication();
+}
+
+void MenuGeralForm::companyListFilled() {
+  guarded([this] {
+    LoginSequence* login = sessionLogin();
+    if (!login) return;
+    if (const std::optional<DbError>& error = login->companyList().fillError()) {
+      accessCheckPending_ = false;
+      throw *error;
+    }
+    checkAccessOnceListed();  // a user without companies
   });
 }
 

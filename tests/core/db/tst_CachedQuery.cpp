@@ -107,6 +107,8 @@ class TestCachedQuery : public QObject {
   void editOfARepeatedTextChangesItsRowOnly_data() { addEngineRows(); }
   void editOfARepeatedTextChangesItsRowOnly();
   void cancelRestoresTheRows_data() { addEngineRows(); }
+  void editsChangeAValueToAnotherKind_data() { addEngineRows(); }
+  void editsChangeAValueToAnotherKind();
   void cancelRestoresTheRows();
   void bindsOnlyTheParametersAStatementNames_data() { addEngineRows(); }
   void bindsOnlyTheParametersAStatementNames();
@@ -565,6 +567,53 @@ void TestCachedQuery::cancelRestoresTheRows() {
   QCOMPARE(q->text("ANO"), QString("2026"));
   q->applyUpdates();  // nothing left to write
   QCOMPARE(f.stored(), QStringList{"PC01|ANA|1|FACTURACAO|2026|x"});
+}
+
+// A row's values are kept packed; an edit that makes a NULL a date-time, a
+// text empty or longer and beyond Latin-1 must read back, cancel, write and
+// compare as the values themselves.
+void TestCachedQuery::editsChangeAValueToAnotherKind() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  HandoverFixture f(engine);
+  auto q = f.query();
+  const QString application = QStringLiteral("FACTURAÇÃO – ÉPOCA €");
+  q->edit();
+  q->setField("DATA", kWhen);
+  q->setField("PASSWOR", QStringLiteral(""));
+  q->setField("APLICACAO", application);
+  QCOMPARE(q->dateTime("DATA"), kWhen);
+  QVERIFY(!q->value("PASSWOR").isNull());
+  QCOMPARE(q->text("PASSWOR"), QString(""));
+  QCOMPARE(q->text("APLICACAO"), application);
+  QCOMPARE(q->text("UTIL"), QString("ANA"));  // the fields around them stay
+  QCOMPARE(q->integer("EMPNRO"), 1);
+  q->post();
+  QCOMPARE(q->pendingChangeCount(), 1);
+
+  // A cancelled edit leaves the row as last posted.
+  q->edit();
+  q->setField("DATA", QVariant());
+  q->cancel();
+  QCOMPARE(q->dateTime("DATA"), kWhen);
+  q->applyUpdates();
+  QCOMPARE(f.stored(), QStringList{"PC01|ANA|1|" + application + "|2026|"});
+  // Written, the row's values are its fetched ones: the same value again is
+  // no change.
+  q->edit();
+  q->setField("PASSWOR", QStringLiteral(""));
+  q->post();
+  QVERIFY(!q->hasPendingChanges());
+  QVERIFY(q->refreshCurrent());
+  QCOMPARE(q->dateTime("DATA"), kWhen);
+  QCOMPARE(q->text("APLICACAO"), application);
+
+  q->edit();
+  q->setField("DATA", QVariant());
+  q->post();
+  q->applyUpdates();
+  QVERIFY(q->refreshCurrent());
+  QVERIFY(q->value("DATA").isNull());
 }
 
 void TestCachedQuery::bindsOnlyTheParametersAStatementNames() {

@@ -17,6 +17,8 @@
 #include "TestMain.h"
 #include "db/Query.h"
 #include "launch/Handover.h"
+#include "login/CompanyGrid.h"
+#include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
 #include "schema/CentralTables.h"
 #include "session/MenuSession.h"
@@ -36,6 +38,7 @@ MenuGeralForm& startLoggedIn(MenuStation& s) {
   user->setFocus();
   QTest::keyClicks(user, "teste");
   QTest::keyClick(user, Qt::Key_Return);
+  if (!s.waitForCompanyList()) qWarning("the company list did not fill");
   QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
   return form;
 }
@@ -77,6 +80,7 @@ class tst_MenuGeralLaunch : public QObject {
   void everyButtonStartsItsModule_data();
   void everyButtonStartsItsModule();
   void theFieldsAreReadAtTheClick();
+  void aCompanyChosenWhileTheListFillsIsTheOneLaunched();
   void aClickThatStartedNothingStopsNoLaterOne_data();
   void aClickThatStartedNothingStopsNoLaterOne();
   void anErrorIsShownAndNothingStarts();
@@ -115,6 +119,60 @@ void tst_MenuGeralLaunch::everyButtonStartsItsModule() {
   // The menu stays as it was.
   QVERIFY(form.isVisible());
   QVERIFY(s.find<QToolButton>(button)->isVisible());
+}
+
+// A user of many companies need not wait for the whole list: a row chosen
+// by a click or the arrow keys while the rest still comes is the company the
+// buttons show and the launch hands over, and stays chosen as the rows come.
+void tst_MenuGeralLaunch::aCompanyChosenWhileTheListFillsIsTheOneLaunched() {
+  constexpr int kMore = 30000;  // read long after the first rows are shown
+  MenuStation s;
+  Connection& c = s.db.connection();
+  SampleRows::insert(c, central::empresas(), SampleRows::empresas());
+  QVector<SampleRows::Row> rows{LoginRows::company("TESTE", 1, "Alfa", LoginRows::allModules("M")),
+                                LoginRows::company("TESTE", 2, "Beta", LoginRows::allModules("M"))};
+  for (int n = 1; n <= kMore; ++n)
+    rows << LoginRows::company("TESTE", 1000 + n,
+                               QStringLiteral("Zeta %1").arg(n, 5, 10, QLatin1Char('0')), {});
+  c.begin();  // one commit for them all
+  SampleRows::insert(c, central::utilempr(), rows);
+  c.commit();
+  for (int company : {1, 2}) LoginRows::addCredentials(c, "TESTE", company, "teste");
+  MenuGeralForm& form = s.start();
+  Query& list = form.session()->login()->companyList();
+  auto* grid = s.find<CompanyGrid>("DBGrid1");
+  const auto company = [&] { return form.session()->loginState().currentCompanyNumber; };
+
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  user->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), user);
+  QTest::keyClicks(user, "teste");
+  QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(QTest::qWaitFor([&] { return list.rowCount() > 0; }, 30000));
+  QVERIFY2(list.isFilling(), "the list filled before the user could choose");
+  QCOMPARE(company(), 1);
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    grid->visualRect(grid->model()->index(1, 0)).center());
+  QCOMPARE(list.currentRow(), 1);
+  QCOMPARE(company(), 2);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(company(), 1001);
+  QTest::keyClick(grid, Qt::Key_Up);
+  QCOMPARE(company(), 2);
+  QTest::keyClicks(s.find<QLineEdit>("Edit_Password"), "abc");
+  QVERIFY2(list.isFilling(), "the list filled before the click");
+  QTest::mouseClick(s.find<QToolButton>("BotContab"), Qt::LeftButton);
+  QCOMPARE(s.starter.starts.size(), 1);
+  QCOMPARE(handoverRows(s), QStringList{"PC-TESTE|TESTE|2|CONTAB|2026|2026-12-18|ABC"});
+
+  QVERIFY(s.waitForCompanyList());
+  QCOMPARE(list.rowCount(), kMore + 2);
+  QCOMPARE(grid->model()->rowCount(), kMore + 2);
+  QCOMPARE(grid->currentIndex().row(), 1);
+  QCOMPARE(company(), 2);
+  QCOMPARE(grid->model()->index(kMore + 1, 0).data().toString(), QString("Zeta 30000"));
+  QCOMPARE(s.prompter.events, QStringList());
 }
 
 void tst_MenuGeralLaunch::theFieldsAreReadAtTheClick() {

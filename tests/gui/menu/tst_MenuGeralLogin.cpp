@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,6 +23,7 @@
 #include "login/CompanyLookupDialog.h"
 #include "login/LoginSequence.h"
 #include "modules/ModuleCatalogue.h"
+#include "schema/CentralTables.h"
 #include "session/MenuSession.h"
 #include "widgets/CachedCellDelegate.h"
 
@@ -29,13 +31,15 @@ using namespace qs;
 
 namespace {
 
-// Types `name` into the user field and presses Enter, as a user logs in.
+// Types `name` into the user field and presses Enter, as a user logs in,
+// and waits for the list to fill.
 void logIn(MenuStation& s, const QString& name) {
   auto* user = s.find<QLineEdit>("Edit_Utilizador");
   user->setFocus();
   QTRY_COMPARE(QApplication::focusWidget(), user);
   QTest::keyClicks(user, name);
   QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
 }
 
 QStringList gridNames(MenuStation& s) {
@@ -120,6 +124,7 @@ class tst_MenuGeralLogin : public QObject {
 
  private slots:
   void loginListsCompaniesAndShowsFirst();
+  void aNewLoginWhileTheListFillsShowsOnlyItsCompanies();
   void accessCheckFailureEndsProgram_data();
   void accessCheckFailureEndsProgram();
   void accessCheckErrorEndsProgram();
@@ -158,6 +163,53 @@ void tst_MenuGeralLogin::loginListsCompaniesAndShowsFirst() {
            (QStringList{"BotContab@100,20:Contas", "BotSalarios@140,20:Ordenados"}));
   QVERIFY(s.find<QToolButton>("BotBackup")->isVisible());
   QVERIFY(s.prompter.events.isEmpty());
+  QVERIFY(!form.terminationRequested());
+}
+
+// Another user typed while the first one's many companies still come: the
+// list shows the second user's companies and nothing of the first fill,
+// however late its rows were read; the access check is the second user's.
+void tst_MenuGeralLogin::aNewLoginWhileTheListFillsShowsOnlyItsCompanies() {
+  constexpr int kMany = 30000;
+  MenuStation s;
+  Connection& c = s.db.connection();
+  SampleRows::insert(c, central::empresas(), SampleRows::empresas());
+  QVector<SampleRows::Row> rows;
+  for (int n = 1; n <= kMany; ++n)
+    rows << LoginRows::company("TESTE", n, QStringLiteral("Empresa %1").arg(n, 5, 10, QChar('0')),
+                               n == 1 ? LoginRows::allModules("M") : QVariantMap());
+  rows << LoginRows::company("RUI", 2, "Beta", LoginRows::allModules("M"))
+       << LoginRows::company("RUI", 3, "Gama", {});
+  c.begin();  // one commit for them all
+  SampleRows::insert(c, central::utilempr(), rows);
+  c.commit();
+  LoginRows::addCredentials(c, "TESTE", 1, "teste");
+  LoginRows::addCredentials(c, "RUI", 2, "rui");
+  MenuGeralForm& form = s.start();
+  Query& list = form.session()->login()->companyList();
+
+  auto* user = s.find<QLineEdit>("Edit_Utilizador");
+  user->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), user);
+  QTest::keyClicks(user, "teste");
+  QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(QTest::qWaitFor([&] { return list.rowCount() > 0; }, 30000));
+  QVERIFY2(list.isFilling(), "the first user's list filled before the second login");
+
+  user->setFocus();
+  QTRY_COMPARE(QApplication::focusWidget(), user);
+  QCOMPARE(gridNames(s), QStringList());
+  user->clear();
+  QTest::keyClicks(user, "rui");
+  QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
+  // Until the first fill's thread has ended and handed over all it read.
+  QVERIFY(QTest::qWaitFor([&] { return list.findChildren<QThread*>().isEmpty(); }, 30000));
+  QCOMPARE(gridNames(s), (QStringList{"Beta", "Gama"}));
+  QCOMPARE(form.session()->loginState().currentUserName, QString("RUI"));
+  QCOMPARE(form.session()->loginState().currentCompanyNumber, 2);
+  QCOMPARE(s.visibleButtons().size(), ModuleCatalogue::all().size());
+  QCOMPARE(s.prompter.messages, QStringList());
   QVERIFY(!form.terminationRequested());
 }
 
@@ -423,6 +475,7 @@ void tst_MenuGeralLogin::enteringUserFieldAgainHidesAll() {
   QCOMPARE(gridNames(s), QStringList{});
 
   QTest::keyClick(s.find<QLineEdit>("Edit_Utilizador"), Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
   QCOMPARE(gridNames(s), (QStringList{"Alfa", "Beta"}));
   QCOMPARE(s.visibleButtons().size(), 2);
 }

@@ -86,6 +86,7 @@ void typeUserAndSeeNoCompanies(MenuStation& s) {
   focusAndWait(user);
   QTest::keyClicks(user, "ana");
   QTest::keyClick(user, Qt::Key_Return);
+  QVERIFY(s.waitForCompanyList());
   QCOMPARE(s.find<CompanyGrid>("DBGrid1")->model()->rowCount(), 0);
   QCOMPARE(s.visibleButtons(), QStringList{});
   QCOMPARE(s.prompter.messages.size(), messages);
@@ -291,6 +292,7 @@ void tst_MenuGeralWindow::keysReachTheFormAfterADialog() {
     };
     s.db.connection().execute("DROP TABLE UTILEMPR");
     QTest::keyClick(user, Qt::Key_Return);  // leaving the field reads the list
+    QVERIFY(s.waitForCompanyList());
     QCOMPARE(s.prompter.messages.size(), 1);
   }
   QTRY_COMPARE(QGuiApplication::focusWindow(), form.windowHandle());
