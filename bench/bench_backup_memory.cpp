@@ -46,9 +46,9 @@ QByteArray makeScript(int linesPerBatch) {
   int batch = 0;
   for (int line = 0;; ++line) {
     const bool endsBatch = linesPerBatch > 0 && line % linesPerBatch == linesPerBatch - 1;
-    QByteArray next = endsBatch ? "INSERT INTO COPIA_MEMORIA VALUES (" +
-                                      QByteArray::number(++batch) + ");\nGO\n"
-                                : "-- " + QByteArray::number(line) + ' ' + filler + '\n';
+    QByteArray next =
+        endsBatch ? "INSERT INTO COPIA_MEMORIA VALUES (" + QByteArray::number(++batch) + ");\nGO\n"
+                  : "-- " + QByteArray::number(line) + ' ' + filler + '\n';
     const QByteArray last =
         "INSERT INTO COPIA_MEMORIA VALUES (" + QByteArray::number(batch + 1) + ");\n";
     if (script.size() + next.size() + last.size() > kScriptBytes) {
@@ -64,7 +64,8 @@ qint64 statusKiB(const char* field) {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+    if (line.startsWith(field))
+      return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
   return -1;
 }
 
@@ -167,12 +168,10 @@ int runSide(const QStringList& args) {
     plainSqlite(target, script);
   else
     plainPostgres(QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=%5")
-                      .arg(params.serverName.section(':', 0, 0),
-                           params.serverName.section(':', 1), params.userName, params.password,
-                           target),
+                      .arg(params.serverName.section(':', 0, 0), params.serverName.section(':', 1),
+                           params.userName, params.password, target),
                   script);
-  std::printf("peak %lld kept %lld\n", statusKiB("VmHWM:") - before,
-              statusKiB("VmRSS:") - before);
+  std::printf("peak %lld kept %lld\n", statusKiB("VmHWM:") - before, statusKiB("VmRSS:") - before);
   return 0;
 }
 
@@ -212,7 +211,8 @@ int main(int argc, char** argv) {
     QStringList engines{QStringLiteral("sqlite")};
     if (TestDatabase::postgresAvailable()) engines << QStringLiteral("postgresql");
     for (const auto& shape : shapes) {
-      const QString script = scripts.filePath(QStringLiteral("copia-%1.sql").arg(shape.linesPerBatch));
+      const QString script =
+          scripts.filePath(QStringLiteral("copia-%1.sql").arg(shape.linesPerBatch));
       const QByteArray bytes = makeScript(shape.linesPerBatch);
       const int batches = int(bytes.count("\nGO\n")) + 1;
       {
@@ -249,11 +249,11 @@ int main(int argc, char** argv) {
           }
         }
         const Figures plain = median(sides[0]), mine = median(sides[1]);
-        std::printf("%s, %s (%d batches, %lld bytes): peak %.3f MiB against %.3f MiB, kept "
-                    "%.3f MiB against %.3f MiB\n",
-                    qPrintable(engine), shape.name, batches, qint64(bytes.size()),
-                    mine.peak / 1024.0, plain.peak / 1024.0, mine.kept / 1024.0,
-                    plain.kept / 1024.0);
+        std::printf(
+            "%s, %s (%d batches, %lld bytes): peak %.3f MiB against %.3f MiB, kept "
+            "%.3f MiB against %.3f MiB\n",
+            qPrintable(engine), shape.name, batches, qint64(bytes.size()), mine.peak / 1024.0,
+            plain.peak / 1024.0, mine.kept / 1024.0, plain.kept / 1024.0);
         printSummary("bench_backup_memory",
                      QStringLiteral("%1 %2 peak memory").arg(engine, shape.name), 1.5,
                      double(mine.peak) / double(std::max<qint64>(plain.peak, 1)));

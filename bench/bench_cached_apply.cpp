@@ -82,12 +82,11 @@ void checkWritten(TestDatabase& db, const QString& computer) {
   if (!q.exec()) throw DbError(DbError::Kind::Statement, q.lastError().text());
   int i = 0;
   for (; q.next(); ++i) {
-    const bool whole = i < kRows && q.value(0).toString() == computer &&
-                       q.value(1).toString() == QLatin1String("ANA") && q.value(2).toInt() == i % 7 &&
-                       q.value(3).toString() == application(i) &&
-                       q.value(4).toString() == QLatin1String("2026") &&
-                       q.value(5).toDateTime() == kWhen &&
-                       q.value(6).toString() == QLatin1String("segredo");
+    const bool whole =
+        i < kRows && q.value(0).toString() == computer &&
+        q.value(1).toString() == QLatin1String("ANA") && q.value(2).toInt() == i % 7 &&
+        q.value(3).toString() == application(i) && q.value(4).toString() == QLatin1String("2026") &&
+        q.value(5).toDateTime() == kWhen && q.value(6).toString() == QLatin1String("segredo");
     if (!whole)
       throw DbError(DbError::Kind::Data,
                     QStringLiteral("%1: row %2 was not written as given").arg(computer).arg(i));
@@ -134,7 +133,7 @@ void bench(const QString& engine) {
   std::printf("%s: layer %.3f ms, plain %.3f ms, ratio %.3f, every run's %d rows checked\n",
               qPrintable(engine), l, p, l / p, kRows);
   printSummary("bench_cached_apply", engine + QStringLiteral(" 1000 inserts applied"), kGoal,
-                 l / p);
+               l / p);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 // VERSAOLOCAL, the same handover statements through QSqlQuery in the same
 // transactions, the same alias file writes through QLockFile and QSaveFile
 // (and none where the file already holds the alias), one
-// QProcess::startDetached with the station root in the module's environment. Median over 200 clicks each, taking turns; then
-// both sides are checked to have done the work: one handover row each, the
+// QProcess::startDetached with the station root in the module's environment. Median over 200 clicks
+// each, taking turns; then both sides are checked to have done the work: one handover row each, the
 // same alias file, every module started.
 #include <QApplication>
 #include <QDir>
@@ -148,8 +148,7 @@ class PlainClick {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QUILLETSOFT_ROOT"), QDir(folder_).absolutePath());
     module.setProcessEnvironment(environment);
-    if (!module.startDetached())
-      throw DbError(DbError::Kind::Data, "the module did not start");
+    if (!module.startDetached()) throw DbError(DbError::Kind::Data, "the module did not start");
   }
 
  private:

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "BenchSummary.h"
-#include "FirstFrameRun.h"
 #include "CentralSchema.h"
+#include "FirstFrameRun.h"
 #include "OwnXvfb.h"
 #include "SampleRows.h"
 #include "Spread.h"

@@ -15,8 +15,8 @@
 #include <string.h>
 
 #ifdef _WIN32
-#include <windows.h>
 #include <aclapi.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <pthread.h>
@@ -244,9 +244,9 @@ static char* credentials_path(void) {
 static const char* system_text(DWORD code) {
   static char text[512];
   wchar_t* wide = NULL;
-  DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                    FORMAT_MESSAGE_IGNORE_INSERTS,
-                                NULL, code, 0, (LPWSTR)&wide, 0, NULL);
+  DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      NULL, code, 0, (LPWSTR)&wide, 0, NULL);
   char* utf8 = length > 0 ? utf8_of(wide) : NULL;
   if (wide != NULL) LocalFree(wide);
   if (utf8 == NULL) {
@@ -285,9 +285,9 @@ static const char* access_problem(HANDLE file) {
   PSID owner = NULL;
   PACL dacl = NULL;
   PSECURITY_DESCRIPTOR descriptor = NULL;
-  DWORD error = GetSecurityInfo(file, SE_FILE_OBJECT,
-                                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
-                                NULL, &dacl, NULL, &descriptor);
+  DWORD error =
+      GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                      &owner, NULL, &dacl, NULL, &descriptor);
   if (error != ERROR_SUCCESS) return system_text(error);
 
   enum { USER, TOKEN_OWNER_SID, SYSTEM, ADMINISTRATORS, OWNER_RIGHTS, TRUSTED };
@@ -298,7 +298,8 @@ static const char* access_problem(HANDLE file) {
   size = SECURITY_MAX_SID_SIZE;
   known = known && CreateWellKnownSid(WinLocalSystemSid, NULL, trusted[SYSTEM], &size);
   size = SECURITY_MAX_SID_SIZE;
-  known = known && CreateWellKnownSid(WinBuiltinAdministratorsSid, NULL, trusted[ADMINISTRATORS], &size);
+  known = known &&
+          CreateWellKnownSid(WinBuiltinAdministratorsSid, NULL, trusted[ADMINISTRATORS], &size);
   size = SECURITY_MAX_SID_SIZE;
   known = known && CreateWellKnownSid(WinCreatorOwnerRightsSid, NULL, trusted[OWNER_RIGHTS], &size);
   const char* problem_found = NULL;
@@ -353,9 +354,9 @@ static char* read_credentials_file(const char* path, size_t* length) {
   if (wide_path == NULL) return NULL;
   /* Folders are opened too (backup semantics), so they are refused as what
      they are; a pipe's name opens without waiting and is refused unread. */
-  HANDLE file = CreateFileW(wide_path, GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+  HANDLE file =
+      CreateFileW(wide_path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  NULL, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
   free(wide_path);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();

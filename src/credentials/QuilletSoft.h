@@ -57,8 +57,8 @@
 extern "C" {
 #endif
 
-QUILLETSOFT_API const char* QuilletSoftUserName(void); /* ordinal 1 */
-QUILLETSOFT_API const char* QuilletSoftPassword(void); /* ordinal 2 */
+QUILLETSOFT_API const char* QuilletSoftUserName(void);           /* ordinal 1 */
+QUILLETSOFT_API const char* QuilletSoftPassword(void);           /* ordinal 2 */
 QUILLETSOFT_API const char* QuilletSoftCredentialsProblem(void); /* ordinal 3 */
 QUILLETSOFT_API const char* QuilletSoftCredentialsSource(void);  /* ordinal 4 */
 

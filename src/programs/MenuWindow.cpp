@@ -13,8 +13,8 @@
 #include "app/MenuForms.h"
 #include "app/MenuProgram.h"
 #include "app/MenuWindowModule.h"
-#include "app/StartReport.h"
 #include "app/NoDisplayGuard.h"
+#include "app/StartReport.h"
 #include "log/DiagnosticLog.h"
 #include "log/LogCategories.h"
 #include "platform/Clock.h"
@@ -85,7 +85,6 @@ int runMenuWindow(int argc, char** argv, const Variant& variant) {
 }  // namespace
 }  // namespace qs
 
-extern "C" Q_DECL_EXPORT int qs_menu_window_run(
-    int argc, char** argv, const qs::Variant* variant) {
+extern "C" Q_DECL_EXPORT int qs_menu_window_run(int argc, char** argv, const qs::Variant* variant) {
   return qs::runMenuWindow(argc, argv, *variant);
 }

@@ -30,7 +30,7 @@ struct CredentialsAnswer {
 #define FROM_VARIABLES \
   "o utilizador e a palavra-passe das variáveis QUILLETSOFT_DB_USER e QUILLETSOFT_DB_PASSWORD"
 #define FROM_FILE "o utilizador e a palavra-passe do ficheiro de credenciais <file>"
-#define USER_FROM_VARIABLE \
+#define USER_FROM_VARIABLE                                                                      \
   "o utilizador da variável QUILLETSOFT_DB_USER e a palavra-passe do ficheiro de credenciais " \
   "<file>"
 
@@ -39,8 +39,8 @@ static const struct CredentialsAnswer credentials_answers[] = {
      CREDENTIALS_FILE_TEXT, "env_user", "env pass", FROM_VARIABLES},
     {"environment, set but empty", "", "", CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT, "", "",
      FROM_VARIABLES},
-    {"environment, not only ASCII", "joão", "pão €", CREDENTIALS_FILE_NONE,
-     NULL, "joão", "pão €", FROM_VARIABLES},
+    {"environment, not only ASCII", "joão", "pão €", CREDENTIALS_FILE_NONE, NULL, "joão", "pão €",
+     FROM_VARIABLES},
     {"file named by its variable", NULL, NULL, CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT,
      "file_user", "file pass=1", FROM_FILE},
     {"file in the settings folder", NULL, NULL, CREDENTIALS_FILE_CONFIG, CREDENTIALS_FILE_TEXT,
@@ -50,13 +50,11 @@ static const struct CredentialsAnswer credentials_answers[] = {
     {"each string on its own", "env_user", NULL, CREDENTIALS_FILE_NAMED, CREDENTIALS_FILE_TEXT,
      "env_user", "file pass=1", USER_FROM_VARIABLE},
     {"CR LF, other lines, order", NULL, NULL, CREDENTIALS_FILE_NAMED,
-     "# menu\r\npassword= sp ace \r\nusername=no\r\nuser=U\r\n", "U", " sp ace ",
-     FROM_FILE},
+     "# menu\r\npassword= sp ace \r\nusername=no\r\nuser=U\r\n", "U", " sp ace ", FROM_FILE},
     {"last line without line end", NULL, NULL, CREDENTIALS_FILE_NAMED, "user=U\npassword=P", "U",
      "P", FROM_FILE},
-    {"file, not only ASCII", NULL, NULL, CREDENTIALS_FILE_NAMED,
-     "user=joão\npassword=pão €\n", "joão",
-     "pão €", FROM_FILE},
+    {"file, not only ASCII", NULL, NULL, CREDENTIALS_FILE_NAMED, "user=joão\npassword=pão €\n",
+     "joão", "pão €", FROM_FILE},
     {"missing file", NULL, NULL, CREDENTIALS_FILE_NONE, NULL, "", "", FROM_FILE},
     {"file without the keys", NULL, NULL, CREDENTIALS_FILE_NAMED, "USER=U\npassword\n", "", "",
      FROM_FILE},

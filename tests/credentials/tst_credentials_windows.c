@@ -11,7 +11,6 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
-#include <windows.h>
 #include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
@@ -20,6 +19,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
 
 #include "CredentialsCases.h"
 #include "WindowsTestProgram.h"
@@ -66,12 +66,12 @@ static void new_case(wchar_t* folder) {
 }
 
 enum Access {
-  OWNER_ONLY,        /* what icacls /inheritance:r /grant:r USER:F leaves */
-  PROFILE_DEFAULT,   /* the user, SYSTEM and the Administrators, as in AppData */
+  OWNER_ONLY,      /* what icacls /inheritance:r /grant:r USER:F leaves */
+  PROFILE_DEFAULT, /* the user, SYSTEM and the Administrators, as in AppData */
   EVERYONE_READS,
-  USERS_READ,        /* the Users group */
+  USERS_READ, /* the Users group */
   OTHER_USER_WRITES,
-  NO_ACCESS_LIST,    /* no list at all: everyone may do anything */
+  NO_ACCESS_LIST, /* no list at all: everyone may do anything */
   OTHER_OWNER
 };
 
@@ -138,13 +138,18 @@ static enum Written write_file(const wchar_t* path, const char* text, enum Acces
       extra[1] = L"S-1-5-32-544"; /* Administrators */
       extra_rights = FILE_ALL_ACCESS;
       break;
-    case EVERYONE_READS: extra[0] = L"S-1-1-0"; break;
-    case USERS_READ: extra[0] = L"S-1-5-32-545"; break;
+    case EVERYONE_READS:
+      extra[0] = L"S-1-1-0";
+      break;
+    case USERS_READ:
+      extra[0] = L"S-1-5-32-545";
+      break;
     case OTHER_USER_WRITES:
       extra[0] = other_user;
       extra_rights = FILE_WRITE_DATA;
       break;
-    default: break;
+    default:
+      break;
   }
   PSID sids[2] = {NULL, NULL};
   for (int i = 0; i < 2 && extra[i] != NULL; ++i) {
@@ -196,8 +201,8 @@ struct Run {
 static void read_all(HANDLE pipe, char* buffer, size_t size) {
   size_t filled = 0;
   DWORD got;
-  while (filled + 1 < size && ReadFile(pipe, buffer + filled, (DWORD)(size - 1 - filled), &got, NULL) &&
-         got > 0)
+  while (filled + 1 < size &&
+         ReadFile(pipe, buffer + filled, (DWORD)(size - 1 - filled), &got, NULL) && got > 0)
     filled += got;
   buffer[filled] = '\0';
 }
@@ -219,10 +224,12 @@ static void probe(const char* argument, struct Run* run) {
   start.hStdOutput = out_write;
   start.hStdError = err_write;
   wchar_t command[MAX_PATH * 2];
-  swprintf(command, MAX_PATH * 2, L"\"%ls\" %ls", probe_path, wide(argument != NULL ? argument : ""));
+  swprintf(command, MAX_PATH * 2, L"\"%ls\" %ls", probe_path,
+           wide(argument != NULL ? argument : ""));
   PROCESS_INFORMATION process;
   const ULONGLONG began = GetTickCount64();
-  BOOL started = CreateProcessW(probe_path, command, NULL, NULL, TRUE, 0, NULL, NULL, &start, &process);
+  BOOL started =
+      CreateProcessW(probe_path, command, NULL, NULL, TRUE, 0, NULL, NULL, &start, &process);
   CloseHandle(out_write);
   CloseHandle(err_write);
   if (!started) {
@@ -385,9 +392,12 @@ static void accepted(const char* name, const wchar_t* relative, enum Access acce
   SetEnvironmentVariableW(L"QUILLETSOFT_CREDENTIALS_FILE", path);
   DWORD why;
   switch (write_file(path, "user=U\npassword=P\n", access, &why)) {
-    case NOT_WRITTEN: return verdict(name, "cannot write the file (%lu)", why);
-    case NOT_KEPT: return skip(name);
-    case WRITTEN: break;
+    case NOT_WRITTEN:
+      return verdict(name, "cannot write the file (%lu)", why);
+    case NOT_KEPT:
+      return skip(name);
+    case WRITTEN:
+      break;
   }
   struct Run run;
   probe("problem", &run);
@@ -435,7 +445,8 @@ static void refused_access(const char* name, enum Access access, const char* rea
       if (access == OTHER_OWNER && other_owners_file != NULL)
         return check_refusal(name, other_owners_file, reason);
       return skip(name);
-    case WRITTEN: break;
+    case WRITTEN:
+      break;
   }
   check_refusal(name, path, reason);
 }
@@ -454,7 +465,8 @@ static void refused_not_a_file(void) {
   swprintf(path, MAX_PATH, L"\\\\.\\pipe\\qs-credentials-%lu", GetCurrentProcessId());
   HANDLE pipe = CreateNamedPipeW(path, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
                                  PIPE_UNLIMITED_INSTANCES, 4096, 4096, 0, NULL);
-  if (pipe == INVALID_HANDLE_VALUE) return verdict("a pipe", "cannot make one (%lu)", GetLastError());
+  if (pipe == INVALID_HANDLE_VALUE)
+    return verdict("a pipe", "cannot make one (%lu)", GetLastError());
   check_refusal("a pipe", path, "não é um ficheiro normal");
   CloseHandle(pipe);
 }
@@ -476,8 +488,10 @@ static void no_settings_folder(void) {
 int wmain(int argc, wchar_t** argv) {
   /* Another user's credentials file, which only root can give away on the
      Unix side (scripts/windows-check makes it when it runs as root). */
-  if (argc > 1) other_owners_file = argv[1];
-  else if (_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE") != NULL && *_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE"))
+  if (argc > 1)
+    other_owners_file = argv[1];
+  else if (_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE") != NULL &&
+           *_wgetenv(L"QS_TEST_OTHER_OWNERS_FILE"))
     other_owners_file = _wgetenv(L"QS_TEST_OTHER_OWNERS_FILE");
   _setmode(_fileno(stdout), _O_BINARY);
   /* The probe beside this program, so that it loads the DLL beside it. */

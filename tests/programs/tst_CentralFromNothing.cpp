@@ -392,9 +392,9 @@ class CentralFromNothingTest : public QObject {
         session.prepareLaunch(root, start.aliases, start.prompter, starter, nullptr);
     // Twice: the second click replaces the first one's handover row.
     for (int click = 1; click <= 2; ++click) {
-      const LaunchResult result = launch.run(
-          session.launchRequest(*ModuleCatalogue::byButton(QStringLiteral("BotContab")),
-                                      {"ANA", "SEGREDO", QDate::currentDate()}));
+      const LaunchResult result =
+          launch.run(session.launchRequest(*ModuleCatalogue::byButton(QStringLiteral("BotContab")),
+                                           {"ANA", "SEGREDO", QDate::currentDate()}));
       QCOMPARE(start.prompter.events, QStringList());
       QCOMPARE(result, LaunchResult::Started);
     }

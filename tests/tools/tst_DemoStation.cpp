@@ -277,7 +277,8 @@ class TestDemoStation : public QObject {
       Q_UNUSED(owner);
       if (!keepsAccessLists(QFileInfo(file).path()))
         QSKIP("this system does not keep the access lists set on files (Wine)");
-      QVERIFY2(onlyOwnerSystemAndAdministrators(file), qPrintable(file + ": " + accessListOf(file)));
+      QVERIFY2(onlyOwnerSystemAndAdministrators(file),
+               qPrintable(file + ": " + accessListOf(file)));
 #else
       QCOMPARE(QFile::permissions(file), owner);
 #endif

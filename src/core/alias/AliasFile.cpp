@@ -59,15 +59,15 @@ AliasFile::Stored AliasFile::readStored() const {
   QStringDecoder decoder(QStringDecoder::Utf8);
   const QString text = decoder(bytes);
   if (decoder.hasError())
-    throw Error(
-        Error::Category::Alias,
-        QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.").arg(QDir::toNativeSeparators(path_)));
+    throw Error(Error::Category::Alias,
+                QStringLiteral("O ficheiro de aliases %1 não é válido: o texto não é UTF-8.")
+                    .arg(QDir::toNativeSeparators(path_)));
   try {
     return {AliasConfig::parse(text), bytes};
   } catch (const Error& e) {
     if (e.category() != Error::Category::Alias) throw;
-    throw Error(Error::Category::Alias,
-                QStringLiteral("O ficheiro de aliases %1 não é válido. %2").arg(QDir::toNativeSeparators(path_), e.text()));
+    throw Error(Error::Category::Alias, QStringLiteral("O ficheiro de aliases %1 não é válido. %2")
+                                            .arg(QDir::toNativeSeparators(path_), e.text()));
   }
 }
 

@@ -40,9 +40,8 @@ CompanyAliases::ServerNames CompanyAliases::serversOf(const Record& company) con
   return servers;
 }
 
-void CompanyAliases::check(const Plan& plan, const QString& aliasName,
-                           const QString& databaseName, const QString& server,
-                           const char* column) const {
+void CompanyAliases::check(const Plan& plan, const QString& aliasName, const QString& databaseName,
+                           const QString& server, const char* column) const {
   try {
     AliasConfig::validate(AliasProvisioner::mssqlAlias(aliasName, databaseName, server));
   } catch (const Error& e) {
@@ -142,10 +141,10 @@ Record CompanyAliases::write(const Plan& plan) {
   // kept, and the one the alias takes, checked like the others.
   Record company = plan.company;
   for (const auto& [column, name] : plan.fills)
-    company.setValue(column, CachedQuery::fillIfEmpty(connection_, central::empresasUpdates(false),
-                                                      &central::empresas(), plan.company, column,
-                                                      name)
-                                 .stored);
+    company.setValue(column,
+                     CachedQuery::fillIfEmpty(connection_, central::empresasUpdates(false),
+                                              &central::empresas(), plan.company, column, name)
+                         .stored);
   provisioner_.createMssqlAliases(
       this->plan(plan.operations, company, plan.companyList, plan.servers).aliases);
   return company;

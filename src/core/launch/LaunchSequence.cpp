@@ -34,11 +34,12 @@ LaunchResult LaunchSequence::run(const LaunchRequest& request) {
   const LaunchFields& fields = request.fields;
   SecretGuard::program().keepOut(fields.password);
   // One arg() for all: a % in the user's text is not taken for a place.
-  qCInfo(lcLaunch).noquote()
-      << QStringLiteral("%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
-             .arg(module.word, module.clickHandler(), module.applicationKey, fields.user.toUpper(),
-                  QString::number(request.companyNumber()),
-                  QString::number(fields.workingDate.year()));
+  qCInfo(lcLaunch).noquote() << QStringLiteral(
+                                    "%1 (%2): aplicação %3, utilizador %4, empresa %5, ano %6")
+                                    .arg(module.word, module.clickHandler(), module.applicationKey,
+                                         fields.user.toUpper(),
+                                         QString::number(request.companyNumber()),
+                                         QString::number(fields.workingDate.year()));
   LaunchResult result = LaunchResult::Stopped;
   try {
     result = runSteps(request);

@@ -34,11 +34,11 @@ namespace qs {
 //
 // Not thread-safe: one thread at a time (DiagnosticLog serialises them).
 struct LogLimits {
-  qint64 maxBytes = 1024 * 1024;  // a file rotates before it would pass this
-  int keep = 4;                   // old files kept: <path>.1 to <path>.<keep>
-  int lockWaitMs = 5;             // the longest a line waits for its turn
-  int busyWaitMs = 1;             // the same while the last one waited in vain
-  int lastWaitMs = 1000;          // and the lines kept when the log is closed
+  qint64 maxBytes = 1024 * 1024;   // a file rotates before it would pass this
+  int keep = 4;                    // old files kept: <path>.1 to <path>.<keep>
+  int lockWaitMs = 5;              // the longest a line waits for its turn
+  int busyWaitMs = 1;              // the same while the last one waited in vain
+  int lastWaitMs = 1000;           // and the lines kept when the log is closed
   qint64 keptBytes = 1024 * 1024;  // lines kept while another holds the lock
 };
 

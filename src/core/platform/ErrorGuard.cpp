@@ -16,12 +16,18 @@ namespace {
 
 const char* categoryName(Error::Category category) {
   switch (category) {
-    case Error::Category::Database: return "database";
-    case Error::Category::Alias: return "alias";
-    case Error::Category::Backup: return "backup";
-    case Error::Category::Schema: return "schema";
-    case Error::Category::File: return "file";
-    case Error::Category::Demo: return "demo";
+    case Error::Category::Database:
+      return "database";
+    case Error::Category::Alias:
+      return "alias";
+    case Error::Category::Backup:
+      return "backup";
+    case Error::Category::Schema:
+      return "schema";
+    case Error::Category::File:
+      return "file";
+    case Error::Category::Demo:
+      return "demo";
   }
   return "?";
 }
@@ -44,8 +50,8 @@ QString demangled(const std::exception& e) {
 // ("qs::Error (alias)").
 QString className(const std::exception& e) {
   if (typeid(e) == typeid(Error))
-    return demangled(e) + QStringLiteral(" (%1)").arg(QLatin1String(
-                              categoryName(static_cast<const Error&>(e).category())));
+    return demangled(e) + QStringLiteral(" (%1)").arg(
+                              QLatin1String(categoryName(static_cast<const Error&>(e).category())));
   return demangled(e);
 }
 

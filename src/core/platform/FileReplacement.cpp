@@ -67,9 +67,7 @@ void removeIfUnused(const QString& path) {
   ::close(fd);
 }
 #else
-const wchar_t* wide(const QString& path) {
-  return reinterpret_cast<const wchar_t*>(path.utf16());
-}
+const wchar_t* wide(const QString& path) { return reinterpret_cast<const wchar_t*>(path.utf16()); }
 
 void removeIfUnused(const QString& path) {
   // A writer holds its temporary file open without sharing its deletion,
@@ -96,8 +94,7 @@ QString renameOpenFile(HANDLE handle, const QString& target) {
   info->FileNameLength = DWORD(name.size() * sizeof(wchar_t));
   std::copy(name.begin(), name.end(), info->FileName);
   for (int attempt = 0;; ++attempt) {
-    if (::SetFileInformationByHandle(handle, FileRenameInfo, info, DWORD(buffer.size())))
-      return {};
+    if (::SetFileInformationByHandle(handle, FileRenameInfo, info, DWORD(buffer.size()))) return {};
     const DWORD error = ::GetLastError();
     if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 40)
       return qt_error_string(int(error));
@@ -136,10 +133,9 @@ bool FileReplacement::isRunningProgram(const QString& path) {
 #ifdef Q_OS_WIN
   // A program's file is shared for reading only while it runs: opening it
   // for writing, whatever this one shares, is a sharing violation.
-  const HANDLE handle =
-      ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle = ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     ::CloseHandle(handle);
     return false;
@@ -240,8 +236,8 @@ QString FileReplacement::open() {
     // Its access list comes from the folder, as a new file's does; DELETE
     // lets it be renamed by its handle, and no one else may remove it.
     const HANDLE handle =
-        ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE | DELETE,
-                      FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ::CreateFileW(wide(QDir::toNativeSeparators(path)), GENERIC_WRITE | DELETE, FILE_SHARE_READ,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) continue;

@@ -3,13 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <cerrno>
 #include <csignal>
-#include <fcntl.h>
 #include <thread>
 #include <vector>
 
@@ -93,15 +93,15 @@ void reap(pid_t pid, std::function<void(int)> ended) {
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     // Told on the event loop of the program's main thread.
     if (QCoreApplication* app = QCoreApplication::instance())
-      QMetaObject::invokeMethod(app, [ended = std::move(ended), code] { ended(code); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          app, [ended = std::move(ended), code] { ended(code); }, Qt::QueuedConnection);
   }).detach();
 }
 
 }  // namespace
 
-bool ProcessStarter::start(const QString& folder, const QString& file,
-                           const QStringList& arguments, const StartEnvironment& environment) {
+bool ProcessStarter::start(const QString& folder, const QString& file, const QStringList& arguments,
+                           const StartEnvironment& environment) {
   // A refusal is logged by the caller, who knows what was being started;
   // the caller also words why (the file is missing, is a folder, ...).
   processId_ = spawn(folder, file, arguments, environment);
@@ -111,8 +111,7 @@ bool ProcessStarter::start(const QString& folder, const QString& file,
 }
 
 bool ProcessStarter::startWatched(const QString& folder, const QString& file,
-                                  const QStringList& arguments,
-                                  const StartEnvironment& environment,
+                                  const QStringList& arguments, const StartEnvironment& environment,
                                   std::function<void(int)> ended) {
   processId_ = spawn(folder, file, arguments, environment);
   failureText_.clear();

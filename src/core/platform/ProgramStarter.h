@@ -22,8 +22,7 @@ class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
   // Returns false when the program could not be started; callers may ignore it.
-  virtual bool start(const QString& folder, const QString& file,
-                     const QStringList& arguments = {},
+  virtual bool start(const QString& folder, const QString& file, const QStringList& arguments = {},
                      const StartEnvironment& environment = {}) = 0;
   // The system's own text for why the last start failed, when it gave one.
   virtual QString failureText() const { return {}; }

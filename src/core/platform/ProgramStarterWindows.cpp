@@ -61,8 +61,8 @@ class ScopedEnvironment {
 
 }  // namespace
 
-bool ProcessStarter::start(const QString& folder, const QString& file,
-                           const QStringList& arguments, const StartEnvironment& environment) {
+bool ProcessStarter::start(const QString& folder, const QString& file, const QStringList& arguments,
+                           const StartEnvironment& environment) {
   processId_ = 0;
   // The shell would open a folder in Explorer: only a file is a program.
   if (QFileInfo(QDir(folder).filePath(file)).isDir()) {
@@ -82,16 +82,15 @@ bool ProcessStarter::start(const QString& folder, const QString& file,
                                              argv.data(), argv.size(), why, std::size(why), &pid);
   // Some of the system's texts name the file as an insert ("%1").
   failureText_ = error == 0 ? QString()
-                            : QString::fromWCharArray(why).replace(
-                                  QLatin1String("%1"), QDir::toNativeSeparators(file));
+                            : QString::fromWCharArray(why).replace(QLatin1String("%1"),
+                                                                   QDir::toNativeSeparators(file));
   // A refusal is logged by the caller, who knows what was being started.
   if (error == 0) processId_ = qint64(pid);
   return error == 0;
 }
 
 bool ProcessStarter::startWatched(const QString& folder, const QString& file,
-                                  const QStringList& arguments,
-                                  const StartEnvironment& environment,
+                                  const QStringList& arguments, const StartEnvironment& environment,
                                   std::function<void(int)> ended) {
   if (!start(folder, file, arguments, environment)) return false;
   // The process is found by its id at once, while it cannot have ended

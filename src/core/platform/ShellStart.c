@@ -3,9 +3,9 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
-#include <windows.h>
 #include <shellapi.h>
 #include <stdlib.h>
+#include <windows.h>
 
 /* Appends `argument` to `line` as the C runtime and CommandLineToArgvW split
    it back: quoted when empty or holding a blank or a quote, a quote escaped
@@ -44,8 +44,8 @@ static void system_text(unsigned long code, wchar_t* text, size_t text_size) {
     text[text_size - 1] = L'\0';
     return;
   }
-  while (length > 0 && (text[length - 1] == L'\r' || text[length - 1] == L'\n' ||
-                        text[length - 1] == L' '))
+  while (length > 0 &&
+         (text[length - 1] == L'\r' || text[length - 1] == L'\n' || text[length - 1] == L' '))
     text[--length] = L'\0';
 }
 
@@ -66,7 +66,8 @@ unsigned long qs_shell_start(void* owner, const wchar_t* folder, const wchar_t* 
     error = ERROR_NOT_ENOUGH_MEMORY;
   } else {
     wcscpy(path, folder);
-    if (folder_length > 0 && folder[folder_length - 1] != L'\\' && folder[folder_length - 1] != L'/')
+    if (folder_length > 0 && folder[folder_length - 1] != L'\\' &&
+        folder[folder_length - 1] != L'/')
       wcscat(path, L"\\");
     wcscat(path, file);
     wchar_t* end = parameters;

@@ -24,9 +24,7 @@ StationRoot StationRoot::fromOption(const QString& rootOption) {
   return StationRoot(QDir::fromNativeSeparators(defaultPath()));
 }
 
-QString StationRoot::defaultPath() {
-  return QString::fromLatin1(platformdefaults::kStationRoot);
-}
+QString StationRoot::defaultPath() { return QString::fromLatin1(platformdefaults::kStationRoot); }
 
 QString StationRoot::programsFolder() const { return QDir(path_).filePath("Programas"); }
 QString StationRoot::layoutsFolder() const { return QDir(programsFolder()).filePath("Layouts"); }

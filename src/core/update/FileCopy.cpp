@@ -10,7 +10,6 @@
 #include "update/CopyProgress.h"
 #include "update/FileCopyError.h"
 
-
 namespace qs {
 namespace {
 

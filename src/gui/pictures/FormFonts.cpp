@@ -9,7 +9,7 @@ namespace qs {
 QFont FormFonts::make(const QString& family, const QString& standIn, int pixelSize, bool bold) {
   QFont font;
   font.setFamilies(platformdefaults::kNamedFontsFirst ? QStringList{family, standIn}
-                                                     : QStringList{standIn, family});
+                                                      : QStringList{standIn, family});
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(pixelSize);
   font.setBold(bold);

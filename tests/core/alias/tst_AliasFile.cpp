@@ -460,7 +460,8 @@ void TestAliasFile::readerHoldingTheFileOpen() {
   const QByteArray before = bytesOf(path_);
 
   QProcess reader;
-  reader.start(QStringLiteral(ALIAS_WRITER), {QStringLiteral("read"), path_, QString::number(heldMs)});
+  reader.start(QStringLiteral(ALIAS_WRITER),
+               {QStringLiteral("read"), path_, QString::number(heldMs)});
   QVERIFY(reader.waitForStarted());
   QVERIFY(reader.waitForReadyRead(10000));
   QCOMPARE(reader.readLine().trimmed(), QByteArray("open"));

@@ -455,9 +455,12 @@ void TestCompanyAliases::anAliasNameThatBreaksTheFileIsRefused() {
   // Nor the servers a later graphics click would take: with the row mended,
   // that click's early aliases (from the company as the refused click found
   // it) do not run, and its own launch stops at the year question.
-  s.setCompany(1, {{"BDCONTAB", "CONTAB01"}, {"BDDESIGNCONTAB", "CONT_2026"},
-                   {"BDFACTURA", "FACTURA01"}, {"BDESPECIF01", "ESPECIF0101"},
-                   {"BDESPECIF02", "ESPECIF0201"}, {"MTBDFACTURA", "SRVFACT1"},
+  s.setCompany(1, {{"BDCONTAB", "CONTAB01"},
+                   {"BDDESIGNCONTAB", "CONT_2026"},
+                   {"BDFACTURA", "FACTURA01"},
+                   {"BDESPECIF01", "ESPECIF0101"},
+                   {"BDESPECIF02", "ESPECIF0201"},
+                   {"MTBDFACTURA", "SRVFACT1"},
                    {"MTBDSALARIOS", "SRVSAL1"}});
   s.prompter.answers.enqueue(false);
   QVERIFY(s.click("BotGraficas", LaunchStation::fields("ANA", QDate(2025, 1, 1))));

@@ -89,12 +89,12 @@ void TestDialectTexts::sqlServerConnectionString_data() {
       << "FreeTDS"
       << "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=QVXGERAL;UID={a;b};PWD=pw" + tail;
   QTest::addRow("FreeTDS named in other letters") << "SRV01"
-                                                << "sa"
-                                                << "pw"
-                                                << "freetds"
-                                                << "DRIVER={freetds};SERVER=SRV01;PORT=1433;"
-                                                   "DATABASE=QVXGERAL;UID=sa;PWD=pw" +
-                                                       tail;
+                                                  << "sa"
+                                                  << "pw"
+                                                  << "freetds"
+                                                  << "DRIVER={freetds};SERVER=SRV01;PORT=1433;"
+                                                     "DATABASE=QVXGERAL;UID=sa;PWD=pw" +
+                                                         tail;
   // Microsoft's drivers (Windows): the standard's keywords, the port after
   // a comma, values braced with a doubled "}" where they need it.
   const QString msodbc = "ODBC Driver 18 for SQL Server";
@@ -103,11 +103,12 @@ void TestDialectTexts::sqlServerConnectionString_data() {
       << "sa"
       << "pw" << msodbc
       << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=SRV01,1433;DATABASE=QVXGERAL;UID=sa;PWD=pw";
-  QTest::addRow("Microsoft's driver, a port") << "srv.local:1500"
-                                              << "sa"
-                                              << "pw" << msodbc
-                                              << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv."
-                                                 "local,1500;DATABASE=QVXGERAL;UID=sa;PWD=pw";
+  QTest::addRow("Microsoft's driver, a port")
+      << "srv.local:1500"
+      << "sa"
+      << "pw" << msodbc
+      << "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv."
+         "local,1500;DATABASE=QVXGERAL;UID=sa;PWD=pw";
   QTest::addRow("the old SQL Server driver")
       << "SRV01"
       << "sa"

@@ -262,9 +262,7 @@ void TestHandover::aFailedInsertLeavesNoRowAndStartsNothing() {
                         "ESPECIF0201=ESPECIF0201@SRVESP2A"}));
 }
 
-void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange_data() {
-  addEngineRows();
-}
+void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange_data() { addEngineRows(); }
 
 // A PARAMUTIL without the password column fails when the launch opens it,
 // with the database's error naming the column, before this computer's old
@@ -286,9 +284,7 @@ void TestHandover::aMissingColumnStopsTheLaunchBeforeAnyChange() {
   QCOMPARE(applicationsStored(s), QStringList{"CONTAB"});
 }
 
-void TestHandover::aServerBlindToCaseLeavesOtherRowsAlone_data() {
-  addEngineRows();
-}
+void TestHandover::aServerBlindToCaseLeavesOtherRowsAlone_data() { addEngineRows(); }
 
 // A server whose collation ignores letter case (SQL Server's usual one)
 // answers the query of this computer's rows with another computer's whose
@@ -336,14 +332,13 @@ void TestHandover::theStepAloneHandsOnTheRowItRead_data() {
   QTest::addColumn<QString>("engine");
   QTest::addColumn<int>("company");
   QTest::addColumn<QDate>("day");
-  QTest::addColumn<int>("step");         // StepResult
-  QTest::addColumn<QString>("server");   // MTBDCONTAB of the row handed on; empty: no row
+  QTest::addColumn<int>("step");        // StepResult
+  QTest::addColumn<QString>("server");  // MTBDCONTAB of the row handed on; empty: no row
   QTest::addColumn<QStringList>("events");
   for (const QString& engine : kEngines) {
     const QByteArray e = engine.toUtf8();
-    QTest::addRow("%s: found", e.data())
-        << engine << 1 << LaunchStation::startupDate() << int(StepResult::Done) << "SRVNOVO"
-        << QStringList{};
+    QTest::addRow("%s: found", e.data()) << engine << 1 << LaunchStation::startupDate()
+                                         << int(StepResult::Done) << "SRVNOVO" << QStringList{};
     QTest::addRow("%s: missing", e.data())
         << engine << 99 << LaunchStation::startupDate() << int(StepResult::Stopped) << ""
         << QStringList{"beep", missingCompanyShown(99)};
@@ -397,9 +392,7 @@ void TestHandover::theStepAloneHandsOnTheRowItRead() {
   QVERIFY(!handover.query().hasPendingChanges());
 }
 
-void TestHandover::aClickReadsThisComputersRowsTwice_data() {
-  addEngineRows();
-}
+void TestHandover::aClickReadsThisComputersRowsTwice_data() { addEngineRows(); }
 
 // This computer's rows are read for the deletions, and once more inside the
 // insert's turn, where another menu of this computer may have written one:

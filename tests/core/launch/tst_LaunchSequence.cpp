@@ -78,8 +78,8 @@ void TestLaunchSequence::startsTheModuleFromItsFolder() {
   // code, the handover row names its key.
   const Module& module = *ModuleCatalogue::byButton(button);
   QCOMPARE(s.updates, QStringList(2, module.updateCode));
-  QCOMPARE(s.handoverRows(),
-           QStringList{"PC-TESTE|ANA|1|" + module.applicationKey + "|2026|2026-12-18 00:00|SEGREDO"});
+  QCOMPARE(s.handoverRows(), QStringList{"PC-TESTE|ANA|1|" + module.applicationKey +
+                                         "|2026|2026-12-18 00:00|SEGREDO"});
   QVERIFY(s.prompter.events.isEmpty());
 }
 
@@ -94,7 +94,7 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
   QTest::addColumn<int>("starts");        // tried
   QTest::addColumn<QStringList>("rows");  // afterwards
   QTest::addColumn<QStringList>("events");
-  QTest::addColumn<QString>("logged");    // the launch's last line; empty: none but the start
+  QTest::addColumn<QString>("logged");  // the launch's last line; empty: none but the start
 
   const QStringList old{"PC-TESTE|RUI|2|CONTAB|2025|2025-06-01 00:00|VELHA"};
   const QStringList written{"PC-TESTE|ANA|1|CONTAB|2026|2026-12-18 00:00|SEGREDO"};
@@ -107,8 +107,7 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
       << "cancelled" << 1 << false << false << "Cancelled" << 0 << old << none
       << "CONTAB não iniciado: cancelado pelo utilizador";
   QTest::addRow("an update that stopped ends the click")
-      << "stopped" << 1 << false << false << "Stopped" << 0 << old << none
-      << "CONTAB não iniciado";
+      << "stopped" << 1 << false << false << "Stopped" << 0 << old << none << "CONTAB não iniciado";
   // The error guard logs the error with its class.
   QTest::addRow("an error in the update ends the click")
       << "error" << 1 << false << false << "error" << 0 << old
@@ -124,8 +123,7 @@ void TestLaunchSequence::eachStepsResultDecides_data() {
       << QStringList{"question: " + Handover::otherYearQuestion()}
       << "CONTAB não iniciado: cancelado pelo utilizador";
   QTest::addRow("a program that cannot start")
-      << "done" << 1 << false << true << "Stopped" << 1 << written << none
-      << "CONTAB não iniciado";
+      << "done" << 1 << false << true << "Stopped" << 1 << written << none << "CONTAB não iniciado";
 }
 
 void TestLaunchSequence::eachStepsResultDecides() {
@@ -230,7 +228,8 @@ void TestLaunchSequence::aStartFailureIsShownNamingTheFile() {
   RecordingPrompter prompter;
   ReportingProgramStarter starter(processes, prompter);
   QCOMPARE(starter.start(dir.path(), "Ledger.exe", {}), message.isEmpty());
-  const QString named = "Não foi possível iniciar o programa " + QDir::toNativeSeparators(path) + ": ";
+  const QString named =
+      "Não foi possível iniciar o programa " + QDir::toNativeSeparators(path) + ": ";
   if (message == QLatin1String("*")) {
     // The system's own text, whatever its language: there is one, and it
     // fills in what it names.
@@ -240,8 +239,7 @@ void TestLaunchSequence::aStartFailureIsShownNamingTheFile() {
                  !prompter.messages[0].contains(QLatin1String("%1")),
              qPrintable(prompter.messages[0]));
   } else {
-    QCOMPARE(prompter.messages,
-             message.isEmpty() ? QStringList{} : QStringList{named + message});
+    QCOMPARE(prompter.messages, message.isEmpty() ? QStringList{} : QStringList{named + message});
   }
 }
 
@@ -310,10 +308,9 @@ void TestLaunchSequence::theDemoModuleReadsTheRowItsClickWrote() {
   qputenv("QS_DEMO_MODULE_REPORT", report.toUtf8());
   qputenv("QUILLETSOFT_ROOT", dir.filePath("another-station").toUtf8());
   qputenv("QUILLETSOFT_DB_USER", "menu");
-  const LaunchResult result =
-      launch.run({*ModuleCatalogue::byButton(button),
-                  {"ANA", "SEGREDO", QDate(2026, 12, 18)},
-                  login.companyList().currentRecord()});
+  const LaunchResult result = launch.run({*ModuleCatalogue::byButton(button),
+                                          {"ANA", "SEGREDO", QDate(2026, 12, 18)},
+                                          login.companyList().currentRecord()});
   qunsetenv("QS_DEMO_MODULE_REPORT");
   qunsetenv("QUILLETSOFT_ROOT");
   qunsetenv("QUILLETSOFT_DB_USER");

@@ -13,8 +13,7 @@ namespace {
 // it has one, as the Windows shell's starter does.
 class AnsweringStarter : public ProgramStarter {
  public:
-  bool start(const QString&, const QString&, const QStringList&,
-             const StartEnvironment&) override {
+  bool start(const QString&, const QString&, const QStringList&, const StartEnvironment&) override {
     return succeed;
   }
   QString failureText() const override { return text; }
@@ -62,8 +61,8 @@ void TestReportingProgramStarter::oneMessageWithTheSystemsText() {
   QCOMPARE(starter.start(dir.path(), QStringLiteral("Ledger.exe")), succeed);
   const QString path = QDir::toNativeSeparators(dir.filePath(QStringLiteral("Ledger.exe")));
   messages.replaceInStrings(QStringLiteral("<path>"), path);
-  QCOMPARE(prompter.events, messages.isEmpty() ? QStringList{}
-                                               : QStringList{"message: " + messages.first()});
+  QCOMPARE(prompter.events,
+           messages.isEmpty() ? QStringList{} : QStringList{"message: " + messages.first()});
 }
 
 QTEST_GUILESS_MAIN(TestReportingProgramStarter)

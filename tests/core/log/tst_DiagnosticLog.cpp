@@ -164,7 +164,8 @@ class TestDiagnosticLog : public QObject {
     const LogSettings settings = LogSettings::load(root.settingsFile());
     QCOMPARE(settings.level, level);
     const QString expected = QDir::isAbsolutePath(path) ? path : dir.filePath(path);
-    QCOMPARE(logFilePath(root, settings, (server ? Variant::server() : Variant::workstation()).programName),
+    QCOMPARE(logFilePath(root, settings,
+                         (server ? Variant::server() : Variant::workstation()).programName),
              expected);
   }
 

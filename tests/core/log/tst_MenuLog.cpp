@@ -119,9 +119,8 @@ Session runSession(const QString& engine, const QString& password) {
   write(s.root.resolve("Copias/backup.sql"),
         "CREATE TABLE COPIA_FEITA (N INTEGER)\nGO\nINSERT INTO COPIA_FEITA VALUES (1)\n");
 
-  const QString path =
-      logFilePath(s.root, LogSettings::load(s.root.settingsFile()),
-                  Variant::workstation().programName);
+  const QString path = logFilePath(s.root, LogSettings::load(s.root.settingsFile()),
+                                   Variant::workstation().programName);
   terminal.clear();
   const QtMessageHandler before = qInstallMessageHandler(recordTerminal);
   DiagnosticLog::install(path, LogSettings::Level::Debug);
@@ -293,7 +292,8 @@ class tst_MenuLog : public QObject {
     QTest::addRow("message box") << "qs.ui" << QStringList{"mensagem: Caixa de teste"};
     QTest::addRow("error") << "qs.error" << QStringList{"qs::DbError:", "falha de teste"};
     // An Error without a class of its own is named by its category.
-    QTest::addRow("alias error") << "qs.error" << QStringList{"qs::Error (alias):", "alias de teste"};
+    QTest::addRow("alias error") << "qs.error"
+                                 << QStringList{"qs::Error (alias):", "alias de teste"};
   }
   void events() {
     QFETCH(QString, category);
@@ -365,8 +365,8 @@ class tst_MenuLog : public QObject {
   void connectionLostAndReopened() {
     QS_REQUIRE_ENGINE("postgresql");
     const QStringList lines = session("postgresql").lines;
-    for (const QString& start : QStringList{"qs.db ligação perdida: postgresql",
-                                            "qs.db ligação reaberta: postgresql"})
+    for (const QString& start :
+         QStringList{"qs.db ligação perdida: postgresql", "qs.db ligação reaberta: postgresql"})
       QVERIFY2(std::any_of(lines.begin(), lines.end(),
                            [&](const QString& line) { return line.startsWith(start); }),
                qPrintable(start + " not in the log:\n" + lines.filter("qs.db").join('\n')));

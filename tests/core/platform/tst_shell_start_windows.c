@@ -8,13 +8,13 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
-#include <windows.h>
-#include <objbase.h>
 #include <fcntl.h>
 #include <io.h>
+#include <objbase.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
+#include <windows.h>
 
 #include "WindowsTestProgram.h"
 #include "platform/ShellStart.h"
@@ -131,9 +131,13 @@ int wmain(void) {
   }
 
   starts("a module: from its folder, in its folder, without arguments", NULL, 0);
-  static const wchar_t* const arguments[] = {
-      L"https://www.example.com/página?a=1&b=\"dois\"", L"plain", L"two words", L"",
-      L"ends in a backslash\\", L"back\\\\slashes\\\"quote", L"C:\\Program Files\\"};
+  static const wchar_t* const arguments[] = {L"https://www.example.com/página?a=1&b=\"dois\"",
+                                             L"plain",
+                                             L"two words",
+                                             L"",
+                                             L"ends in a backslash\\",
+                                             L"back\\\\slashes\\\"quote",
+                                             L"C:\\Program Files\\"};
   starts("the browser: each argument whole", arguments, sizeof arguments / sizeof arguments[0]);
   missing_program();
 

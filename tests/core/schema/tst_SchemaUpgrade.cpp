@@ -370,7 +370,10 @@ void TestSchemaUpgrade::twoStationsStartingAtOnceMakeOneVersionRow() {
     second.join();
     const int rows = scalar(c, "SELECT COUNT(*) FROM ACTUAL_VERSAO").toInt();
     if (rows != 1 || !errors[0].isEmpty() || !errors[1].isEmpty())
-      failed << QStringLiteral("round %1: %2 rows %3 %4").arg(round).arg(rows).arg(errors[0], errors[1]);
+      failed << QStringLiteral("round %1: %2 rows %3 %4")
+                    .arg(round)
+                    .arg(rows)
+                    .arg(errors[0], errors[1]);
   }
   QVERIFY2(failed.isEmpty(), qPrintable(failed.join('\n')));
   QCOMPARE(rowVersion(c).toString(), QStringLiteral("01.000"));

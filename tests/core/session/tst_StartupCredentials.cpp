@@ -175,8 +175,8 @@ class StartupCredentialsTest : public QObject {
       QS_SKIP_ON_WINDOWS("the Windows Qt made here has no PostgreSQL driver");
     QTcpServer server;  // a port on which nothing listens
     QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-    const QString serverName = QStringLiteral("127.0.0.1") + separator +
-                               QString::number(server.serverPort());
+    const QString serverName =
+        QStringLiteral("127.0.0.1") + separator + QString::number(server.serverPort());
     server.close();
 
     QTemporaryDir dir;

@@ -222,8 +222,8 @@ class StartupRunTest : public QObject {
     QTest::addColumn<bool>("made");
     for (const QString engine : {"sqlite", "postgresql"}) {
       const QByteArray e = engine.toUtf8();
-      QTest::addRow("%s: none", e.data()) << engine << "" << QStringList{"ix_empresas_empnro"}
-                                          << true;
+      QTest::addRow("%s: none", e.data())
+          << engine << "" << QStringList{"ix_empresas_empnro"} << true;
       QTest::addRow("%s: one of another name, EMPNRO first", e.data())
           << engine << "CREATE INDEX EMPRESAS_NUMERO ON EMPRESAS (EMPNRO, NOME)"
           << QStringList{"empresas_numero"} << false;
@@ -236,7 +236,8 @@ class StartupRunTest : public QObject {
     }
     // A server's table keyed by the company's number.
     QTest::addRow("postgresql: a primary key")
-        << "postgresql" << "ALTER TABLE EMPRESAS ADD CONSTRAINT EMPRESAS_PK PRIMARY KEY (EMPNRO)"
+        << "postgresql"
+        << "ALTER TABLE EMPRESAS ADD CONSTRAINT EMPRESAS_PK PRIMARY KEY (EMPNRO)"
         << QStringList{"empresas_pk"} << false;
   }
   void makesTheEmpresasKeyIndexWhereThereIsNone() {

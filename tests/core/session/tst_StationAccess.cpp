@@ -94,8 +94,7 @@ class StationAccessTest : public QObject {
         << QStringList{} << QStringList{};
     QTest::addRow("a log folder elsewhere")
         << "server"
-        << "S" << QStringList{"ini [Log]\nFolder=@/../registos-do-posto\n"} << true
-        << QStringList{}
+        << "S" << QStringList{"ini [Log]\nFolder=@/../registos-do-posto\n"} << true << QStringList{}
         << QStringList{
                "~ não pode gravar em @/.. (onde o menu faz a pasta do registo "
                "@/../registos-do-posto)." +

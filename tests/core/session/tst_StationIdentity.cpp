@@ -3,9 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "OnWindows.h"
-#include "FileFaults.h"
 #include "FifoInPlace.h"
+#include "FileFaults.h"
+#include "OnWindows.h"
 #include "StartupStation.h"
 #include "TestMain.h"
 

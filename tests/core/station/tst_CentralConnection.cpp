@@ -15,8 +15,8 @@ using namespace qs;
 
 // What a station takes when Menu.ini names no driver: Microsoft's own on
 // Windows, FreeTDS elsewhere.
-const QString kDefaultDriver = kOnWindows ? QStringLiteral("ODBC Driver 18 for SQL Server")
-                                          : QStringLiteral("FreeTDS");
+const QString kDefaultDriver =
+    kOnWindows ? QStringLiteral("ODBC Driver 18 for SQL Server") : QStringLiteral("FreeTDS");
 
 // What the central connection is opened with: the alias QVXGERAL for server
 // and database, Menu.ini for the engine, the caller for the login.
@@ -32,46 +32,38 @@ class CentralConnectionTest : public QObject {
     QTest::addColumn<int>("lockTimeout");
 
     QTest::addRow("no Menu.ini") << QByteArray() << "sqlite"
-                                 << "Dados"
-                                 << kDefaultDriver << 5;
+                                 << "Dados" << kDefaultDriver << 5;
     QTest::addRow("relative data folder")
         << QByteArray("[Database]\nDataFolder=Bases/Centrais\n") << "sqlite"
-        << "Bases/Centrais"
-        << kDefaultDriver << 5;
+        << "Bases/Centrais" << kDefaultDriver << 5;
     QTest::addRow("absolute data folder")
         << QByteArray("[Database]\nDataFolder=/srv/quilletsoft/dados\n") << "sqlite"
-        << "/srv/quilletsoft/dados"
-        << kDefaultDriver << 5;
+        << "/srv/quilletsoft/dados" << kDefaultDriver << 5;
     QTest::addRow("postgresql") << QByteArray("[Database]\nEngine=postgresql\n") << "postgresql"
-                                << "Dados"
-                                << kDefaultDriver << 5;
+                                << "Dados" << kDefaultDriver << 5;
     QTest::addRow("sqlserver with its driver")
         << QByteArray("[Database]\nEngine=sqlserver\nOdbcDriver=ODBC Driver 18 for SQL Server\n")
         << "sqlserver"
         << "Dados"
         << "ODBC Driver 18 for SQL Server" << 5;
     QTest::addRow("lock timeout") << QByteArray("[Database]\nLockTimeout=12\n") << "sqlite"
-                                  << "Dados"
-                                  << kDefaultDriver << 12;
+                                  << "Dados" << kDefaultDriver << 12;
     // The engines count milliseconds in an int: a longer bound is the
     // longest they take, not one that overflows into a negative wait.
     for (const char* longer : {"2147483", "2147484", "4294967296", "99999999999999999999999"})
       QTest::addRow("lock timeout %s", longer)
           << QByteArray("[Database]\nLockTimeout=") + longer + "\n"
           << "sqlite"
-          << "Dados"
-          << kDefaultDriver << 2147483;
+          << "Dados" << kDefaultDriver << 2147483;
     QTest::addRow("lock timeout with a plus sign")
         << QByteArray("[Database]\nLockTimeout=+7\n") << "sqlite"
-        << "Dados"
-        << kDefaultDriver << 7;
+        << "Dados" << kDefaultDriver << 7;
     // 0 would make PostgreSQL wait for ever: only whole seconds from 1 count.
     for (const char* bad : {"0", "-3", "cinco", "2.5", ""})
       QTest::addRow("lock timeout \"%s\" gives the default", bad)
           << QByteArray("[Database]\nLockTimeout=") + bad + "\n"
           << "sqlite"
-          << "Dados"
-          << kDefaultDriver << 5;
+          << "Dados" << kDefaultDriver << 5;
   }
   void takesAliasAndSettings() {
     QFETCH(QByteArray, ini);

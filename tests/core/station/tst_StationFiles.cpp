@@ -2,8 +2,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "OnWindows.h"
 #include "FifoInPlace.h"
+#include "OnWindows.h"
 #include "TestMain.h"
 #include "station/StationFiles.h"
 

@@ -93,8 +93,7 @@ QStringList UpdateStation::installedRows() {
 }
 
 ModuleUpdate& UpdateStation::update() {
-  if (!update_)
-    update_ = std::make_unique<ModuleUpdate>(db.connection(), identity, root, prompter);
+  if (!update_) update_ = std::make_unique<ModuleUpdate>(db.connection(), identity, root, prompter);
   return *update_;
 }
 

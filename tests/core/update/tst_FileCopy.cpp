@@ -302,7 +302,8 @@ class TestFileCopy : public QObject {
     } catch (const FileCopyError& e) {
       QCOMPARE(e.kind(), FileCopyError::Kind::Open);
       QCOMPARE(e.path(), source);
-      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(source) + "\""), e.what());
+      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(source) + "\""),
+               e.what());
     }
     QCOMPARE(filesIn(folders.programs), oldFile ? QStringList{"Nucleus.Exe"} : QStringList());
     if (oldFile) QCOMPARE(read(folders.inPrograms("Nucleus.Exe")), QByteArray("old"));
@@ -318,7 +319,9 @@ class TestFileCopy : public QObject {
     } catch (const FileCopyError& e) {
       QCOMPARE(e.kind(), FileCopyError::Kind::Create);
       QCOMPARE(e.path(), destination);
-      QVERIFY2(QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(destination) + "\""), e.what());
+      QVERIFY2(
+          QString::fromUtf8(e.what()).contains("\"" + QDir::toNativeSeparators(destination) + "\""),
+          e.what());
     }
     QVERIFY(!QFileInfo::exists(QFileInfo(destination).absolutePath()));
   }

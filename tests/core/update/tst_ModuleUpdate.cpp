@@ -566,10 +566,9 @@ class TestModuleUpdate : public QObject {
     station.putOnShare("MBASE", publishedBytes("MBASE"));
     QVERIFY(QDir(station.programs()).removeRecursively());
     click(station, "MBASE");
-    QCOMPARE(station.prompter.messages,
-             QStringList{"Não foi possível criar o ficheiro \"" +
-                         QDir::toNativeSeparators(station.programs()) +
-                         "\": a pasta dos programas não existe"});
+    QCOMPARE(station.prompter.messages, QStringList{"Não foi possível criar o ficheiro \"" +
+                                                    QDir::toNativeSeparators(station.programs()) +
+                                                    "\": a pasta dos programas não existe"});
     QVERIFY(!QFileInfo::exists(station.programs()));
     QCOMPARE(station.installedRows(), QStringList{"MBASE||"});
   }

@@ -6,8 +6,8 @@
 #include <QTest>
 
 #include "LoginRows.h"
-#include "OnWindows.h"
 #include "MenuStation.h"
+#include "OnWindows.h"
 #include "TestMain.h"
 #include "platform/ProgramStarter.h"
 #include "station/MenuSettings.h"
@@ -71,8 +71,9 @@ void tst_WebLink::logoStartsTheBrowser_data() {
   // What the system's default browser is started as: Windows' Explorer of
   // its own folder, which hands the address on; xdg-open from the path.
   const QString system =
-      kOnWindows ? QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + " | explorer.exe | "
-                 : bin + " | xdg-open | ";
+      kOnWindows
+          ? QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot")) + " | explorer.exe | "
+          : bin + " | xdg-open | ";
   QTest::addRow("the browser Web/Browser names")
       << QByteArray(
              "[Web]\nAddress=https://www.exemplo.pt/apoio\nBrowser=/opt/Navegador/navegador\n")
@@ -90,13 +91,16 @@ void tst_WebLink::logoStartsTheBrowser_data() {
   // around it are not part of it.
   QTest::addRow("a comma in the address")
       << QByteArray("[Web]\nAddress=https://www.exemplo.pt/a,b\n")
-      << system + "https://www.exemplo.pt/a,b" << "";
+      << system + "https://www.exemplo.pt/a,b"
+      << "";
   QTest::addRow("a semicolon in the address")
       << QByteArray("[Web]\r\nAddress = https://www.exemplo.pt/a;b\r\n")
-      << system + "https://www.exemplo.pt/a;b" << "";
+      << system + "https://www.exemplo.pt/a;b"
+      << "";
   QTest::addRow("an address in double quotes")
       << QByteArray("[Web]\nAddress=\"https://www.exemplo.pt/?a=1,2;b=3\"\n")
-      << system + "https://www.exemplo.pt/?a=1,2;b=3" << "";
+      << system + "https://www.exemplo.pt/?a=1,2;b=3"
+      << "";
   QTest::addRow("nothing set: the maker's page")
       << QByteArray() << system + MenuSettings::defaultWebAddress() << "";
   QTest::addRow("a browser that is not there: nothing said")

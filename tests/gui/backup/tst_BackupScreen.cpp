@@ -23,10 +23,10 @@
 #endif
 
 #include "CentralSchema.h"
-#include "OnWindows.h"
 #include "EngineRows.h"
 #include "LoginRows.h"
 #include "MenuStation.h"
+#include "OnWindows.h"
 #include "PgSkip.h"
 #include "TestMain.h"
 #include "backup/BackupSession.h"

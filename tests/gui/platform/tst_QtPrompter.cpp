@@ -34,26 +34,34 @@ void TestQtPrompter::boxesShowTheirTextAsItIs_data() {
   const int none = QMessageBox::NoIcon;
   const int error = QMessageBox::Critical;
   const int asks = QMessageBox::Question;
-  QTest::addRow("message with markup") << "message" << "<b>x</b>"
+  QTest::addRow("message with markup") << "message"
+                                       << "<b>x</b>"
                                        << "OK" << false << none;
-  QTest::addRow("message with a picture")
-      << "message" << "Servidor <img src=\"logo.png\"> desconhecido"
-      << "OK" << false << none;
-  QTest::addRow("message closed") << "message" << "Empresa Inexistente : 7"
+  QTest::addRow("message with a picture") << "message"
+                                          << "Servidor <img src=\"logo.png\"> desconhecido"
+                                          << "OK" << false << none;
+  QTest::addRow("message closed") << "message"
+                                  << "Empresa Inexistente : 7"
                                   << "Close" << false << none;
-  QTest::addRow("error with markup") << "error" << "<b>no such table</b>"
+  QTest::addRow("error with markup") << "error"
+                                     << "<b>no such table</b>"
                                      << "OK" << false << error;
-  QTest::addRow("question with markup, Sim") << "question" << "<b>x</b> & <i>y</i>?"
+  QTest::addRow("question with markup, Sim") << "question"
+                                             << "<b>x</b> & <i>y</i>?"
                                              << "Sim" << true << asks;
-  QTest::addRow("question with markup, Não") << "question" << "<b>x</b>?"
+  QTest::addRow("question with markup, Não") << "question"
+                                             << "<b>x</b>?"
                                              << "Não" << false << asks;
-  QTest::addRow("Escape answers Não") << "question" << "Continuar ?"
+  QTest::addRow("Escape answers Não") << "question"
+                                      << "Continuar ?"
                                       << "Escape" << false << asks;
-  QTest::addRow("Enter answers Sim") << "question" << "Continuar ?"
+  QTest::addRow("Enter answers Sim") << "question"
+                                     << "Continuar ?"
                                      << "Enter" << true << asks;
   // A close from the title bar leaves the question open: Enter then answers it.
   QTest::addRow("a closed question stays, then Enter answers Sim")
-      << "question" << "Continuar ?"
+      << "question"
+      << "Continuar ?"
       << "Close, Enter" << true << asks;
 }
 
