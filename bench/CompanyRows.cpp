@@ -1,5 +1,7 @@
 #include "CompanyRows.h"
 
+#include <malloc.h>
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -108,6 +110,27 @@ void fill(Connection& c, const TableDef& table, ValueOf valueOf, int first, int 
     insert.exec();
   }
   transaction.commit();
+}
+
+bool sameAsWritten(const QVariant& read, const QVariant& written) {
+  if (written.isNull()) return read.isNull();
+  switch (written.metaType().id()) {
+    case QMetaType::Int:
+      return read.metaType().id() == QMetaType::Int && read.toInt() == written.toInt();
+    case QMetaType::Double:
+      return read.metaType().id() == QMetaType::Double && read.toDouble() == written.toDouble();
+    case QMetaType::QDateTime:
+      return read.metaType().id() == QMetaType::QDateTime &&
+             read.toDateTime() == written.toDateTime();
+    default:
+      return read.metaType().id() == QMetaType::QString && read.toString() == written.toString();
+  }
+}
+
+qint64 heapInUse() {
+  malloc_trim(0);
+  const struct mallinfo2 info = mallinfo2();
+  return qint64(info.uordblks) + qint64(info.hblkhd);
 }
 
 }  // namespace qs::CompanyRows

@@ -34,4 +34,11 @@ QVector<ColumnDef> presentColumns(Connection& c, const TableDef& table);
 // from `valueOf`.
 void fill(Connection& c, const TableDef& table, ValueOf valueOf, int first, int count);
 
+// Whether `read` is `written` as a query reads it back: NULL as NULL, and
+// each value of the type it was written with.
+bool sameAsWritten(const QVariant& read, const QVariant& written);
+// The bytes malloc has handed out and not had back, mmapped blocks included,
+// after what it holds free is given back (Linux's malloc).
+qint64 heapInUse();
+
 }  // namespace qs::CompanyRows

@@ -7,8 +7,6 @@
 //
 // The work is checked: every value of every company reads back from the
 // query as it was written, and the plain rows hold every company.
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSqlError>
@@ -39,28 +37,6 @@ void check(bool ok, const QString& what) {
   if (ok) return;
   std::fprintf(stderr, "bench_empresas_memory: CHECK FAILED: %s\n", qPrintable(what));
   failed = true;
-}
-
-// The bytes malloc has handed out and not had back, mmapped blocks included.
-qint64 heapInUse() {
-  malloc_trim(0);
-  const struct mallinfo2 info = mallinfo2();
-  return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-bool sameAsWritten(const QVariant& read, const QVariant& written) {
-  if (written.isNull()) return read.isNull();
-  switch (written.metaType().id()) {
-    case QMetaType::Int:
-      return read.metaType().id() == QMetaType::Int && read.toInt() == written.toInt();
-    case QMetaType::Double:
-      return read.metaType().id() == QMetaType::Double && read.toDouble() == written.toDouble();
-    case QMetaType::QDateTime:
-      return read.metaType().id() == QMetaType::QDateTime &&
-             read.toDateTime() == written.toDateTime();
-    default:
-      return read.metaType().id() == QMetaType::QString && read.toString() == written.toString();
-  }
 }
 
 QVector<QVector<QVariant>> plainRows(Connection& c) {

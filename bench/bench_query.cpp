@@ -75,27 +75,6 @@ double high(const QVector<double>& values) {
   return *std::max_element(values.begin(), values.end());
 }
 
-// The bytes malloc has handed out and not had back, mmapped blocks included.
-qint64 heapInUse() {
-  const struct mallinfo2 info = mallinfo2();
-  return qint64(info.uordblks) + qint64(info.hblkhd);
-}
-
-bool sameAsWritten(const QVariant& read, const QVariant& written) {
-  if (written.isNull()) return read.isNull();
-  switch (written.metaType().id()) {
-    case QMetaType::Int:
-      return read.metaType().id() == QMetaType::Int && read.toInt() == written.toInt();
-    case QMetaType::Double:
-      return read.metaType().id() == QMetaType::Double && read.toDouble() == written.toDouble();
-    case QMetaType::QDateTime:
-      return read.metaType().id() == QMetaType::QDateTime &&
-             read.toDateTime() == written.toDateTime();
-    default:
-      return read.metaType().id() == QMetaType::QString && read.toString() == written.toString();
-  }
-}
-
 // The bytes of a row's values: texts in UTF-8, numbers and date-times at
 // their size (4 for an integer, 8 for money, floats and date-times).
 qint64 valueBytes(const QVariant& v) {
