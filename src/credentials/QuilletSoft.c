@@ -15,8 +15,8 @@
 #include <string.h>
 
 #ifdef _WIN32
-#include <aclapi.h>
 #include <windows.h>
+#include <aclapi.h>
 #else
 #include <fcntl.h>
 #include <pthread.h>

@@ -11,6 +11,7 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
+#include <windows.h>
 #include <aclapi.h>
 #include <fcntl.h>
 #include <io.h>
@@ -19,7 +20,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <windows.h>
 
 #include "CredentialsCases.h"
 #include "WindowsTestProgram.h"

@@ -3,9 +3,9 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
+#include <windows.h>
 #include <shellapi.h>
 #include <stdlib.h>
-#include <windows.h>
 
 /* Appends `argument` to `line` as the C runtime and CommandLineToArgvW split
    it back: quoted when empty or holding a blank or a quote, a quote escaped

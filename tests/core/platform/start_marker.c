@@ -5,8 +5,8 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
-#include <stdio.h>
 #include <windows.h>
+#include <stdio.h>
 
 static void write_line(FILE* out, const wchar_t* text) {
   char line[4096];

@@ -8,13 +8,13 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <objbase.h>
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include "WindowsTestProgram.h"
 #include "platform/ShellStart.h"
