@@ -163,6 +163,11 @@ void CachedQuery::rowsReplaced() {
   state_->baseline = rows_;
 }
 
+void CachedQuery::rowsAdded(int first) {
+  // Rows a fill brings are as read: a cancel goes back to them too.
+  state_->baseline.append(rows_.mid(first));
+}
+
 void CachedQuery::append() {
   if (!open_) throw dataError(QStringLiteral("A consulta não está aberta."));
   if (state_->editing) post();

@@ -95,6 +95,7 @@ class CachedQuery : public Query {
 
  private:
   void rowsReplaced() override;
+  void rowsAdded(int first) override;
   void markWritten();
   void runChanges();
   int rowIndexOf(int id) const;

@@ -7,6 +7,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <deque>
 #include <limits>
 
 #include "db/DbError.h"
@@ -238,13 +239,14 @@ void Query::checkRequiredColumns(QSqlQuery& result) const {
                 QStringLiteral("Campo não encontrado: %1").arg(missing.first()));
 }
 
-// What a fill's thread and the query share. The thread appends to `rows`,
-// sets the columns before the first batch and `done` after the last; the
-// query takes the rows. `stopped` is set when the query gives the fill up.
+// What a fill's thread and the query share. The thread queues its batches
+// in `batches`, sets the columns before the first and `done` after the last;
+// the query takes them a batch at a time. `stopped` is set when the query
+// gives the fill up.
 struct Query::Fill {
   std::atomic<bool> stopped{false};
   QMutex mutex;
-  QVector<Row> rows;
+  std::deque<QVector<Row>> batches;
   bool columnsKnown = false;
   QStringList columns;
   QVector<std::optional<ColumnType>> types;
@@ -281,7 +283,7 @@ void Query::fill() {
       bool ask = false;
       {
         QMutexLocker lock(&shared->mutex);
-        shared->rows.append(std::move(rows));
+        if (!rows.isEmpty()) shared->batches.push_back(std::move(rows));
         shared->done = last;
         ask = !shared->takeAsked;
         shared->takeAsked = true;
@@ -343,11 +345,12 @@ void Query::takeFilledRows(const std::shared_ptr<Fill>& fill) {
         defs_ = fill->defs;
       }
       // A batch at a time, so that a slice ends near its time.
-      const qsizetype n = qMin<qsizetype>(fill->rows.size(), kFillBatch);
-      batch = fill->rows.mid(0, n);
-      fill->rows.remove(0, n);
-      done = fill->done && fill->rows.isEmpty();
-      if (fill->rows.isEmpty()) fill->takeAsked = false;
+      if (!fill->batches.empty()) {
+        batch = std::move(fill->batches.front());
+        fill->batches.pop_front();
+      }
+      done = fill->done && fill->batches.empty();
+      if (fill->batches.empty()) fill->takeAsked = false;
       if (done && fill->error) fillError_ = fill->error;
     }
     for (Row& row : batch) row.id = nextRowId();
@@ -362,6 +365,7 @@ void Query::takeFilledRows(const std::shared_ptr<Fill>& fill) {
       const int first = int(rows_.size());
       emit rowsAboutToBeAppended(first, first + int(batch.size()) - 1);
       rows_.append(std::move(batch));
+      rowsAdded(first);
       emit rowsAppended(first, int(rows_.size()) - 1);
     }
     if (fill != fill_) return;  // a handler gave the fill up
@@ -375,7 +379,7 @@ void Query::takeFilledRows(const std::shared_ptr<Fill>& fill) {
     bool more = false;
     {
       QMutexLocker lock(&fill->mutex);
-      more = !fill->rows.isEmpty();
+      more = !fill->batches.empty();
       if (more && slice.elapsed() >= kFillSliceMs) {
         // The rest after the events that came meanwhile.
         QMetaObject::invokeMethod(

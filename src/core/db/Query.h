@@ -129,6 +129,9 @@ class Query : public QObject {
   int nextRowId() { return ++lastRowId_; }
   // Called after open() or close() replaced the rows, before rowsReset.
   virtual void rowsReplaced() {}
+  // Called after a fill added rows `first` to the last, as read, before
+  // rowsAppended.
+  virtual void rowsAdded(int first) { Q_UNUSED(first); }
 
  private:
   // What a fill's thread hands over; in the .cpp.

@@ -8,6 +8,7 @@
 #include "PgSkip.h"
 #include "TestDatabase.h"
 #include "TestMain.h"
+#include "db/CachedQuery.h"
 #include "db/DbError.h"
 #include "db/Query.h"
 
@@ -73,6 +74,8 @@ class TestQueryFill : public QObject {
   void aFillGivenUpBringsNoRows();
   void aFailedFillLeavesTheQueryClosed_data();
   void aFailedFillLeavesTheQueryClosed();
+  void aCachedQueryFilledCancelsBackToEveryRow_data() { addEngineRows(); }
+  void aCachedQueryFilledCancelsBackToEveryRow();
 };
 
 void TestQueryFill::rowsComeInOrderInBatches() {
@@ -201,4 +204,29 @@ void TestQueryFill::aFailedFillLeavesTheQueryClosed() {
 }
 
 QS_TEST_GUILESS_MAIN(TestQueryFill)
+// A cached query's rows as a fill brought them are its rows as read, the
+// later batches as much as the first: an edit of a row far down, cancelled,
+// gives back every row and the value it had.
+void TestQueryFill::aCachedQueryFilledCancelsBackToEveryRow() {
+  QFETCH(QString, engine);
+  QS_REQUIRE_ENGINE(engine);
+  TestDatabase db(engine);
+  createList(db.connection());
+  const TableDef table{"LISTA", {{"NOME", ColumnType::Text, 30}, {"N", ColumnType::Integer}}};
+  const UpdateSql updates{{}, "update LISTA set NOME = :NOME where N = :OLD_N", {}};
+  CachedQuery q(db.connection(), kSelect, table, updates);
+  q.setParam("G", 1);
+  QSignalSpy finished(&q, &Query::fillFinished);
+  q.fill();
+  QVERIFY(finished.wait(30000));
+  QCOMPARE(rowsOf(q), group(1));
+
+  q.setCurrentRow(kFirstGroup - 1);
+  q.edit();
+  q.setField("NOME", "Mudada");
+  q.post();
+  q.cancelUpdates();
+  QCOMPARE(rowsOf(q), group(1));
+}
+
 #include "tst_QueryFill.moc"
