@@ -15,8 +15,6 @@ namespace FileAccess {
 bool mayWrite(const QString& path);
 // A file may be read; a folder's entries may be listed and opened.
 bool mayRead(const QString& path);
-// The user's name as the system knows it, for messages; empty when unknown.
-QString userName();
 
 }  // namespace FileAccess
 }  // namespace qs

@@ -1,7 +1,6 @@
 #include "platform/FileAccess.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,10 +24,5 @@ bool allowed(const QString& path, int mode) {
 
 bool mayWrite(const QString& path) { return allowed(path, W_OK); }
 bool mayRead(const QString& path) { return allowed(path, R_OK); }
-
-QString userName() {
-  const passwd* user = ::getpwuid(::geteuid());
-  return user ? QString::fromLocal8Bit(user->pw_name) : QString();
-}
 
 }  // namespace qs::FileAccess

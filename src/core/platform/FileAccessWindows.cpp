@@ -30,6 +30,4 @@ bool mayRead(const QString& path) {
   return info.exists() && info.isReadable();
 }
 
-QString userName() { return qEnvironmentVariable("USERNAME"); }
-
 }  // namespace qs::FileAccess

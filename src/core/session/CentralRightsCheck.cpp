@@ -11,6 +11,7 @@
 #include "schema/CentralTables.h"
 #include "schema/CompanyDatabases.h"
 #include "schema/UpgradeStep.h"
+#include "session/StationAccess.h"
 
 namespace qs {
 namespace {
@@ -79,14 +80,11 @@ CentralRightsCheck::Result CentralRightsCheck::checkFile(std::optional<int> upgr
                                 : QStringLiteral("alterar o ficheiro da base"));
     return result;
   }
-  const QString user = FileAccess::userName();
   result.problems << QStringLiteral(
                          "%1 não pode alterar a base de dados central %2 ou a sua pasta, onde o "
                          "SQLite escreve o registo da base: nenhum módulo arrancaria. Dê-lhe "
                          "escrita nos dois (veja %3 --central-rights sqlite).")
-                         .arg(user.isEmpty() ? QStringLiteral("Este utilizador")
-                                             : QStringLiteral("O utilizador %1").arg(user),
-                              QDir::toNativeSeparators(file), programName_);
+                         .arg(StationAccess::who(), QDir::toNativeSeparators(file), programName_);
   return result;
 }
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/FileAccess.h"
+#include "platform/OwnProcess.h"
 
 namespace qs {
 namespace {
@@ -61,7 +62,7 @@ StationAccess::StationAccess(const StationRoot& root, const Variant& variant)
     : root_(root), variant_(variant) {}
 
 QString StationAccess::who() {
-  const QString name = FileAccess::userName();
+  const QString name = OwnProcess::userName();
   return name.isEmpty() ? QStringLiteral("Este utilizador")
                         : QStringLiteral("O utilizador %1").arg(name);
 }

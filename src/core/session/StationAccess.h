@@ -25,14 +25,16 @@ class StationAccess {
   };
   Result check(const StationIdentity& identity, const LogSettings& log) const;
 
+  // "O utilizador ana", or "Este utilizador" where the system names none:
+  // who a problem of this station's files or database is about.
+  static QString who();
+
  private:
   // A path below the root as relative to it, another as it stands.
   QString shown(const QString& path) const;
   QString aliasProblem() const;
   QString logProblem(const LogSettings& log) const;
   QString programsProblem() const;
-  // "o utilizador ana" or "este utilizador".
-  static QString who();
 
   // Copies: both are small, and a caller's temporary must not dangle here.
   StationRoot root_;
