@@ -229,7 +229,7 @@ LogFile::Failure LogFile::rotate() {
       if (e.kind == SharedFolder::Entry::Kind::Link)
         return {folder_.shownPath(each), SharedFolder::linkText()};
       if (e.kind == SharedFolder::Entry::Kind::Other)
-        return {folder_.shownPath(each), QStringLiteral("não é um ficheiro normal")};
+        return {folder_.shownPath(each), SharedFolder::notRegularText()};
     }
     if (const QString reason = folder_.rename(from, to); !reason.isEmpty())
       return {folder_.shownPath(to), reason};

@@ -37,11 +37,6 @@ struct SpawnAttributes {
   ~SpawnAttributes() { posix_spawnattr_destroy(&attributes); }
 };
 
-// posix_spawn does not copy the menu's memory, as a fork would (its page
-// tables grow with what the menu holds): a start costs the same whatever the
-// menu has read. It says at once when the program could not be run. The
-// program gets no input (the menu's own is never its), and shares the
-// menu's output, its terminal. 0 when it could not start.
 // The menu's own environment as it is now, with the changes asked for.
 std::vector<QByteArray> environmentOf(const StartEnvironment& environment) {
   std::vector<QByteArray> variables;
@@ -56,6 +51,11 @@ std::vector<QByteArray> environmentOf(const StartEnvironment& environment) {
   return variables;
 }
 
+// posix_spawn does not copy the menu's memory, as a fork would (its page
+// tables grow with what the menu holds): a start costs the same whatever the
+// menu has read. It says at once when the program could not be run. The
+// program gets no input (the menu's own is never its), and shares the
+// menu's output, its terminal. 0 when it could not start.
 pid_t spawn(const QString& folder, const QString& file, const QStringList& arguments,
             const StartEnvironment& environment) {
   const QByteArray program = QFile::encodeName(QDir(folder).filePath(file));
@@ -104,17 +104,13 @@ bool ProcessStarter::start(const QString& folder, const QString& file, const QSt
                            const StartEnvironment& environment) {
   // A refusal is logged by the caller, who knows what was being started;
   // the caller also words why (the file is missing, is a folder, ...).
-  processId_ = spawn(folder, file, arguments, environment);
-  if (processId_ == 0) return false;
-  reap(pid_t(processId_), {});
-  return true;
+  return startWatched(folder, file, arguments, environment, {});
 }
 
 bool ProcessStarter::startWatched(const QString& folder, const QString& file,
                                   const QStringList& arguments, const StartEnvironment& environment,
                                   std::function<void(int)> ended) {
   processId_ = spawn(folder, file, arguments, environment);
-  failureText_.clear();
   if (processId_ == 0) return false;
   reap(pid_t(processId_), std::move(ended));
   return true;

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/FileReplacement.h"
+#include "platform/SharedFolder.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -19,8 +20,6 @@ namespace {
 RegularFile::Contents failed(const QString& error) {
   return {RegularFile::Status::Failed, {}, error};
 }
-
-QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
 
 }  // namespace
 
@@ -42,7 +41,7 @@ RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes) {
   if (!statted || !S_ISREG(st.st_mode)) {
     ::close(fd);
     if (!statted) return failed(qt_error_string(statError));
-    return failed(S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : notRegular());
+    return failed(S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : SharedFolder::notRegularText());
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -52,7 +51,8 @@ RegularFile::Contents RegularFile::read(const QString& path, qint64 maxBytes) {
 #else
   const QFileInfo info(path);
   if (!info.exists()) return {};
-  if (!info.isFile()) return failed(info.isDir() ? QStringLiteral("é uma pasta") : notRegular());
+  if (!info.isFile())
+    return failed(info.isDir() ? QStringLiteral("é uma pasta") : SharedFolder::notRegularText());
   file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
 #endif

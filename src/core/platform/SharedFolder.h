@@ -59,7 +59,6 @@ class SharedFolder {
   // open; otherwise why not, also when it is a link or not a folder.
   QString open();
   void close();
-  bool isOpen() const;
 
   // Opens the file `name` of the open folder, made when missing: for
   // appending, or to lock (lock()) and nothing else. kNoFile, with the
@@ -91,7 +90,10 @@ class SharedFolder {
   // messages and stdio's buffer.
   static void printError(const QByteArray& text);
   // What a link in a file's place is refused with.
-  static QString linkText();
+  static QString linkText() { return QStringLiteral("é uma ligação simbólica"); }
+  // What a FIFO, a device or anything else that is not a plain file in a
+  // file's place is refused with.
+  static QString notRegularText() { return QStringLiteral("não é um ficheiro normal"); }
 
   // Whether what is made in `folder` is made for its group to write as
   // well: POSIX, when the folder has the set-group-ID bit (files made in it

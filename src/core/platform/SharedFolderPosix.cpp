@@ -19,8 +19,6 @@
 namespace qs {
 namespace {
 
-QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
-
 QByteArray encoded(const QString& path) { return QFile::encodeName(path); }
 
 // The group's read and write (and search, for a folder) added to what a new
@@ -110,8 +108,6 @@ void SharedFolder::close() {
   folder_ = kNoFile;
 }
 
-bool SharedFolder::isOpen() const { return folder_ != kNoFile; }
-
 SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, QString* reason) {
   const QByteArray file = encoded(name);
   // Never waiting on it: a FIFO with no reader would hold a plain open for
@@ -128,12 +124,14 @@ SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, Q
   if (fd < 0) {
     // ELOOP: a link in the file's place; ENXIO: a FIFO that nobody reads
     // (or a device without one behind it).
-    *reason = errno == ELOOP ? linkText() : errno == ENXIO ? notRegular() : qt_error_string(errno);
+    *reason = errno == ELOOP   ? linkText()
+              : errno == ENXIO ? notRegularText()
+                               : qt_error_string(errno);
     return kNoFile;
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    *reason = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : notRegular();
+    *reason = S_ISDIR(st.st_mode) ? qt_error_string(EISDIR) : notRegularText();
     ::close(fd);
     return kNoFile;
   }
@@ -151,7 +149,7 @@ QString SharedFolder::rename(const QString& from, const QString& to) {
   for (const QString& name : {from, to}) {
     const Entry e = entry(name);
     if (e.kind == Entry::Kind::Link) return linkText();
-    if (e.kind == Entry::Kind::Other) return notRegular();
+    if (e.kind == Entry::Kind::Other) return notRegularText();
   }
   if (::renameat(int(folder_), encoded(from).constData(), int(folder_), encoded(to).constData()) !=
           0 &&
@@ -221,8 +219,6 @@ void SharedFolder::printError(const QByteArray& text) {
   const ssize_t ignored = ::write(STDERR_FILENO, text.constData(), size_t(text.size()));
   (void)ignored;
 }
-
-QString SharedFolder::linkText() { return QStringLiteral("é uma ligação simbólica"); }
 
 bool SharedFolder::groupShared(const QString& folder) {
   const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

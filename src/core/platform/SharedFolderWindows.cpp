@@ -22,8 +22,6 @@ namespace {
 
 std::wstring native(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
 
-QString notRegular() { return QStringLiteral("não é um ficheiro normal"); }
-
 QString systemText(DWORD error) { return qt_error_string(int(error)); }
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -91,8 +89,6 @@ void SharedFolder::close() {
   folder_ = kNoFile;
 }
 
-bool SharedFolder::isOpen() const { return folder_ != kNoFile; }
-
 SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, QString* reason) {
   const std::wstring path = native(QDir(path_).filePath(name));
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -118,7 +114,7 @@ SharedFolder::Handle SharedFolder::openFile(const QString& name, bool forLock, Q
   }
   const Entry e = entryFrom(handle);
   if (e.kind != Entry::Kind::File) {
-    *reason = e.kind == Entry::Kind::Link ? linkText() : notRegular();
+    *reason = e.kind == Entry::Kind::Link ? linkText() : notRegularText();
     ::CloseHandle(handle);
     return kNoFile;
   }
@@ -139,7 +135,7 @@ QString SharedFolder::rename(const QString& from, const QString& to) {
   for (const QString& name : {from, to}) {
     const Entry e = entry(name);
     if (e.kind == Entry::Kind::Link) return linkText();
-    if (e.kind == Entry::Kind::Other) return notRegular();
+    if (e.kind == Entry::Kind::Other) return notRegularText();
   }
   if (!::MoveFileExW(native(QDir(path_).filePath(from)).c_str(),
                      native(QDir(path_).filePath(to)).c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -221,8 +217,6 @@ void SharedFolder::printError(const QByteArray& text) {
   std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
   std::fflush(stderr);
 }
-
-QString SharedFolder::linkText() { return QStringLiteral("é uma ligação simbólica"); }
 
 // A new file takes its folder's inheritable access list: a folder set up
 // for a group (README) shares what is made in it without the program.
