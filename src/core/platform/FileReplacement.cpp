@@ -176,7 +176,7 @@ QString FileReplacement::makeExecutable() {
   ::umask(mask);
   // In a programs folder shared by a group, all three for the group
   // whatever the umask says, so that the next user's update may replace it.
-  const mode_t group = SharedFolder::groupShared(QFileInfo(target_).absolutePath()) ? 0070 : 0;
+  const mode_t group = groupShared_ ? 0070 : 0;
   if (::fchmod(file_.handle(), (0777 & ~mask) | group) != 0) return systemReason();
 #endif
   return {};
@@ -212,7 +212,8 @@ QString FileReplacement::open() {
     struct stat made {};
     const bool hasTarget =
         ::stat(QFile::encodeName(target_).constData(), &target) == 0 && S_ISREG(target.st_mode);
-    const mode_t group = SharedFolder::groupShared(folder) ? (S_IRGRP | S_IWGRP) : 0;
+    groupShared_ = SharedFolder::groupShared(folder);
+    const mode_t group = groupShared_ ? (S_IRGRP | S_IWGRP) : 0;
     // Elsewhere the new file's own permissions are left alone: some file
     // systems refuse to have them changed.
     const bool change = hasTarget || group != 0;

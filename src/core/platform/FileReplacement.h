@@ -78,6 +78,9 @@ class FileReplacement {
   QString target_;
   QString temporary_;
   QFile file_;
+  // Whether the target's folder is shared by its group (SharedFolder), as
+  // open() found it; makeExecutable() gives the group its part by it.
+  bool groupShared_ = false;
 };
 
 }  // namespace qs
